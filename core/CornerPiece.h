@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class CornerPiece : public GenPiece {
+public:
+    CornerPiece();
+};

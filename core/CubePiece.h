@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class CubePiece : public GenPiece {
+public:
+    CubePiece();
+};

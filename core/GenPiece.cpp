@@ -1,0 +1,173 @@
+#include "GenPiece.h"
+
+#include <cmath>
+
+#include "Board.h"
+#include "FourD.h"
+#include "Hyper.h"
+#include "Main.h"
+
+namespace {
+
+int** NewTable(int rows)
+{
+    int** table = new int*[rows];
+    for (int i = 0; i < rows; i++)
+        table[i] = new int[4];
+    return table;
+}
+
+void FreeTable(int** table, int rows)
+{
+    for (int i = 0; i < rows; i++)
+        delete[] table[i];
+    delete[] table;
+}
+
+}  // namespace
+
+GenPiece::GenPiece(int cubenum)
+    : cubes(new Hyper*[cubenum]()), center(nullptr), centerstat(0), numcubes(cubenum), handedover(0)
+{
+}
+
+GenPiece::~GenPiece()
+{
+    for (int i = handedover; i < numcubes; i++)
+        delete cubes[i];
+    delete center;
+    delete[] cubes;
+}
+
+void GenPiece::Build(const int (*offsets)[4], int color, const int* lattice)
+{
+    int base[4] = {DIM[0] / 2, DIM[1] / 2, DIM[2] / 2, DIM[3]};
+    float mid[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (centerstat >= 0) {
+        for (int a = 0; a < 4; a++) {
+            float low = botcorner[a] + static_cast<float>(base[a] + offsets[centerstat][a]) * LEN[a];
+            float high = low + LEN[a];
+            mid[a] = (low + high) * 0.5f;
+        }
+    } else {
+        for (int a = 0; a < 4; a++)
+            mid[a] = botcorner[a] + static_cast<float>(base[a] + lattice[a]) * LEN[a];
+    }
+    center = new FourD(mid);
+
+    for (int i = 0; i < numcubes; i++) {
+        int pos[4];
+        float low[4];
+        float high[4];
+        for (int a = 0; a < 4; a++) {
+            pos[a] = base[a] + offsets[i][a];
+            low[a] = botcorner[a] + static_cast<float>(pos[a]) * LEN[a];
+            high[a] = low[a] + LEN[a];
+        }
+        cubes[i] = new Hyper(low, high, pos);
+        cubes[i]->SetColor(color);
+    }
+}
+
+int** GenPiece::CanRotate(int dir, int dude, int sign)
+{
+    int** newpos = NewTable(numcubes);
+    int dircenter;
+    int dudecenter;
+    if (centerstat >= 0) {
+        dircenter = cubes[centerstat]->GetPos()[dir];
+        dudecenter = cubes[centerstat]->GetPos()[dude];
+    } else {
+        FourD& c = *center;
+        dircenter = static_cast<int>(std::floor((c[dir] - botcorner[dir]) / LEN[dir] + 0.5));
+        dudecenter = static_cast<int>(std::floor((c[dude] - botcorner[dude]) / LEN[dude] + 0.5));
+    }
+
+    for (int i = 0; i < numcubes; i++) {
+        int* p = cubes[i]->GetPos();
+        int* q = newpos[i];
+        for (int a = 0; a < 4; a++)
+            q[a] = p[a];
+        if (centerstat >= 0) {
+            q[dir] = dircenter + sign * (p[dude] - dudecenter);
+            q[dude] = dudecenter - sign * (p[dir] - dircenter);
+        } else {
+            int dircoord = p[dir] - dircenter + (p[dir] >= dircenter ? 1 : 0);
+            int dudecoord = p[dude] - dudecenter + (p[dude] >= dudecenter ? 1 : 0);
+            int dirchange = sign * dudecoord;
+            int dudechange = -sign * dircoord;
+            q[dir] = dircenter + dirchange - (dirchange >= 0 ? 1 : 0);
+            q[dude] = dudecenter + dudechange - (dudechange >= 0 ? 1 : 0);
+        }
+        if (!board->GoodSpot(q)) {
+            FreeTable(newpos, numcubes);
+            return nullptr;
+        }
+    }
+    return newpos;
+}
+
+void GenPiece::Rotate(int dir, int dude, int sign)
+{
+    int** newpos = CanRotate(dir, dude, sign);
+    if (!newpos)
+        return;
+    for (int i = 0; i < numcubes; i++)
+        cubes[i]->Rotate(newpos[i], center, dir, dude, sign);
+    FreeTable(newpos, numcubes);
+}
+
+int GenPiece::Translate(int dir, int sign)
+{
+    int edge = (sign == 1) ? DIM[dir] : -1;
+    int** newpos = NewTable(numcubes);
+    int moved = 1;
+    for (int i = 0; i < numcubes && moved; i++) {
+        int* p = cubes[i]->GetPos();
+        if (p[dir] + sign == edge) {
+            moved = 0;
+            break;
+        }
+        for (int a = 0; a < 4; a++)
+            newpos[i][a] = p[a];
+        newpos[i][dir] += sign;
+        if (!board->GoodSpotShort(newpos[i]))
+            moved = 0;
+    }
+    if (moved) {
+        for (int i = 0; i < numcubes; i++)
+            cubes[i]->Translate(dir, sign);
+        float step[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        step[dir] = static_cast<float>(sign) * LEN[dir];
+        center->Translate(step[0], step[1], step[2], step[3]);
+    }
+    FreeTable(newpos, numcubes);
+    return moved;
+}
+
+void GenPiece::Drop()
+{
+    while (Translate(3, -1)) {
+    }
+}
+
+int GenPiece::DonePiece()
+{
+    // The board takes the cells in order up to the first one above the top; the rest
+    // stay ours.
+    int taken = 0;
+    while (taken < numcubes && cubes[taken]->GetPos()[3] < DIM[3])
+        taken++;
+    int verdict = board->DonePiece(cubes, numcubes);
+    handedover = taken;
+    return verdict;
+}
+
+void GenPiece::Drawit(int axes)
+{
+    for (int i = 0; i < numcubes; i++)
+        cubes[i]->Drawit(axes);
+    if (axes != 7)
+        for (int i = 0; i < numcubes; i++)
+            cubes[i]->Drawit2D(axes);
+}

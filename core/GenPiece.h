@@ -1,0 +1,48 @@
+#pragma once
+
+class FourD;
+class Hyper;
+
+// The falling piece: a rigid set of cells with a pivot. The twelve kinds derive from
+// it and only build their cells. Nothing here is virtual: a piece of any kind is
+// held and destroyed as a GenPiece.
+class GenPiece {
+public:
+    // numcubes = cubenum, with that many empty cell entries; the kind's constructor
+    // sets centerstat, the cells and center.
+    explicit GenPiece(int cubenum);
+    // Releases center and the cell table, and destroys the cells the board has not
+    // taken over (all of them before DonePiece).
+    ~GenPiece();
+    GenPiece(const GenPiece&) = delete;
+    GenPiece& operator=(const GenPiece&) = delete;
+
+    // The board positions a quarter turn would give the cells, as a new table of
+    // numcubes rows of four ints that the caller frees (delete[] each row, then the
+    // table); null when the board refuses the turn.
+    int** CanRotate(int dir, int dude, int sign);
+    // Turns the piece if CanRotate allows it; otherwise changes nothing.
+    void Rotate(int dir, int dude, int sign);
+    // One cell along dir: 1 moved, 0 refused (the piece unchanged).
+    int Translate(int dir, int sign);
+    // Falls as far as it will go.
+    void Drop();
+    // Hands the cells to the board: 1 all inside, 0 some cell above the top (game over).
+    int DonePiece();
+    void Drawit(int axes);
+
+protected:
+    // Builds the cells at base position B + offsets[i] (B from DIM), each in colour
+    // color, and the pivot: the middle of cell centerstat, or the lattice point B + lattice
+    // when centerstat is negative. Called once by each kind's constructor.
+    void Build(const int (*offsets)[4], int color, const int* lattice);
+
+    Hyper** cubes;
+    FourD* center;
+    int centerstat;
+
+private:
+    friend struct Inspect;  // read-only access for the unit tests
+    int numcubes;
+    int handedover;  // cells the board has taken over: cubes[0 .. handedover - 1]
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class LPiece : public GenPiece {
+public:
+    LPiece();
+};

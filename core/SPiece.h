@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class SPiece : public GenPiece {
+public:
+    SPiece();
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class SimplePiece : public GenPiece {
+public:
+    SimplePiece();
+};

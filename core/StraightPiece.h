@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class StraightPiece : public GenPiece {
+public:
+    StraightPiece();
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class TPiece : public GenPiece {
+public:
+    TPiece();
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class ThreeLinePiece : public GenPiece {
+public:
+    ThreeLinePiece();
+};

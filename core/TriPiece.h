@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class TriPiece : public GenPiece {
+public:
+    TriPiece();
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class TwistyPiece : public GenPiece {
+public:
+    TwistyPiece();
+};

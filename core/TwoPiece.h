@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class TwoPiece : public GenPiece {
+public:
+    TwoPiece();
+};

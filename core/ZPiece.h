@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GenPiece.h"
+
+class ZPiece : public GenPiece {
+public:
+    ZPiece();
+};

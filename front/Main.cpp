@@ -1,0 +1,524 @@
+#include "Main.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "Asserts.h"
+#include "Board.h"
+#include "CornerPiece.h"
+#include "CubePiece.h"
+#include "GenPiece.h"
+#include "LPiece.h"
+#include "Rotor.h"
+#include "SPiece.h"
+#include "Shared.h"
+#include "SimplePiece.h"
+#include "StraightPiece.h"
+#include "TPiece.h"
+#include "ThreeLinePiece.h"
+#include "TriPiece.h"
+#include "TwistyPiece.h"
+#include "TwoPiece.h"
+#include "ZPiece.h"
+
+int* DIM = nullptr;
+float* LEN = nullptr;
+Board* board = nullptr;
+float* botcorner = nullptr;
+int SHADEUNDER = 0;
+int gameon = 0;
+Rotor** quadrant = nullptr;
+int AUTOFALL = 0;
+int* dims = nullptr;
+int ONE_TURN_AT_A_TIME = 0;
+int fallsec = 0;
+int fallusec = 0;
+int numpieces = 0;
+int* mypieces = nullptr;
+int numremoved = 0;
+GenPiece* dude = nullptr;
+
+namespace {
+
+// The largest board size accepted on any axis: far beyond anything playable, and
+// small enough that no position of a piece above the board can overflow an int.
+const int kMaxDim = 1000000;
+
+// Every fall timer is armed with a fresh value and only the latest one acts, so a
+// pause and resume within one period never leaves two chains stepping the piece.
+int fallchain = 0;
+
+void ArmTimer()
+{
+    fallchain = static_cast<int>(static_cast<unsigned int>(fallchain) + 1u);
+    glutTimerFunc(FallPeriod(), Timer, fallchain);
+}
+
+// The piece has come to rest: lay it down, deal the next one, end a lost game.
+void LandPiece()
+{
+    gameon = dude->DonePiece();
+    delete dude;
+    dude = NewPiece(numpieces, mypieces);
+    if (gameon != 1)
+        EndGame(0);
+}
+
+void CloseWindow()
+{
+    EndGame(0);
+}
+
+void PrintBanner()
+{
+    std::cout << "\n\n"
+                 "Vierfall\n"
+                 "A falling-block puzzle in four dimensions, by the Vierfall developers.\n"
+                 "Move:  keypad 4 6 (axis 0), 2 8 (axis 1), 1 9 (axis 2), 3 7 (down, up),\n"
+                 "       or Left Right, Down Up, End Page Up, Page Down Home.\n"
+                 "Turn:  q w e r t y (+1) and a s d f g h (-1) in the planes 01 02 03 12 13 23;\n"
+                 "       Alt with 0 2 4 6 8 1 or with Left Right Page Up Page Down Home.\n"
+                 "Drop:  space.  Falling on/off: p.  Piece of kind n: Fn.  Quit: Escape.\n"
+                 "Views: the pointer off centre turns them, a button spins them; Control-click\n"
+                 "       picks the view that turns; the middle button pauses.\n"
+                 "Options and the rest: see the README file.\n"
+                 "\n";
+    std::cout.flush();
+}
+
+}  // namespace
+
+unsigned int FallPeriod()
+{
+    // Worked in unsigned 32-bit arithmetic so that huge values wrap instead of overflowing.
+    uint32_t ms = static_cast<uint32_t>(fallsec) * 1000u + static_cast<uint32_t>(fallusec / 1000);
+    int period = static_cast<int>(ms);
+    return period < 1 ? 0u : static_cast<unsigned int>(period);
+}
+
+int StrToInt(char* changeme)
+{
+    uint32_t value = static_cast<uint32_t>(static_cast<int>(static_cast<signed char>(changeme[0])) - 48);
+    if (changeme[0] != '\0') {
+        for (const char* c = changeme + 1; *c != '\0'; c++)
+            value = value * 10u + static_cast<uint32_t>(static_cast<int>(static_cast<signed char>(*c)) - 48);
+    }
+    return static_cast<int>(value);
+}
+
+void InitGlobals()
+{
+    gameon = 1;
+    quadrant = new Rotor*[4];
+    for (int q = 0; q < 4; q++)
+        quadrant[q] = new Rotor;
+    AUTOFALL = 1;
+    dims = new int[4]{4, 4, 4, 10};
+    ONE_TURN_AT_A_TIME = 1;
+    fallsec = 4;
+    fallusec = 0;
+    mypieces = nullptr;
+    SHADEUNDER = 0;
+    numremoved = 0;
+}
+
+void InitBoard()
+{
+    DIM = new int[4];
+    for (int a = 0; a < 4; a++)
+        DIM[a] = dims[a];
+    LEN = new float[4];
+    for (int a = 0; a < 4; a++)
+        LEN[a] = static_cast<float>(4.5 / DIM[3]);
+    botcorner = new float[4];
+    for (int a = 0; a < 4; a++) {
+        float extent = static_cast<float>(DIM[a]) * LEN[a];
+        botcorner[a] = static_cast<float>((4.0 - static_cast<double>(extent)) * 0.5 - 2.0);
+    }
+    board = new Board;
+}
+
+const char* ReadOptions(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++) {
+        char* arg = argv[i];
+        int left = argc - 1 - i;  // arguments after this one
+        if (std::strcmp(arg, "-NOFALL") == 0) {
+            AUTOFALL = 0;
+        } else if (std::strcmp(arg, "-DIM") == 0) {
+            if (left < 4)
+                return "-DIM needs four values: -DIM d0 d1 d2 d3";
+            for (int a = 0; a < 4; a++) {
+                int d = StrToInt(argv[i + 1 + a]);
+                if (d < 1 || d > kMaxDim)
+                    return "-DIM values must be from 1 to 1000000";
+                dims[a] = d;
+            }
+            i += 4;
+        } else if (std::strcmp(arg, "-MULTITURN") == 0) {
+            ONE_TURN_AT_A_TIME = 0;
+        } else if (std::strcmp(arg, "-FALLTIME") == 0) {
+            if (left < 2)
+                return "-FALLTIME needs two values: -FALLTIME seconds microseconds";
+            fallsec = StrToInt(argv[i + 1]);
+            fallusec = StrToInt(argv[i + 2]);
+            i += 2;
+        } else if (std::strcmp(arg, "-MYPIECES") == 0) {
+            if (left < 1)
+                return "-MYPIECES needs a count and that many kinds: -MYPIECES n k1 ... kn";
+            int n = StrToInt(argv[i + 1]);
+            if (n < 1)
+                return "-MYPIECES needs a count of at least 1";
+            if (n > left - 1)
+                return "-MYPIECES needs a count and that many kinds: -MYPIECES n k1 ... kn";
+            int* kinds = new int[n];
+            for (int j = 0; j < n; j++) {
+                kinds[j] = StrToInt(argv[i + 2 + j]);
+                if (kinds[j] < 1 || kinds[j] > 12) {
+                    delete[] kinds;
+                    return "-MYPIECES kinds must be from 1 to 12";
+                }
+            }
+            delete[] mypieces;
+            mypieces = kinds;
+            numpieces = n;
+            i += 1 + n;
+        } else if (std::strcmp(arg, "-SHADEUNDER") == 0) {
+            SHADEUNDER = 1;
+        } else {
+            std::cout << "\n"
+                      << "The command line argument " << arg << " isn't recognized.\n"
+                      << "Please see the README file for acceptable arguments.\n"
+                      << "Thank you.  Have a nice day!" << std::endl;
+        }
+    }
+    return nullptr;
+}
+
+void EndGame(int endState)
+{
+    std::cout << (gameon == 0 ? "Game Over, Man!" : "Thanks for playing") << std::endl;
+    delete[] LEN;
+    LEN = nullptr;
+    delete board;
+    board = nullptr;
+    delete[] botcorner;
+    botcorner = nullptr;
+    if (quadrant) {
+        for (int q = 0; q < 4; q++) {
+            delete quadrant[q];
+            quadrant[q] = nullptr;
+        }
+    }
+    delete[] quadrant;
+    quadrant = nullptr;
+    delete[] dims;
+    dims = nullptr;
+    delete[] mypieces;
+    mypieces = nullptr;
+    delete dude;
+    dude = nullptr;
+    std::exit(endState);
+}
+
+GenPiece* MakePiece(int kind)
+{
+    switch (kind) {
+    case 1: return new CubePiece;
+    case 2: return new LPiece;
+    case 3: return new SPiece;
+    case 4: return new StraightPiece;
+    case 5: return new TPiece;
+    case 6: return new CornerPiece;
+    case 7: return new TwistyPiece;
+    case 8: return new ZPiece;
+    case 9: return new ThreeLinePiece;
+    case 10: return new TriPiece;
+    case 11: return new TwoPiece;
+    case 12: return new SimplePiece;
+    default: return nullptr;
+    }
+}
+
+GenPiece* NewPiece(int numpieces, int* mypieces)
+{
+    long index = random() % numpieces;
+    return MakePiece(mypieces[index]);
+}
+
+void Timer(int callValue)
+{
+    if (callValue != fallchain)
+        return;  // an older chain, superseded by a pause and resume
+    if (!AUTOFALL || gameon != 1)
+        return;
+    if (!dude->Translate(3, -1))
+        LandPiece();
+    ArmTimer();
+}
+
+void Idle()
+{
+    if (gameon == 1) {
+        numremoved += board->CheckBoard();
+        if (AUTOFALL && numremoved > 1) {
+            int r = ((fallsec % 8) * 7) % 8;  // eighths of a second left over by 7/8 of fallsec
+            int carry = r * 125000;
+            fallsec = static_cast<int>(static_cast<double>(static_cast<float>(fallsec)) * 7.0 * 0.125);
+            fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
+            numremoved = 0;
+        }
+    } else if (gameon == 0) {
+        EndGame(0);
+    }
+    glutPostRedisplay();
+}
+
+void Keyboard(unsigned char key, int, int)
+{
+    if (gameon != 0) {
+        if (key == 'p') {
+            if (AUTOFALL) {
+                AUTOFALL = 0;
+            } else {
+                AUTOFALL = 1;
+                ArmTimer();
+            }
+        } else if (glutGetModifiers() == GLUT_ACTIVE_ALT) {
+            switch (key) {
+            case '0': dude->Rotate(0, 1, 1); break;
+            case '2': dude->Rotate(0, 1, -1); break;
+            case '4': dude->Rotate(0, 3, -1); break;
+            case '6': dude->Rotate(0, 3, 1); break;
+            case '8': dude->Rotate(1, 2, 1); break;
+            case '1': dude->Rotate(2, 3, 1); break;
+            default: break;
+            }
+        } else {
+            switch (key) {
+            case 27: EndGame(0);
+            case ' ':
+                dude->Drop();
+                LandPiece();
+                break;
+            case '6': dude->Translate(0, 1); break;
+            case '4': dude->Translate(0, -1); break;
+            case '8': dude->Translate(1, 1); break;
+            case '2': dude->Translate(1, -1); break;
+            case '9': dude->Translate(2, 1); break;
+            case '1': dude->Translate(2, -1); break;
+            case '7': dude->Translate(3, 1); break;
+            case '3': dude->Translate(3, -1); break;
+            // One letter for each of the twelve quarter turns.
+            case 'q': dude->Rotate(0, 1, 1); break;
+            case 'w': dude->Rotate(0, 2, 1); break;
+            case 'e': dude->Rotate(0, 3, 1); break;
+            case 'r': dude->Rotate(1, 2, 1); break;
+            case 't': dude->Rotate(1, 3, 1); break;
+            case 'y': dude->Rotate(2, 3, 1); break;
+            case 'a': dude->Rotate(0, 1, -1); break;
+            case 's': dude->Rotate(0, 2, -1); break;
+            case 'd': dude->Rotate(0, 3, -1); break;
+            case 'f': dude->Rotate(1, 2, -1); break;
+            case 'g': dude->Rotate(1, 3, -1); break;
+            case 'h': dude->Rotate(2, 3, -1); break;
+            default: break;
+            }
+        }
+    }
+    glutPostRedisplay();
+}
+
+void SpecialKeyboard(int key, int, int)
+{
+    if (key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12) {
+        dude->Drop();
+        gameon = dude->DonePiece();
+        delete dude;
+        dude = MakePiece(key);
+    } else if (glutGetModifiers() == GLUT_ACTIVE_ALT) {
+        switch (key) {
+        case GLUT_KEY_LEFT: dude->Rotate(0, 1, -1); break;
+        case GLUT_KEY_RIGHT: dude->Rotate(0, 1, 1); break;
+        case GLUT_KEY_PAGE_UP: dude->Rotate(2, 3, 1); break;
+        case GLUT_KEY_PAGE_DOWN: dude->Rotate(2, 3, 1); break;
+        case GLUT_KEY_HOME: dude->Rotate(2, 3, -1); break;
+        case 96: dude->Rotate(0, 2, 1); break;
+        case 97: dude->Rotate(1, 2, -1); break;
+        case 98: dude->Rotate(0, 2, -1); break;
+        case 99: dude->Rotate(1, 2, 1); break;
+        default: break;
+        }
+    } else {
+        switch (key) {
+        case GLUT_KEY_LEFT: dude->Translate(0, -1); break;
+        case GLUT_KEY_RIGHT: dude->Translate(0, 1); break;
+        case GLUT_KEY_UP: dude->Translate(1, 1); break;
+        case GLUT_KEY_DOWN: dude->Translate(1, -1); break;
+        case GLUT_KEY_PAGE_UP: dude->Translate(2, 1); break;
+        case GLUT_KEY_END: dude->Translate(2, -1); break;
+        case GLUT_KEY_HOME: dude->Translate(3, 1); break;
+        case GLUT_KEY_PAGE_DOWN: dude->Translate(3, -1); break;
+        default: break;
+        }
+    }
+    if (gameon == 0)
+        EndGame(0);
+    glutPostRedisplay();
+}
+
+int MyQuad(int getx, int gety)
+{
+    int width = glutGet(GLUT_WINDOW_WIDTH);
+    int height = glutGet(GLUT_WINDOW_HEIGHT);
+    return (getx > width / 2 ? 1 : 0) + (gety > height / 2 ? 2 : 0);
+}
+
+void Mouse(int button, int state, int x, int y)
+{
+    for (int q = 0; q < 4; q++)
+        quadrant[q]->CurrentMousePosition(x, y);
+    int mods = glutGetModifiers();
+    if (state == GLUT_UP) {
+        for (int q = 0; q < 4; q++) {
+            if (button == GLUT_LEFT_BUTTON) {
+                quadrant[q]->ShiftUp();
+                quadrant[q]->MouseLeftUp();
+            } else if (button == GLUT_RIGHT_BUTTON) {
+                quadrant[q]->ShiftUp();
+                quadrant[q]->MouseRightUp();
+            }
+        }
+    } else if (mods == GLUT_ACTIVE_CTRL) {
+        if (button == GLUT_LEFT_BUTTON) {
+            if (ONE_TURN_AT_A_TIME)
+                for (int q = 0; q < 4; q++)
+                    quadrant[q]->Deactivate();
+            quadrant[MyQuad(x, y)]->Activate();
+        } else if (button == GLUT_RIGHT_BUTTON) {
+            for (int q = 0; q < 4; q++)
+                quadrant[q]->Deactivate();
+        } else if (button == GLUT_MIDDLE_BUTTON) {
+            for (int q = 0; q < 4; q++)
+                quadrant[q]->Activate();
+        }
+    } else if (mods == GLUT_ACTIVE_SHIFT) {
+        if (button == GLUT_LEFT_BUTTON) {
+            quadrant[MyQuad(x, y)]->MouseLeftDown();
+            quadrant[MyQuad(x, y)]->ShiftDown();
+        } else if (button == GLUT_RIGHT_BUTTON) {
+            quadrant[MyQuad(x, y)]->MouseRightDown();
+            quadrant[MyQuad(x, y)]->ShiftDown();
+        }
+    } else {
+        if (button == GLUT_LEFT_BUTTON) {
+            quadrant[MyQuad(x, y)]->MouseLeftDown();
+        } else if (button == GLUT_RIGHT_BUTTON) {
+            quadrant[MyQuad(x, y)]->MouseRightDown();
+        } else if (button == GLUT_MIDDLE_BUTTON) {
+            gameon = -gameon;
+            if (gameon != 0 && AUTOFALL)
+                ArmTimer();
+        }
+    }
+    glutPostRedisplay();
+}
+
+void MouseMotion(int x, int y)
+{
+    for (int q = 0; q < 4; q++)
+        quadrant[q]->CurrentMousePosition(x, y);
+}
+
+void Reshape(int width, int height)
+{
+    glutPostRedisplay();
+    glViewport(0, 0, width, height);
+}
+
+void Display()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-5.01, 5.01, -5.01, 5.01, -5.01, 5.01);
+    cpack(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glBegin(GL_LINE_STRIP);
+    glVertex3f(0.4f, 0.4f, 0.0f);
+    glVertex3f(0.4f, -0.4f, 0.0f);
+    glVertex3f(-0.4f, -0.4f, 0.0f);
+    glVertex3f(-0.4f, 0.4f, 0.0f);
+    glVertex3f(0.4f, 0.4f, 0.0f);
+    glEnd();
+    glBegin(GL_LINE_STRIP);
+    glVertex3f(-0.4f, 0.0f, 0.0f);
+    glVertex3f(0.4f, 0.0f, 0.0f);
+    glEnd();
+    glBegin(GL_LINE_STRIP);
+    glVertex3f(0.0f, -0.4f, 0.0f);
+    glVertex3f(0.0f, 0.4f, 0.0f);
+    glEnd();
+    glPopMatrix();
+
+    // Top right leaves out the fall axis; the other three each show it.
+    static const struct {
+        int quad;
+        float x, y;
+        int mask;
+    } kViews[4] = {{1, 2.5f, 2.5f, 7}, {0, -2.5f, 2.5f, 11}, {2, -2.5f, -2.5f, 13}, {3, 2.5f, -2.5f, 14}};
+    for (const auto& view : kViews) {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glTranslatef(view.x, view.y, 0.0f);
+        quadrant[view.quad]->Rotate();
+        dude->Drawit(view.mask);
+        board->Drawit(view.mask);
+        glPopMatrix();
+    }
+    glutSwapBuffers();
+}
+
+int main(int argc, char** argv)
+{
+    PrintBanner();
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowPosition(300, 0);
+    glutInitWindowSize(985, 985);
+    glutCreateWindow("4-D Kubofall");
+
+    InitGlobals();
+    const char* error = ReadOptions(argc, argv);
+    Assert(error == nullptr, error);
+    InitBoard();
+
+    if (mypieces == nullptr) {
+        numpieces = 11;
+        mypieces = new int[11];
+        for (int j = 0; j < 11; j++)
+            mypieces[j] = j < 7 ? j + 1 : j + 2;
+    }
+    dude = NewPiece(numpieces, mypieces);
+    if (AUTOFALL)
+        ArmTimer();
+
+    glutDisplayFunc(Display);
+    glutKeyboardFunc(Keyboard);
+    glutSpecialFunc(SpecialKeyboard);
+    glutMouseFunc(Mouse);
+    glutPassiveMotionFunc(MouseMotion);
+    glutMotionFunc(MouseMotion);
+    glutIdleFunc(Idle);
+    glutReshapeFunc(Reshape);
+    glutCloseFunc(CloseWindow);
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+class Board;
+class GenPiece;
+class Rotor;
+
+// Program-wide settings and objects, read directly by every part of the game.
+extern int* DIM;          // board size in cells along axes 0 to 3 (axis 3 falls)
+extern float* LEN;        // cell edge in drawing units, the same on all axes
+extern Board* board;
+extern float* botcorner;  // drawing coordinate of the board's low corner
+extern int SHADEUNDER;    // 1: a second, deeper floor shadow under the piece
+extern int gameon;        // 1 running, -1 paused, 0 over
+extern Rotor** quadrant;  // the view rotation of quadrants 0 to 3
+extern int AUTOFALL;
+extern int* dims;         // board size as asked for on the command line
+extern int ONE_TURN_AT_A_TIME;
+extern int fallsec;
+extern int fallusec;
+extern int numpieces;
+extern int* mypieces;
+extern int numremoved;    // layers removed since the last speed-up
+extern GenPiece* dude;    // the falling piece
+
+int main(int argc, char** argv);
+// The defaults that come before the command line: game state, rotors, settings.
+void InitGlobals();
+// The geometry derived from dims (DIM, LEN, botcorner) and the board.
+void InitBoard();
+// Reads the options from argv[1 .. argc - 1] into the globals. Returns null, or the
+// text of the first error (the command line is then not usable).
+const char* ReadOptions(int argc, char** argv);
+int StrToInt(char* changeme);
+// Prints the closing line, releases the globals and exits with endState.
+[[noreturn]] void EndGame(int endState);
+
+// The fall period in milliseconds, as armed on the fall timer (never below 0).
+unsigned int FallPeriod();
+GenPiece* NewPiece(int numpieces, int* mypieces);
+// A new piece of kind 1 to 12; null for any other kind.
+GenPiece* MakePiece(int kind);
+
+void Timer(int callValue);
+void Idle();
+void Display();
+void Keyboard(unsigned char key, int x, int y);
+void SpecialKeyboard(int key, int x, int y);
+int MyQuad(int getx, int gety);
+void Mouse(int button, int state, int x, int y);
+void MouseMotion(int x, int y);
+void Reshape(int width, int height);

@@ -1,0 +1,274 @@
+#include "FakeGL.h"
+
+#include <GL/freeglut.h>
+
+#include <cmath>
+
+namespace fakegl {
+
+using Matrix = std::array<float, 16>;
+
+namespace {
+
+std::vector<Call> calls;
+std::vector<PendingTimer> timers;
+Callbacks callbacks;
+std::vector<std::string> registrations;
+std::vector<Matrix> modelview;
+std::vector<Matrix> projection;
+int mode = GL_MODELVIEW;
+bool blend = false;
+std::array<float, 4> color = {1, 1, 1, 1};
+
+Matrix Identity()
+{
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+std::vector<Matrix>& Stack()
+{
+    return mode == GL_PROJECTION ? projection : modelview;
+}
+
+// top = top * m, both column-major.
+void Multiply(const Matrix& m)
+{
+    Matrix& top = Stack().back();
+    Matrix r{};
+    for (int col = 0; col < 4; col++)
+        for (int row = 0; row < 4; row++) {
+            double s = 0;
+            for (int k = 0; k < 4; k++)
+                s += static_cast<double>(top[k * 4 + row]) * m[col * 4 + k];
+            r[col * 4 + row] = static_cast<float>(s);
+        }
+    top = r;
+}
+
+void Record(const char* name, std::vector<double> args = {})
+{
+    calls.push_back({name, std::move(args)});
+}
+
+}  // namespace
+
+int windowWidth = 985;
+int windowHeight = 985;
+int modifiers = 0;
+
+void Reset()
+{
+    calls.clear();
+    timers.clear();
+    callbacks = Callbacks();
+    registrations.clear();
+    modelview.assign(1, Identity());
+    projection.assign(1, Identity());
+    mode = GL_MODELVIEW;
+    blend = false;
+    color = {1, 1, 1, 1};
+    windowWidth = 985;
+    windowHeight = 985;
+    modifiers = 0;
+}
+
+std::vector<Call>& Calls() { return calls; }
+
+std::vector<Call> Only(const std::vector<std::string>& names)
+{
+    std::vector<Call> out;
+    for (const Call& c : calls)
+        for (const std::string& n : names)
+            if (c.name == n) {
+                out.push_back(c);
+                break;
+            }
+    return out;
+}
+
+void ClearCalls() { calls.clear(); }
+std::vector<PendingTimer>& Timers() { return timers; }
+Callbacks& Registered() { return callbacks; }
+std::vector<std::string>& Registrations() { return registrations; }
+
+Matrix Modelview()
+{
+    if (modelview.empty())
+        modelview.assign(1, Identity());
+    return modelview.back();
+}
+
+Matrix Projection()
+{
+    if (projection.empty())
+        projection.assign(1, Identity());
+    return projection.back();
+}
+
+std::array<float, 4> Color() { return color; }
+bool BlendEnabled() { return blend; }
+int MatrixMode() { return mode; }
+size_t ModelviewDepth() { return modelview.size(); }
+
+}  // namespace fakegl
+
+using namespace fakegl;
+
+// ---- OpenGL ----
+
+void glBegin(GLenum m) { Record("glBegin", {static_cast<double>(m)}); }
+void glEnd() { Record("glEnd"); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { Record("glVertex3f", {x, y, z}); }
+void glVertex3fv(const GLfloat* v) { Record("glVertex3fv", {v[0], v[1], v[2]}); }
+
+void glColor3f(GLfloat r, GLfloat g, GLfloat b)
+{
+    color = {r, g, b, 1.0f};
+    Record("glColor3f", {r, g, b});
+}
+
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
+{
+    color = {r, g, b, a};
+    Record("glColor4f", {r, g, b, a});
+}
+
+void glEnable(GLenum cap)
+{
+    if (cap == GL_BLEND)
+        blend = true;
+    Record("glEnable", {static_cast<double>(cap)});
+}
+
+void glDisable(GLenum cap)
+{
+    if (cap == GL_BLEND)
+        blend = false;
+    Record("glDisable", {static_cast<double>(cap)});
+}
+
+void glBlendFunc(GLenum s, GLenum d) { Record("glBlendFunc", {static_cast<double>(s), static_cast<double>(d)}); }
+void glClear(GLbitfield mask) { Record("glClear", {static_cast<double>(mask)}); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { Record("glViewport", {double(x), double(y), double(w), double(h)}); }
+
+void glMatrixMode(GLenum m)
+{
+    mode = static_cast<int>(m);
+    Record("glMatrixMode", {static_cast<double>(m)});
+}
+
+void glLoadIdentity()
+{
+    Stack().back() = Identity();
+    Record("glLoadIdentity");
+}
+
+void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f)
+{
+    Matrix m{};
+    m[0] = static_cast<float>(2 / (r - l));
+    m[5] = static_cast<float>(2 / (t - b));
+    m[10] = static_cast<float>(-2 / (f - n));
+    m[12] = static_cast<float>(-(r + l) / (r - l));
+    m[13] = static_cast<float>(-(t + b) / (t - b));
+    m[14] = static_cast<float>(-(f + n) / (f - n));
+    m[15] = 1;
+    Multiply(m);
+    Record("glOrtho", {l, r, b, t, n, f});
+}
+
+void glPushMatrix()
+{
+    Stack().push_back(Stack().back());
+    Record("glPushMatrix");
+}
+
+void glPopMatrix()
+{
+    if (Stack().size() > 1)
+        Stack().pop_back();
+    Record("glPopMatrix");
+}
+
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
+{
+    Matrix m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
+    Multiply(m);
+    Record("glTranslatef", {x, y, z});
+}
+
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
+{
+    double len = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
+    double ux = x / len, uy = y / len, uz = z / len;
+    double a = angle * M_PI / 180.0;
+    double c = std::cos(a), s = std::sin(a), t = 1 - c;
+    Matrix m = {
+        float(t * ux * ux + c),      float(t * ux * uy + s * uz), float(t * ux * uz - s * uy), 0,
+        float(t * ux * uy - s * uz), float(t * uy * uy + c),      float(t * uy * uz + s * ux), 0,
+        float(t * ux * uz + s * uy), float(t * uy * uz - s * ux), float(t * uz * uz + c),      0,
+        0, 0, 0, 1};
+    Multiply(m);
+    Record("glRotatef", {angle, x, y, z});
+}
+
+void glMultMatrixf(const GLfloat* m)
+{
+    Matrix mm;
+    for (int i = 0; i < 16; i++)
+        mm[i] = m[i];
+    Multiply(mm);
+    Record("glMultMatrixf", std::vector<double>(m, m + 16));
+}
+
+void glGetFloatv(GLenum pname, GLfloat* out)
+{
+    Matrix m = pname == GL_PROJECTION_MATRIX ? Projection() : Modelview();
+    for (int i = 0; i < 16; i++)
+        out[i] = m[i];
+    Record("glGetFloatv", {static_cast<double>(pname)});
+}
+
+// ---- GLUT ----
+
+void glutInit(int*, char**) { Record("glutInit"); }
+void glutInitDisplayMode(unsigned int m) { Record("glutInitDisplayMode", {double(m)}); }
+void glutInitWindowPosition(int x, int y) { Record("glutInitWindowPosition", {double(x), double(y)}); }
+void glutInitWindowSize(int w, int h) { Record("glutInitWindowSize", {double(w), double(h)}); }
+
+int glutCreateWindow(const char* title)
+{
+    calls.push_back({std::string("glutCreateWindow:") + title, {}});
+    return 1;
+}
+
+void glutDisplayFunc(void (*f)()) { callbacks.display = f; registrations.push_back("display"); }
+void glutKeyboardFunc(void (*f)(unsigned char, int, int)) { callbacks.keyboard = f; registrations.push_back("keyboard"); }
+void glutSpecialFunc(void (*f)(int, int, int)) { callbacks.special = f; registrations.push_back("special"); }
+void glutMouseFunc(void (*f)(int, int, int, int)) { callbacks.mouse = f; registrations.push_back("mouse"); }
+void glutPassiveMotionFunc(void (*f)(int, int)) { callbacks.passive = f; registrations.push_back("passive"); }
+void glutMotionFunc(void (*f)(int, int)) { callbacks.motion = f; registrations.push_back("motion"); }
+void glutIdleFunc(void (*f)()) { callbacks.idle = f; registrations.push_back("idle"); }
+void glutReshapeFunc(void (*f)(int, int)) { callbacks.reshape = f; registrations.push_back("reshape"); }
+void glutCloseFunc(void (*f)()) { callbacks.close = f; registrations.push_back("close"); }
+
+void glutTimerFunc(unsigned int ms, void (*f)(int), int value)
+{
+    timers.push_back({ms, f, value});
+    Record("glutTimerFunc", {double(ms), double(value)});
+}
+
+void glutPostRedisplay() { Record("glutPostRedisplay"); }
+void glutSwapBuffers() { Record("glutSwapBuffers"); }
+
+int glutGet(GLenum what)
+{
+    if (what == GLUT_WINDOW_WIDTH)
+        return windowWidth;
+    if (what == GLUT_WINDOW_HEIGHT)
+        return windowHeight;
+    return 0;
+}
+
+int glutGetModifiers() { return modifiers; }
+void glutMainLoop() { Record("glutMainLoop"); }

@@ -1,0 +1,63 @@
+#pragma once
+
+// Recording stand-ins for the GL and GLUT calls the game makes, for unit tests of
+// call order. Every call is appended to Calls() with its numeric arguments; the
+// matrix calls also keep real modelview and projection stacks, so matrices read
+// back with glGetFloatv are the ones OpenGL would compute.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace fakegl {
+
+struct Call {
+    std::string name;
+    std::vector<double> args;
+};
+
+struct PendingTimer {
+    unsigned int ms;
+    void (*fn)(int);
+    int value;
+};
+
+struct Callbacks {
+    void (*display)() = nullptr;
+    void (*keyboard)(unsigned char, int, int) = nullptr;
+    void (*special)(int, int, int) = nullptr;
+    void (*mouse)(int, int, int, int) = nullptr;
+    void (*motion)(int, int) = nullptr;
+    void (*passive)(int, int) = nullptr;
+    void (*idle)() = nullptr;
+    void (*reshape)(int, int) = nullptr;
+    void (*close)() = nullptr;
+};
+
+// Clears the record, the timers and the callbacks, and resets the GL state:
+// identity matrices, modelview mode, blending off, window 985 x 985, no modifiers.
+void Reset();
+
+std::vector<Call>& Calls();
+// The calls whose name is one of names, in order.
+std::vector<Call> Only(const std::vector<std::string>& names);
+// Drops the record but keeps the state.
+void ClearCalls();
+
+std::vector<PendingTimer>& Timers();
+Callbacks& Registered();
+std::vector<std::string>& Registrations();  // callback setters in call order
+
+// Window size answered by glutGet, and the value glutGetModifiers answers.
+extern int windowWidth;
+extern int windowHeight;
+extern int modifiers;
+
+std::array<float, 16> Modelview();
+std::array<float, 16> Projection();
+std::array<float, 4> Color();  // the current colour (r, g, b, a)
+bool BlendEnabled();
+int MatrixMode();
+size_t ModelviewDepth();  // entries on the modelview stack, 1 when balanced
+
+}  // namespace fakegl

@@ -21,6 +21,8 @@ struct Inspect {
 
     static int NumCubes(const GenPiece& p) { return p.numcubes; }
     static Hyper* Cube(const GenPiece& p, int i) { return p.cubes[i]; }
+    static FourD& Center(const GenPiece& p) { return *p.center; }
+    static int CenterStat(const GenPiece& p) { return p.centerstat; }
 
     static int LeftDown(const Rotor& r) { return r.isMouseLeftDown; }
     static int RightDown(const Rotor& r) { return r.isMouseRightDown; }

@@ -8,6 +8,14 @@
 #include "FakeGL.h"
 #include "Main.h"
 
+// Under AddressSanitizer an allocation beyond its size limit is a fatal report, not
+// a failed allocation; the board's out-of-memory check needs the allocator to fail
+// as the system's does. ASAN_OPTIONS given at run time still override this.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 namespace {
 
 struct NumberCase {
@@ -259,10 +267,11 @@ INSTANTIATE_TEST_SUITE_P(Table, BadLineTest, testing::ValuesIn(kBadLines),
 
 TEST_F(OptionsTest, BoardTooLargeForMemoryStopsTheProgram)
 {
-    // The first can't be allocated; the second can't even be counted in 64 bits.
+    // The first can't be allocated; the second can't even be counted in 64 bits. A
+    // sanitizer's allocator may warn before the error line.
     for (std::vector<std::string> args : {std::vector<std::string>{"-DIM", "5000", "5000", "5000", "5000"},
                                           std::vector<std::string>{"-DIM", "1000000", "1000000", "1000000", "1000000"}})
-        EXPECT_EXIT(StartUp(args), testing::ExitedWithCode(1), "^\\*\\*\\*Error: Ran out of memory!!!\n$");
+        EXPECT_EXIT(StartUp(args), testing::ExitedWithCode(1), "(^|\n)\\*\\*\\*Error: Ran out of memory!!!\n$");
 }
 
 }  // namespace

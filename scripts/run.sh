@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds the game and starts it with the given options:
+#   scripts/run.sh [game options]          play on the X display in DISPLAY
+#   scripts/run.sh --demo [game options]   play a short scripted game in a virtual X
+#                                          server and save a screenshot of it
+# With --demo, SCREENSHOT=path chooses where the picture goes (out/screenshot.png).
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+
+# What the demo started, for the clean-up at exit.
+tmp="" xvfb_pid="" game_pid=""
+demo_cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$tmp" ] && rm -rf "$tmp"
+  return 0
+}
+
+# A scripted game in a virtual X server of its own: moves, turns and drops a few
+# pieces, turns the views with the pointer, saves a screenshot of the window and
+# quits with Escape; then shows what the game printed.
+demo() {
+  local shot=${SCREENSHOT:-$ROOT/out/screenshot.png}
+  mkdir -p "$(dirname "$shot")"
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-demo.XXXXXX")
+  trap demo_cleanup EXIT
+
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local n=""
+  for _ in $(seq 100); do
+    n=$(tr -dc 0-9 <"$tmp/display")
+    [ -n "$n" ] && break
+    sleep 0.1
+  done
+  if [ -z "$n" ]; then
+    echo "demo: the virtual X server did not start:" >&2
+    cat "$tmp/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=:$n
+
+  "$BUILD_DIR/vierfall" "$@" >"$tmp/stdout" 2>"$tmp/stderr" &
+  game_pid=$!
+  local win
+  if ! win=$(timeout 20 xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || [ -z "$win" ]; then
+    echo "demo: the game's window did not appear; it printed:" >&2
+    cat "$tmp/stdout" "$tmp/stderr" >&2
+    return 1
+  fi
+  # With no window manager the keyboard follows the pointer: put it in the middle,
+  # where it turns no view.
+  xdotool mousemove --window "$win" 492 492 windowfocus --sync "$win"
+  sleep 0.5
+  # Moves along the four axes, letter and Alt turns, drops.
+  xdotool key --delay 200 4 4 8 Left 9 r alt+6 q space
+  xdotool key --delay 200 F2 6 w alt+8 Down End space
+  xdotool key --delay 200 F4 e t Page_Down Home 1
+  # The pointer off centre turns every view; back in the middle they stop.
+  xdotool mousemove --window "$win" 620 380
+  sleep 1.5
+  xdotool mousemove --window "$win" 492 492
+  sleep 0.3
+  import -window "$win" "$shot"
+  xdotool key Escape
+  local waited=0
+  while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 100 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  echo "--- the game printed (exit status $status):"
+  cat "$tmp/stdout"
+  if [ -s "$tmp/stderr" ]; then
+    echo "--- on standard error:"
+    cat "$tmp/stderr"
+  fi
+  echo "Screenshot: $shot"
+  return "$status"
+}
+
+mode=play
+if [ "${1:-}" = --demo ]; then
+  mode=demo
+  shift
+fi
+
+"$ROOT/scripts/setup.sh"
+configure_release
+build "$BUILD_DIR" vierfall
+
+if [ "$mode" = demo ]; then
+  demo "$@"
+  exit
+fi
+
+if ! display_usable; then
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "run: no X display (DISPLAY is unset): start it from a graphical session, or use 'make screenshot' for a scripted game in a virtual X server." >&2
+  else
+    echo "run: the X display $DISPLAY does not answer: check DISPLAY (and xauth), or use 'make screenshot' for a scripted game in a virtual X server." >&2
+  fi
+  exit 1
+fi
+exec "$BUILD_DIR/vierfall" "$@"

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Builds and runs every test, in stages:
+#   setup          the Debian packages (scripts/setup.sh)
+#   build          build/: gcc, RelWithDebInfo, the game and all tests
+#   tests          every CTest test in build/: unit tests and end-to-end tests
+#                  (the real game in a virtual X server)
+#   asan-build     build-asan/: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                  and the libFuzzer target when there is one
+#   asan-unit      the unit tests in build-asan/; any sanitizer report fails them
+#   fuzz           each fuzz target for FUZZ_SECONDS (30) seconds
+# Ends with one line per stage and a total "N passed, N failed" over the tests of
+# all stages (a stage that is not a test runner counts as one test); exits non-zero
+# on any failure. A later stage is added as a function and one `stage` line below.
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+
+FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:halt_on_error=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
+passed=0
+failed=0
+summary=()
+declare -A outcome
+
+# stage NAME [--needs OTHER]... FUNCTION: runs FUNCTION unless a stage it needs failed.
+# FUNCTION sets stage_passed/stage_failed when it runs tests of its own; otherwise
+# the stage counts as one test.
+stage() {
+  local name=$1
+  shift
+  while [ "$1" = --needs ]; do
+    if [ "${outcome[$2]:-}" != ok ]; then
+      outcome[$name]=skipped
+      summary+=("skipped  $name (needs $2)")
+      failed=$((failed + 1))
+      shift 2
+      return
+    fi
+    shift 2
+  done
+  echo "=== $name"
+  local start=$SECONDS rc=0
+  stage_passed=-1
+  stage_failed=-1
+  "$@" || rc=$?
+  local secs=$((SECONDS - start))
+  if [ "$stage_passed" -lt 0 ]; then
+    if [ $rc -eq 0 ]; then stage_passed=1 stage_failed=0; else stage_passed=0 stage_failed=1; fi
+  elif [ $rc -ne 0 ] && [ "$stage_failed" -eq 0 ]; then
+    stage_failed=1  # the runner failed without a failed test (a crash, no tests found)
+  fi
+  passed=$((passed + stage_passed))
+  failed=$((failed + stage_failed))
+  if [ $rc -eq 0 ]; then
+    outcome[$name]=ok
+    summary+=("ok       $name (${secs}s, $stage_passed passed)")
+  else
+    outcome[$name]=failed
+    summary+=("FAILED   $name (${secs}s, $stage_passed passed, $stage_failed failed)")
+  fi
+}
+
+# Runs ctest with the arguments, reads its own summary line into the counts.
+run_ctest() {
+  local dir=$1
+  shift
+  local log
+  log=$(mktemp "${TMPDIR:-/tmp}/vierfall-ctest.XXXXXX")
+  local rc=0
+  ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600 "$@" 2>&1 | tee "$log" || rc=$?
+  local line
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  rm -f "$log"
+  if [ -n "$line" ]; then
+    local bad total
+    bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    stage_failed=$bad
+    stage_passed=$((total - bad))
+    [ "$total" -eq 0 ] && rc=1  # a stage that ran no test has not shown anything
+  fi
+  return $rc
+}
+
+do_setup() {
+  "$ROOT/scripts/setup.sh"
+}
+
+do_build() {
+  configure_release && build "$BUILD_DIR"
+}
+
+do_tests() {
+  run_ctest "$BUILD_DIR"
+}
+
+do_asan_build() {
+  configure_asan && build "$ASAN_DIR"
+}
+
+# The sanitizers write their reports to files, not to the tests' standard error,
+# so that a test that reads standard error sees only the program's own text and a
+# report from any process, a death test's child included, is found and fails the stage.
+do_asan_unit() {
+  local logs="$ASAN_DIR/sanitizer-logs" rc=0
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$logs/report" UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$logs/report" \
+    run_ctest "$ASAN_DIR" -L unit || rc=$?
+  local reports
+  reports=$(grep -l -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:' "$logs"/* 2>/dev/null)
+  if [ -n "$reports" ]; then
+    echo "sanitizer reports:"
+    for f in $reports; do
+      echo "--- $f"
+      cat "$f"
+    done
+    [ "$stage_failed" -le 0 ] && stage_failed=1
+    rc=1
+  fi
+  return $rc
+}
+
+# Each fuzz target starts from its seeds (tests/fuzz/corpus/<target>/ or
+# tests/fuzz/corpus/, when present) and keeps what it finds in build-asan/.
+do_fuzz() {
+  local targets=() f
+  while IFS= read -r f; do targets+=("$f"); done < <(
+    find "$ASAN_DIR/tests/fuzz" -maxdepth 1 -type f -perm -u+x -name '*fuzz*' 2>/dev/null | sort)
+  if [ ${#targets[@]} -eq 0 ]; then
+    echo "no fuzz target was built"
+    return 1
+  fi
+  local ok=0 bad=0
+  for f in "${targets[@]}"; do
+    local name corpus seeds=() log
+    name=$(basename "$f")
+    corpus="$ASAN_DIR/fuzz-corpus/$name"
+    mkdir -p "$corpus"
+    if [ -d "$ROOT/tests/fuzz/corpus/$name" ]; then
+      seeds+=("$ROOT/tests/fuzz/corpus/$name")
+    elif [ -d "$ROOT/tests/fuzz/corpus" ]; then
+      seeds+=("$ROOT/tests/fuzz/corpus")
+    fi
+    log="$ASAN_DIR/fuzz-$name.log"
+    if "$f" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+      "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+      echo "$name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no failure"
+      ok=$((ok + 1))
+    else
+      tail -n 60 "$log"
+      echo "$name: FAILED (full log: $log)"
+      bad=$((bad + 1))
+    fi
+  done
+  stage_passed=$ok
+  stage_failed=$bad
+  [ $bad -eq 0 ]
+}
+
+stage setup do_setup
+stage build --needs setup do_build
+stage tests --needs build do_tests
+stage asan-build --needs setup do_asan_build
+stage asan-unit --needs asan-build do_asan_unit
+if [ -f "$ROOT/tests/fuzz/CMakeLists.txt" ]; then
+  stage fuzz --needs asan-build do_fuzz
+fi
+
+echo
+echo "=== summary"
+printf '%s\n' "${summary[@]}"
+echo "total: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

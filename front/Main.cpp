@@ -68,9 +68,14 @@ void LandPiece()
         EndGame(0);
 }
 
+// Set once the game is ending: GLUT's own clean-up at exit destroys the window and
+// calls the close callback, which must not end the game a second time.
+bool ending = false;
+
 void CloseWindow()
 {
-    EndGame(0);
+    if (!ending)
+        EndGame(0);
 }
 
 void PrintBanner()
@@ -222,6 +227,7 @@ void EndGame(int endState)
     mypieces = nullptr;
     delete dude;
     dude = nullptr;
+    ending = true;
     std::exit(endState);
 }
 

@@ -662,12 +662,30 @@ void XDriver::KeyUp(KeySym sym)
 
 void XDriver::Key(KeySym sym, std::initializer_list<KeySym> mods)
 {
+    KeyCode code = CodeFor(sym);
+    // A keysym on the second level of its key: Num Lock reaches it on the keypad
+    // (KP_6 rather than KP_Right), Shift elsewhere ("P" rather than "p").
+    bool second = XkbKeycodeToKeysym(dpy_, code, 0, 0) != sym && XkbKeycodeToKeysym(dpy_, code, 0, 1) == sym;
+    bool keypad = second && IsKeypadKey(sym);
+    if (keypad) {
+        KeyDown(XK_Num_Lock);
+        KeyUp(XK_Num_Lock);
+    }
     for (KeySym m : mods)
         KeyDown(m);
-    KeyDown(sym);
-    KeyUp(sym);
+    if (second && !keypad)
+        KeyDown(XK_Shift_L);
+    XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+    Sync();
+    if (second && !keypad)
+        KeyUp(XK_Shift_L);
     for (auto m = std::rbegin(mods); m != std::rend(mods); ++m)
         KeyUp(*m);
+    if (keypad) {
+        KeyDown(XK_Num_Lock);
+        KeyUp(XK_Num_Lock);
+    }
 }
 
 void XDriver::Type(const std::string& text)
@@ -684,12 +702,7 @@ void XDriver::Type(const std::string& text)
             sym = XK_BackSpace;
         else
             sym = c;  // Latin-1 keysyms equal their character codes
-        KeyCode code = CodeFor(sym);
-        bool shifted = XkbKeycodeToKeysym(dpy_, code, 0, 0) != sym && XkbKeycodeToKeysym(dpy_, code, 0, 1) == sym;
-        if (shifted)
-            Key(sym, {XK_Shift_L});
-        else
-            Key(sym);
+        Key(sym);
     }
 }
 

@@ -149,14 +149,18 @@ public:
     // manager the keyboard follows the pointer).
     void Focus(Window w);
 
-    // A key press and release, with the modifier keys (e.g. XK_Alt_L, XK_Shift_L,
-    // XK_Control_L) held around it. A keysym missing from the keymap is bound to a
-    // spare key code first.
+    // A press and release of the key that gives sym, with the modifier keys (e.g.
+    // XK_Alt_L, XK_Shift_L, XK_Control_L) held around it. A keysym on the second
+    // level of its key gets there with Shift (XK_P, XK_exclam) or, on the keypad,
+    // with Num Lock switched on for the key (XK_KP_6; XK_KP_Right has no Num Lock).
+    // While Num Lock is on, freeglut 3.4 adds 8 to glutGetModifiers(), so Alt with a
+    // keypad digit is not "Alt alone" to the game.
+    // A keysym missing from the keymap is bound to a spare key code first.
     void Key(KeySym sym, std::initializer_list<KeySym> mods = {});
+    // The bare key that carries sym, pressed or released, on whatever level.
     void KeyDown(KeySym sym);
     void KeyUp(KeySym sym);
-    // Types the text, one key a character; Shift is added for characters on the
-    // shifted level of their key ("P", "!"); '\x1b' is Escape, '\n' Return.
+    // Types the text, one key a character, as Key does; '\x1b' is Escape, '\n' Return.
     void Type(const std::string& text);
 
     // Moves the pointer to (x, y) in the coordinates of window w.

@@ -221,10 +221,10 @@ TEST(BoardDeathTest, AGridTooBigToAllocateRunsOutOfMemory)
 {
 #ifdef VIERFALL_ASAN
     const char* old = std::getenv("ASAN_OPTIONS");
-    std::string opts = old ? old : "";
+    const std::string opts = old ? old : "";
     if (opts.find("allocator_may_return_null=1") == std::string::npos)
         setenv("ASAN_OPTIONS", (opts + (opts.empty() ? "" : ":") + "allocator_may_return_null=1").c_str(), 1);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // put back by the framework after the test
 #endif
     const Size sizes[] = {{5000, 5000, 5000, 5000}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {65536, 65536, 65536, 65536}};
     for (const Size& s : sizes) {
@@ -232,6 +232,12 @@ TEST(BoardDeathTest, AGridTooBigToAllocateRunsOutOfMemory)
         ScopedBoard geometry(s[0], s[1], s[2], s[3], false);
         EXPECT_EXIT(new Board, testing::ExitedWithCode(1), "\\*\\*\\*Error: Ran out of memory!!!\n$");
     }
+#ifdef VIERFALL_ASAN
+    if (old)
+        setenv("ASAN_OPTIONS", opts.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+#endif
 }
 
 }  // namespace

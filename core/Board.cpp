@@ -147,6 +147,10 @@ int Board::CheckBoard()
     for (int ww = DIM[3] - 1; ww >= 0; ww--) {
         const signed char* spot = boardarray + ww;
         long c = 0;
+        // Four spots to a test: each holds 0 or 1, so their AND is 1 only when all are taken.
+        while (c + 4 <= columns &&
+               (spot[c * layers] & spot[(c + 1) * layers] & spot[(c + 2) * layers] & spot[(c + 3) * layers]))
+            c += 4;
         while (c < columns && spot[c * layers])
             c++;
         if (c == columns) {

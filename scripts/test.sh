@@ -8,6 +8,9 @@
 #                  and the libFuzzer target when there is one
 #   asan-unit      the unit tests in build-asan/; any sanitizer report fails them
 #   fuzz           each fuzz target for FUZZ_SECONDS (30) seconds
+#   monkey         the sanitizer build of the game under random X input for
+#                  MONKEY_SECONDS (60) seconds (scripts/monkey.sh)
+#   valgrind       two scripted games of build/ under memcheck (scripts/valgrind.sh)
 # Ends with one line per stage and a total "N passed, N failed" over the tests of
 # all stages (a stage that is not a test runner counts as one test); exits non-zero
 # on any failure. A later stage is added as a function and one `stage` line below.
@@ -15,6 +18,7 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+MONKEY_SECONDS=${MONKEY_SECONDS:-60}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:halt_on_error=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
@@ -159,6 +163,14 @@ do_fuzz() {
   [ $bad -eq 0 ]
 }
 
+do_monkey() {
+  "$ROOT/scripts/monkey.sh" "$MONKEY_SECONDS"
+}
+
+do_valgrind() {
+  "$ROOT/scripts/valgrind.sh"
+}
+
 stage setup do_setup
 stage build --needs setup do_build
 stage tests --needs build do_tests
@@ -167,6 +179,8 @@ stage asan-unit --needs asan-build do_asan_unit
 if [ -f "$ROOT/tests/fuzz/CMakeLists.txt" ]; then
   stage fuzz --needs asan-build do_fuzz
 fi
+stage monkey --needs asan-build do_monkey
+stage valgrind --needs build do_valgrind
 
 echo
 echo "=== summary"

@@ -13,6 +13,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <glob.h>
 
 #include <algorithm>
 #include <chrono>
@@ -158,14 +159,26 @@ bool Monkey::Ended(std::string* error)
         *error = "the game " + st.Describe() + "; it printed:\n" + out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
         return false;
     }
-    if (out.find("Game Over, Man!") != std::string::npos) {
-        lost++;
-    } else if (out.find("Thanks for playing") != std::string::npos) {
-        quit++;
-    } else {
-        *error = "the game exited with status 0 without its closing line";
+    // Exactly one closing line, and it is the last thing the game printed.
+    auto count = [&](const std::string& line) {
+        long n = 0;
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            n++;
+        return n;
+    };
+    auto endsWith = [&](const std::string& line) {
+        return out.size() >= line.size() && out.compare(out.size() - line.size(), line.size(), line) == 0;
+    };
+    long over = count("Game Over, Man!"), thanks = count("Thanks for playing");
+    if (over + thanks != 1 || !(endsWith("Game Over, Man!\n") || endsWith("Thanks for playing\n"))) {
+        *error = "the game ended without exactly one closing line at the end of its output:\n" +
+                 out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
         return false;
     }
+    if (over)
+        lost++;
+    else
+        quit++;
     return true;
 }
 
@@ -367,6 +380,19 @@ int Monkey::Fail(const std::string& why)
     return 1;
 }
 
+// Mesa unloads its driver when GLUT closes the display at exit, before the leak check
+// runs; what the driver kept would then show as leaks from an unknown module, out of
+// reach of the suppressions. Loaded up front, the driver stays until the very end.
+void KeepDriverLoaded()
+{
+    if (std::getenv("LD_PRELOAD"))
+        return;
+    glob_t found;
+    if (glob("/usr/lib{,64,/*}/dri/swrast_dri.so", GLOB_BRACE, nullptr, &found) == 0 && found.gl_pathc > 0)
+        setenv("LD_PRELOAD", found.gl_pathv[0], 1);
+    globfree(&found);
+}
+
 int Monkey::Run()
 {
     e2e::Xvfb xvfb;
@@ -383,6 +409,7 @@ int Monkey::Play(e2e::Xvfb& xvfb)
     std::printf("monkey: seed %llu, %.0f s, game %s, display %s\n", static_cast<unsigned long long>(seed), seconds,
                 e2e::VierfallBinary().c_str(), xvfb.DisplayName().c_str());
     std::fflush(stdout);
+    KeepDriverLoaded();  // for the games only, after the server has started
 
     auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     // The last stretch is played on a calm game, which the final check then looks at.

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Runs the real game (build/, no sanitizers) under Valgrind's memcheck in a virtual X
+# server of its own, for two scripted games on a one-cell-wide board, where every
+# landed cell fills a layer: pieces dropped, layers removed, pieces replaced with
+# function keys, views turned and resized, a pause; one game ends with Escape, the
+# other is lost. Each must end with status 0, its one closing line, 0 errors and
+# 0 bytes definitely or indirectly lost.
+#   scripts/valgrind.sh            (logs in build/valgrind/)
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+
+"$ROOT/scripts/setup.sh"
+configure_release
+build "$BUILD_DIR" vierfall
+
+out="$BUILD_DIR/valgrind"
+rm -rf "$out"
+mkdir -p "$out"
+
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+n=""
+for _ in $(seq 100); do
+  n=$(tr -dc 0-9 <"$out/display")
+  [ -n "$n" ] && break
+  sleep 0.1
+done
+if [ -z "$n" ]; then
+  echo "valgrind: the virtual X server did not start:" >&2
+  cat "$out/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=:$n
+# Mesa's plain software renderer: no JIT for memcheck to wade through.
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
+
+# play NAME EXPECTED-LAST-LINE "game options" key-script
+# The key script is a list of steps: a key name for xdotool, "wait:S", "click:B",
+# "ctrl-click:B", "shift-click:B", "turn" (the pointer off centre for a moment) or "size:WxH".
+play() {
+  local name=$1 expected=$2 options=$3
+  shift 3
+  local log="$out/$name.memcheck" stdout="$out/$name.stdout"
+  # shellcheck disable=SC2086
+  valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,indirect \
+    --show-leak-kinds=definite,indirect --error-exitcode=99 --keep-debuginfo=yes --num-callers=40 \
+    --suppressions="$ROOT/tests/stress/mesa.supp" --log-file="$log" \
+    "$BUILD_DIR/vierfall" $options >"$stdout" 2>"$out/$name.stderr" &
+  game_pid=$!
+  local win=""
+  win=$(timeout 120 xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || true
+  if [ -z "$win" ]; then
+    echo "valgrind: $name: the game's window did not appear" >&2
+    tail -n 40 "$log" >&2
+    return 1
+  fi
+  # A smaller window draws faster under memcheck; the pointer in the middle turns nothing.
+  xdotool windowsize --sync "$win" 400 400
+  xdotool mousemove --window "$win" 200 200
+  sleep 2
+  local step
+  for step in "$@"; do
+    kill -0 "$game_pid" 2>/dev/null || break
+    case $step in
+      wait:*) sleep "${step#wait:}" ;;
+      click:*) xdotool click "${step#click:}" ;;
+      ctrl-click:*) xdotool keydown Control_L click "${step#ctrl-click:}" keyup Control_L ;;
+      shift-click:*) xdotool keydown Shift_L click "${step#shift-click:}" keyup Shift_L ;;
+      turn) xdotool mousemove --window "$win" 330 120; sleep 1; xdotool mousemove --window "$win" 200 200 ;;
+      size:*) xdotool windowsize "$win" "${step#size:}" 2>/dev/null || true ;;
+      *) xdotool key "$step" ;;
+    esac
+    # Time for the game to take the key in and run its idle work, which removes layers.
+    sleep 0.8
+  done
+  local waited=0
+  while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 1200 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+
+  local ok=1 last count
+  last=$(tail -n 1 "$stdout")
+  count=$(grep -c -E '^(Game Over, Man!|Thanks for playing)$' "$stdout" || true)
+  echo "$name: exit status $status, last line \"$last\""
+  grep -E '^==[0-9]+== +(ERROR SUMMARY|definitely lost:|indirectly lost:|All heap blocks)' "$log" | sed 's/^==[0-9]*== */  /'
+  if [ "$status" -ne 0 ]; then
+    echo "valgrind: $name: exit status $status (99: memcheck found errors or leaks)" >&2
+    ok=0
+  fi
+  if [ "$last" != "$expected" ] || [ "$count" -ne 1 ]; then
+    echo "valgrind: $name: expected the one closing line \"$expected\" at the end; the game printed:" >&2
+    tail -n 5 "$stdout" >&2
+    ok=0
+  fi
+  if ! grep -q 'ERROR SUMMARY: 0 errors' "$log"; then
+    ok=0
+  fi
+  if grep -E -q '(definitely|indirectly) lost: [1-9]' "$log"; then
+    ok=0
+  fi
+  if [ -s "$out/$name.stderr" ]; then
+    echo "valgrind: $name: the game wrote to standard error:" >&2
+    cat "$out/$name.stderr" >&2
+    ok=0
+  fi
+  if [ $ok -ne 1 ]; then
+    echo "valgrind: $name FAILED; memcheck's log: $log" >&2
+    grep -E -A30 '^==[0-9]+== (Invalid|Conditional|Use of|Syscall|Mismatched|[0-9,]+ bytes in .* (definitely|indirectly) lost)' \
+      "$log" | head -n 120 >&2
+    return 1
+  fi
+}
+
+# Ten layers, and more than ten cells land, so the game survives only if the layers go.
+play quit "Thanks for playing" "-DIM 1 1 1 10 -MYPIECES 1 12 -NOFALL" \
+  space space space F12 space F11 space F9 space F4 space space space \
+  7 3 Alt+0 Alt+Home q w e r t y a s d f g h \
+  turn click:2 space click:2 ctrl-click:3 ctrl-click:1 ctrl-click:2 shift-click:1 \
+  size:700x300 size:300x600 size:400x400 p wait:5 p space space Escape
+
+# Three layers, falling by itself: cells land by the fall timer and go, a two and a
+# three fill and clear the board, and the four-cell column cannot fit.
+play lost "Game Over, Man!" "-DIM 1 1 1 3 -MYPIECES 1 12 -FALLTIME 0 200000" \
+  wait:3 space F12 wait:2 F11 wait:3 F9 wait:3 space turn click:2 click:2 F4

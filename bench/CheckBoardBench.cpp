@@ -155,12 +155,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // One run's time, or the median when the runs are repeated.
         for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration)
+            if (r.error_occurred)
                 continue;
-            std::string name = r.benchmark_name();
-            std::string kind = name.substr(0, name.find('/'));
-            times[r.report_label][kind] = r.GetAdjustedRealTime();
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median)
+                continue;
+            std::string name = r.run_name.function_name;
+            auto& slot = times[r.report_label];
+            if (median || !slot.count(name))
+                slot[name] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }

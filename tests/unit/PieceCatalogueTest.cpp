@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -116,6 +117,11 @@ struct Narrow {
     KindRow row;
     int axis;
 };
+
+std::ostream& operator<<(std::ostream& os, const Narrow& c)
+{
+    return os << c.row.name << " narrower on axis " << c.axis;
+}
 
 std::vector<Narrow> NarrowBoards()
 {

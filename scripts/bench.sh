@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (build-bench/, Release) and prints one table, in Markdown:
+#   - whole frames of the game's Display() in a 985 x 985 window with an empty,
+#     a half-full and a full pile, against the bare immediate-mode floor that
+#     replays the same GL calls (bench/FrameBench.cpp): frames per second and CPU
+#     milliseconds per frame (all threads, the software renderer's included);
+#   - Board::CheckBoard against a bare scan of a buffer of the grid's size
+#     (bench/CheckBoardBench.cpp), on the default and a 9 x 9 x 9 x 30 board;
+#   - the peak memory (VmHWM) of the real game on those two boards, run for a few
+#     seconds in a virtual X server, three pieces dropped, ended with Escape.
+#   scripts/bench.sh          (FRAME_SECONDS=2 per measurement; raw output in build-bench/bench/)
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+
+FRAME_SECONDS=${FRAME_SECONDS:-2}
+
+"$ROOT/scripts/setup.sh"
+configure_bench
+build "$BENCH_DIR"
+
+out="$BENCH_DIR/bench"
+mkdir -p "$out"
+
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+n=""
+for _ in $(seq 100); do
+  n=$(tr -dc 0-9 <"$out/display")
+  [ -n "$n" ] && break
+  sleep 0.1
+done
+if [ -z "$n" ]; then
+  echo "bench: the virtual X server did not start:" >&2
+  cat "$out/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=:$n
+
+fail() {
+  echo "bench: $1; its output:" >&2
+  cat "$2" >&2
+  exit 1
+}
+
+# ---- frames
+echo "bench: frames (about $((FRAME_SECONDS * 8 + 10)) s) ..." >&2
+"$BENCH_DIR/bench/bench_frame" --seconds "$FRAME_SECONDS" >"$out/frame.txt" 2>&1 || fail "bench_frame failed" "$out/frame.txt"
+renderer=$(sed -n 's/^renderer: \([^;]*\);.*/\1/p' "$out/frame.txt")
+# One row per pile: cells | game fps, wall ms, thread ms | floor fps, wall ms, thread ms | ratios,
+# then a line with the process CPU ms per frame of the game and the floor.
+frames=$(awk -F'|' '
+  $1 ~ /^ *[0-9]+ / { split($1, a, " "); split($2, g, " "); split($3, f, " "); cells = a[1]; gfps[cells] = g[1]; ffps[cells] = f[1]; next }
+  /process cpu ms\/frame/ { match($0, /game [0-9.]+/); gc = substr($0, RSTART + 5, RLENGTH - 5);
+                            match($0, /floor [0-9.]+/); fc = substr($0, RSTART + 6, RLENGTH - 6);
+                            gcpu[cells] = gc; fcpu[cells] = fc }
+  END {
+    n = split("0 320 630", want, " "); split("empty|half-full|full", name, "|")
+    for (i = 1; i <= n; i++) {
+      c = want[i]
+      if (!(c in gfps) || !(c in gcpu)) { print "missing " c; exit 1 }
+      printf "| Frame, %s pile (%d cells): frames per second | %.1f | %.1f | %.2f |\n", name[i], c, gfps[c], ffps[c], gfps[c] / ffps[c]
+      printf "| Frame, %s pile (%d cells): CPU ms per frame | %.2f | %.2f | %.2f |\n", name[i], c, gcpu[c], fcpu[c], gcpu[c] / fcpu[c]
+    }
+  }' "$out/frame.txt") || fail "unexpected bench_frame output" "$out/frame.txt"
+
+# ---- CheckBoard
+echo "bench: CheckBoard ..." >&2
+"$BENCH_DIR/bench/bench_checkboard" --benchmark_color=false --benchmark_min_time=0.5 \
+  >"$out/checkboard.txt" 2>&1 || fail "bench_checkboard failed" "$out/checkboard.txt"
+# Lines like "BM_CheckBoard/4/4/4/10   233 ns   233 ns   1098865   0   640 4x4x4x10", once
+# the colours are taken out.
+checkboard=$(awk '
+  function ns(v, unit) { return unit == "ms" ? v * 1e6 : unit == "us" ? v * 1e3 : unit == "s" ? v * 1e9 : v }
+  /^BM_(CheckBoard|BareScan)\// { label = $NF; t = ns($2, $3); if ($1 ~ /^BM_CheckBoard/) cb[label] = t; else bare[label] = t }
+  END {
+    n = split("4x4x4x10 9x9x9x30", want, " ")
+    for (i = 1; i <= n; i++) {
+      l = want[i]
+      if (!(l in cb) || !(l in bare)) { print "missing " l; exit 1 }
+      printf "| CheckBoard, %s board, no full layer: ns per call (floor: bare scan) | %.0f | %.0f | %.2f |\n", l, cb[l], bare[l], cb[l] / bare[l]
+    }
+  }' <(sed 's/\x1b\[[0-9;]*m//g' "$out/checkboard.txt")) || fail "unexpected bench_checkboard output" "$out/checkboard.txt"
+
+# ---- peak memory
+# peak NAME OPTIONS...: the game's VmHWM in MiB after a short game, ended with Escape.
+peak() {
+  local name=$1
+  shift
+  "$BENCH_DIR/vierfall" "$@" >"$out/$name.stdout" 2>&1 &
+  game_pid=$!
+  local win
+  win=$(timeout 30 xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || true
+  [ -n "$win" ] || fail "the game's window did not appear ($name)" "$out/$name.stdout"
+  xdotool mousemove --window "$win" 492 492
+  sleep 1
+  local i
+  # Three drops, each beside the last: a few pieces in the pile, far from the top.
+  for i in 4 6 8; do
+    xdotool key "$i" space
+    sleep 0.3
+  done
+  sleep 1
+  local kib
+  kib=$(awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null) || true
+  [ -n "$kib" ] || fail "the game ended before its memory was read ($name)" "$out/$name.stdout"
+  xdotool key Escape
+  wait "$game_pid" || fail "the game did not end well ($name)" "$out/$name.stdout"
+  game_pid=""
+  awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }'
+}
+echo "bench: peak memory ..." >&2
+mem_default=$(peak default)
+mem_large=$(peak large -DIM 9 9 9 30)
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+echo
+echo "Vierfall benchmarks, $(date +%Y-%m-%d): ${cpu:-unknown CPU}, $(nproc) cores; renderer ${renderer:-unknown}"
+echo
+echo "| Measurement | Game | Floor | Game / floor |"
+echo "|---|---|---|---|"
+echo "$frames"
+echo "$checkboard"
+echo "| Peak memory of the game (VmHWM), 4 x 4 x 4 x 10 board | $mem_default MiB | | |"
+echo "| Peak memory of the game (VmHWM), 9 x 9 x 9 x 30 board | $mem_large MiB | | |"

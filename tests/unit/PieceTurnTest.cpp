@@ -246,43 +246,47 @@ TEST(PieceTurn, LiftedCellLiesAboveTheTop)
 // anew on every turn and the turns are still about the lattice point of the table.
 TEST(PieceTurn, LatticePivotSurvivesAThousandSteps)
 {
-    for (int layers : {7, 15})
-    for (int kind : {1, 7, 10}) {
-        const KindRow& row = kKinds[kind - 1];
-        SCOPED_TRACE(testing::Message() << row.name << " on " << layers << " layers");
-        ScopedBoard geometry(4, 4, 4, layers);
-        GenPiece* piece = MakePiece(kind);
-        const PieceState start = StateOf(*piece);
-        for (int k = 0; k < 500; k++)
-            ASSERT_EQ(piece->Translate(3, 1), 1);
-        for (int k = 0; k < 500; k++)
-            ASSERT_EQ(piece->Translate(3, -1), 1);
-        for (int k = 0; k < 500; k++) {
-            ASSERT_EQ(piece->Translate(0, -1), 1);
-            ASSERT_EQ(piece->Translate(0, 1), 1);
-        }
-        ASSERT_EQ(PositionsOf(*piece), start.positions);
-        Point drift = CenterOf(*piece);
-        for (int a = 0; a < 4; a++) {
-            drift[a] = (drift[a] - start.center[a]) / LEN[a];
-            EXPECT_LT(std::abs(drift[a]), 0.25f) << "pivot drift along axis " << a << " in cells";
-        }
-        std::cout << "  " << row.name << ", " << layers << " layers: pivot drift in cells " << drift[0] << ' ' << drift[1] << ' '
-                  << drift[2] << ' ' << drift[3] << "\n";
-
-        const Pos pivot2 = Pivot2(row, {2, 2, 2, layers}, {0, 0, 0, 0});
-        for (const auto& plane : kPlanes)
-            for (int sign : {1, -1}) {
-                SCOPED_TRACE(testing::Message() << "plane (" << plane[0] << ", " << plane[1] << ") sign " << sign);
-                std::vector<Pos> asked = AskTurn(*piece, plane[0], plane[1], sign);
-                if (!asked.empty()) {
-                    EXPECT_EQ(asked, ExpectedTurn(start.positions, pivot2, plane[0], plane[1], sign));
-                }
+    for (int layers : {7, 15}) {
+        for (int kind : {1, 7, 10}) {
+            const KindRow& row = kKinds[kind - 1];
+            SCOPED_TRACE(testing::Message() << row.name << " on " << layers << " layers");
+            ScopedBoard geometry(4, 4, 4, layers);
+            GenPiece* piece = MakePiece(kind);
+            const PieceState start = StateOf(*piece);
+            for (int k = 0; k < 500; k++)
+                ASSERT_EQ(piece->Translate(3, 1), 1);
+            for (int k = 0; k < 500; k++)
+                ASSERT_EQ(piece->Translate(3, -1), 1);
+            for (int k = 0; k < 500; k++) {
+                ASSERT_EQ(piece->Translate(0, -1), 1);
+                ASSERT_EQ(piece->Translate(0, 1), 1);
             }
-        piece->Rotate(0, 3, 1);
-        EXPECT_EQ(PositionsOf(*piece), ExpectedTurn(start.positions, pivot2, 0, 3, 1));
-        ExpectCornersOnPositions(*piece, 1e-3f);
-        delete piece;
+            ASSERT_EQ(PositionsOf(*piece), start.positions);
+            Point drift = CenterOf(*piece);
+            for (int a = 0; a < 4; a++) {
+                drift[a] = (drift[a] - start.center[a]) / LEN[a];
+                EXPECT_LT(std::abs(drift[a]), 0.25f) << "pivot drift along axis " << a << " in cells";
+            }
+            std::cout << "  " << row.name << ", " << layers << " layers: pivot drift in cells " << drift[0]
+                      << ' ' << drift[1] << ' ' << drift[2] << ' ' << drift[3] << "\n";
+
+            const Pos pivot2 = Pivot2(row, {2, 2, 2, layers}, {0, 0, 0, 0});
+            for (const auto& plane : kPlanes)
+                for (int sign : {1, -1}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "plane (" << plane[0] << ", " << plane[1] << ") sign " << sign);
+                    std::vector<Pos> asked = AskTurn(*piece, plane[0], plane[1], sign);
+                    if (asked.empty()) {
+                        EXPECT_NE(plane[1], 3) << "above the top only the side walls refuse";
+                    } else {
+                        EXPECT_EQ(asked, ExpectedTurn(start.positions, pivot2, plane[0], plane[1], sign));
+                    }
+                }
+            piece->Rotate(0, 3, 1);
+            EXPECT_EQ(PositionsOf(*piece), ExpectedTurn(start.positions, pivot2, 0, 3, 1));
+            ExpectCornersOnPositions(*piece, 1e-3f);
+            delete piece;
+        }
     }
 }
 

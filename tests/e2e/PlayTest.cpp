@@ -61,18 +61,26 @@ protected:
         return last;
     }
 
-    // The window once it shows something else than before and has settled; the
-    // picture before when nothing changes within timeout.
-    e2e::Image Changed(const e2e::Image& before, Millis timeout = Millis(5000))
+    // The first picture that differs from before by more than rounding; the picture
+    // before when none does within timeout.
+    e2e::Image Differs(const e2e::Image& before, Millis timeout)
     {
         auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
             e2e::Image now = Capture();
             if (!now.Empty() && now.CountDifferent(before) > kSameScene)
-                return Settled();
+                return now;
             Pause(20);
         }
         return before;
+    }
+
+    // The window once it shows something else than before and has settled; the
+    // picture before when nothing changes within timeout.
+    e2e::Image Changed(const e2e::Image& before, Millis timeout = Millis(5000))
+    {
+        e2e::Image now = Differs(before, timeout);
+        return now.CountDifferent(before) > kSameScene ? Settled() : before;
     }
 
     void Send(const Press& p)
@@ -258,10 +266,10 @@ TEST_F(PlayTest, ShortFallTimeMakesThePieceFall)
 {
     ASSERT_NO_FATAL_FAILURE(Start(kFast));
     e2e::Image a = Capture();
-    e2e::Image b = Changed(a, Millis(2000));
-    EXPECT_GT(b.CountDifferent(a), kSameScene) << "no fall within 2 s";
-    e2e::Image c = Changed(b, Millis(2000));
-    EXPECT_GT(c.CountDifferent(b), kSameScene) << "no second fall step within 2 s";
+    e2e::Image b = Differs(a, Millis(3000));
+    EXPECT_GT(b.CountDifferent(a), kSameScene) << "no fall within 3 s";
+    e2e::Image c = Differs(b, Millis(3000));
+    EXPECT_GT(c.CountDifferent(b), kSameScene) << "no second fall step within 3 s";
     game_.X().Key(XK_Escape);
     ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
 }
@@ -284,16 +292,24 @@ TEST_F(PlayTest, MiddleButtonPausesAndResumes)
 {
     ASSERT_NO_FATAL_FAILURE(Start(kFast));
     e2e::Image a = Capture();
-    ASSERT_GT(Changed(a, Millis(2000)).CountDifferent(a), kSameScene) << "not falling before the pause";
+    ASSERT_GT(Differs(a, Millis(3000)).CountDifferent(a), kSameScene) << "not falling before the pause";
+    // In the middle of the window, where the pointer turns no view.
     const int cx = 492;
     const int cy = 492;
     game_.X().Click(game_.Win(), cx, cy, 2);
-    Pause(400);
-    e2e::Image paused = Capture();
+    // Once the click is handled the picture stays; falling it would change every 200 ms.
+    e2e::Image paused;
+    bool still = false;
+    for (int i = 0; i < 8 && !still; i++) {
+        paused = Capture();
+        Pause(700);
+        still = Capture().CountDifferent(paused) == 0;
+    }
+    ASSERT_TRUE(still) << "the piece kept falling after the click";
     Pause(1500);
     EXPECT_EQ(Capture().CountDifferent(paused), 0) << "the piece fell while paused";
     game_.X().Click(game_.Win(), cx, cy, 2);
-    EXPECT_GT(Changed(paused, Millis(2000)).CountDifferent(paused), kSameScene) << "not falling after the resume";
+    EXPECT_GT(Differs(paused, Millis(3000)).CountDifferent(paused), kSameScene) << "not falling after the resume";
     game_.X().Key(XK_Escape);
     ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "ControlFixture.h"
 #include "Inspect.h"
 #include "Main.h"
 #include "PieceState.h"
@@ -152,5 +153,12 @@ INSTANTIATE_TEST_SUITE_P(PieceKinds, PieceCatalogueDeathTest, testing::ValuesIn(
                          [](const testing::TestParamInfo<Narrow>& info) {
                              return std::string(info.param.row.name) + "_axis" + std::to_string(info.param.axis);
                          });
+
+// The game itself stops when the first piece it deals does not fit.
+TEST(PieceCatalogueDeathTest, StartUpStopsWhenTheFirstPieceDoesNotFit)
+{
+    EXPECT_EXIT(StartUp({"-DIM", "4", "2", "4", "10", "-MYPIECES", "1", "7"}), testing::ExitedWithCode(1),
+                "\\*\\*\\*Error: Piece doesn't fit on board\n$");
+}
 
 }  // namespace

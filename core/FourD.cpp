@@ -53,7 +53,12 @@ void FourD::Output()
 void FourD::Plot(int* axis, float* dist)
 {
     float v[3];
+    Project(axis, dist, v);
+    glVertex3fv(v);
+}
+
+void FourD::Project(const int* axis, const float* dist, float* v) const
+{
     for (int i = 0; i < 3; i++)
         v[i] = static_cast<float>(static_cast<double>(pt[axis[i]]) - 0.001 * dist[i]);
-    glVertex3fv(v);
 }

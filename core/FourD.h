@@ -27,6 +27,8 @@ public:
     void Output();
     // Emits one vertex: component i is pt[axis[i]] - 0.001 * dist[i].
     void Plot(int* axis, float* dist);
+    // The vertex Plot would emit, written to v[0..2].
+    void Project(const int* axis, const float* dist, float* v) const;
 
 private:
     float* pt;

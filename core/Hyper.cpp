@@ -32,6 +32,43 @@ const int kFaces[24][4] = {
     {0, 4, 8, 12},  {1, 5, 9, 13},  {2, 6, 10, 14}, {3, 7, 11, 15},
 };
 
+// The colour word of corner index: each channel c less s * c / 5, where s counts the
+// one bits in a row at the low end of the corner number.
+long CornerColor(int color, int index)
+{
+    int s = (index % 2) + ((index + 1) % 4 == 0) + ((index + 1) % 8 == 0) + ((index + 1) % 16 == 0);
+    unsigned int word = static_cast<unsigned int>(color);
+    unsigned int red = word & 0xFFu;
+    unsigned int green = (word >> 8) & 0xFFu;
+    unsigned int blue = (word >> 16) & 0xFFu;
+    red -= (s * red) / 5;
+    green -= (s * green) / 5;
+    blue -= (s * blue) / 5;
+    return static_cast<long>(0xFF000000u | (blue << 16) | (green << 8) | red);
+}
+
+// The upper of the cell's two values on each drawing axis: the larger of corners 0
+// and 15, whichever way a turn has left them.
+void UpperValues(FourD** pts, const int* axis, float* upper)
+{
+    FourD& first = *pts[0];
+    FourD& last = *pts[15];
+    for (int i = 0; i < 3; i++) {
+        int a = axis[i];
+        upper[i] = (first[a] <= last[a]) ? last[a] : first[a];
+    }
+}
+
+// The pull of a corner towards the cell's inside on the three drawing axes: +depth
+// where the corner holds the upper value, -depth where it holds the lower.
+void CornerPull(FourD& corner, const int* axis, const float* upper, float depth, float* dist)
+{
+    for (int i = 0; i < 3; i++) {
+        dist[i] = (corner[axis[i]] == upper[i]) ? 1.0f : -1.0f;
+        dist[i] *= depth;
+    }
+}
+
 }  // namespace
 
 Hyper::Hyper(float* low, float* high, int* newpos)
@@ -123,29 +160,12 @@ void Hyper::Plot(int index, int axes)
     int notused;
     if (!ViewAxes(axes, axis, &notused))
         return;
-
-    int s = (index % 2) + ((index + 1) % 4 == 0) + ((index + 1) % 8 == 0) + ((index + 1) % 16 == 0);
-    unsigned int word = static_cast<unsigned int>(color);
-    unsigned int red = word & 0xFFu;
-    unsigned int green = (word >> 8) & 0xFFu;
-    unsigned int blue = (word >> 16) & 0xFFu;
-    red -= (s * red) / 5;
-    green -= (s * green) / 5;
-    blue -= (s * blue) / 5;
-    cpack(static_cast<long>(0xFF000000u | (blue << 16) | (green << 8) | red));
-
-    FourD& corner = *pts[index];
-    FourD& first = *pts[0];
-    FourD& last = *pts[15];
-    float depth = static_cast<float>(DIM[notused] - boardpos[notused]);
+    cpack(CornerColor(color, index));
+    float upper[3];
+    UpperValues(pts, axis, upper);
     float dist[3];
-    for (int i = 0; i < 3; i++) {
-        int a = axis[i];
-        float upper = (first[a] <= last[a]) ? last[a] : first[a];
-        dist[i] = (corner[a] == upper) ? 1.0f : -1.0f;
-        dist[i] *= depth;
-    }
-    corner.Plot(axis, dist);
+    CornerPull(*pts[index], axis, upper, static_cast<float>(DIM[notused] - boardpos[notused]), dist);
+    pts[index]->Plot(axis, dist);
 }
 
 void Hyper::Drawit(int axes)
@@ -157,10 +177,26 @@ void Hyper::Drawit(int axes)
     // Above the board on the fall axis a cell shows only in the view that leaves that axis out.
     if (boardpos[3] >= DIM[3] && axes != 7)
         return;
+    // A corner has the same colour and vertex in each of the six faces it belongs to,
+    // so both are worked out once per corner, as Plot would, and the faces then issue
+    // exactly the calls that Plot would.
+    long colors[16];
+    float vertices[16][3];
+    float depth = static_cast<float>(DIM[notused] - boardpos[notused]);
+    float upper[3];
+    UpperValues(pts, axis, upper);
+    for (int index = 0; index < 16; index++) {
+        colors[index] = CornerColor(color, index);
+        float dist[3];
+        CornerPull(*pts[index], axis, upper, depth, dist);
+        pts[index]->Project(axis, dist, vertices[index]);
+    }
     for (const int* face : kFaces) {
         glBegin(GL_TRIANGLE_STRIP);
-        for (int c = 0; c < 4; c++)
-            Plot(face[c], axes);
+        for (int c = 0; c < 4; c++) {
+            cpack(colors[face[c]]);
+            glVertex3fv(vertices[face[c]]);
+        }
         glEnd();
     }
 }

@@ -2,13 +2,26 @@
 
 #include <GL/gl.h>
 
+namespace {
+
+// c / 255.0 in double precision rounded to float, for every channel value c; worked
+// out once, since every corner of every cell of every frame sets its colour here.
+struct Channels {
+    float unit[256];
+    constexpr Channels() : unit()
+    {
+        for (int c = 0; c < 256; c++)
+            unit[c] = static_cast<float>(c / 255.0);
+    }
+};
+constexpr Channels kChannels;
+
+}  // namespace
+
 void cpack(long hexad)
 {
-    double red = static_cast<double>(hexad & 0xFF);
-    double green = static_cast<double>((hexad >> 8) & 0xFF);
-    double blue = static_cast<double>((hexad >> 16) & 0xFF);
-    glColor3f(static_cast<float>(red / 255.0), static_cast<float>(green / 255.0),
-              static_cast<float>(blue / 255.0));
+    glColor3f(kChannels.unit[hexad & 0xFF], kChannels.unit[(hexad >> 8) & 0xFF],
+              kChannels.unit[(hexad >> 16) & 0xFF]);
 }
 
 void rot(float degrees, char axis)

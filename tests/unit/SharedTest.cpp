@@ -60,6 +60,22 @@ TEST_F(Shared, CpackTakesRedGreenBlueFromTheLowThreeBytes)
     }
 }
 
+TEST_F(Shared, CpackGivesEveryChannelValueOver255)
+{
+    for (int c = 0; c < 256; c++) {
+        float unit = static_cast<float>(c / 255.0);
+        const struct {
+            long word;
+            std::array<float, 3> rgb;
+        } words[] = {{c, {unit, 0, 0}}, {static_cast<long>(c) << 8, {0, unit, 0}}, {static_cast<long>(c) << 16, {0, 0, unit}}};
+        for (const auto& w : words) {
+            cpack(w.word);
+            auto got = fakegl::Color();
+            EXPECT_EQ((std::array<float, 3>{got[0], got[1], got[2]}), w.rgb) << "word " << std::hex << w.word;
+        }
+    }
+}
+
 TEST_F(Shared, RotTurnsAboutTheNamedAxisOnly)
 {
     const struct {

@@ -1,0 +1,532 @@
+// Whole frames of the game's own Display() in a real 985 x 985 window, side by side
+// with a bare replay of the very same GL calls from precomputed arrays (the floor:
+// what any program must pay to draw this picture in immediate mode).
+//
+// The GL and GLUT entry points the frame uses are defined here as pass-through shims
+// (this executable's definitions take precedence over the libraries'); while
+// capturing, a shim also records the call. The game and the floor both call through
+// the shims, so their small cost (a direct call and a test per GL call, counted
+// apart by callgrind) falls on both sides alike.
+//
+//   bench_frame                 the table: frames per second and CPU time per frame
+//   bench_frame --profile C N   N frames of Display() with C cells, for callgrind
+//   bench_frame --check         capture twice and compare, then exit
+//
+// Needs an X display (scripts/bench_frame.sh starts Xvfb).
+
+#include <GL/freeglut.h>
+#include <dlfcn.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#endif
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Board.h"
+#include "GenPiece.h"
+#include "Hyper.h"
+#include "Main.h"
+
+namespace {
+
+// ---- the library functions, and the record of one frame ----
+
+struct Real {
+    void (*Begin)(GLenum);
+    void (*End)();
+    void (*Color3f)(GLfloat, GLfloat, GLfloat);
+    void (*Color4f)(GLfloat, GLfloat, GLfloat, GLfloat);
+    void (*Vertex3f)(GLfloat, GLfloat, GLfloat);
+    void (*Vertex3fv)(const GLfloat*);
+    void (*MatrixMode)(GLenum);
+    void (*LoadIdentity)();
+    void (*Ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble);
+    void (*PushMatrix)();
+    void (*PopMatrix)();
+    void (*Translatef)(GLfloat, GLfloat, GLfloat);
+    void (*Rotatef)(GLfloat, GLfloat, GLfloat, GLfloat);
+    void (*MultMatrixf)(const GLfloat*);
+    void (*GetFloatv)(GLenum, GLfloat*);
+    void (*Enable)(GLenum);
+    void (*BlendFunc)(GLenum, GLenum);
+    void (*Clear)(GLbitfield);
+    void (*SwapBuffers)();
+};
+Real real;
+
+template <typename F>
+void Resolve(F& f, const char* name)
+{
+    f = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+    if (!f) {
+        std::fprintf(stderr, "bench_frame: %s not found in the GL libraries\n", name);
+        std::exit(1);
+    }
+}
+
+void ResolveAll()
+{
+    Resolve(real.Begin, "glBegin");
+    Resolve(real.End, "glEnd");
+    Resolve(real.Color3f, "glColor3f");
+    Resolve(real.Color4f, "glColor4f");
+    Resolve(real.Vertex3f, "glVertex3f");
+    Resolve(real.Vertex3fv, "glVertex3fv");
+    Resolve(real.MatrixMode, "glMatrixMode");
+    Resolve(real.LoadIdentity, "glLoadIdentity");
+    Resolve(real.Ortho, "glOrtho");
+    Resolve(real.PushMatrix, "glPushMatrix");
+    Resolve(real.PopMatrix, "glPopMatrix");
+    Resolve(real.Translatef, "glTranslatef");
+    Resolve(real.Rotatef, "glRotatef");
+    Resolve(real.MultMatrixf, "glMultMatrixf");
+    Resolve(real.GetFloatv, "glGetFloatv");
+    Resolve(real.Enable, "glEnable");
+    Resolve(real.BlendFunc, "glBlendFunc");
+    Resolve(real.Clear, "glClear");
+    Resolve(real.SwapBuffers, "glutSwapBuffers");
+}
+
+enum Kind : unsigned char {
+    kBegin, kEnd, kColor3f, kColor4f, kVertex3f, kVertex3fv, kMatrixMode, kLoadIdentity, kOrtho,
+    kPushMatrix, kPopMatrix, kTranslatef, kRotatef, kMultMatrixf, kGetFloatv, kEnable, kBlendFunc,
+    kClear, kSwapBuffers,
+};
+
+// One call: its kind, an enum argument, and the offset of its float arguments in
+// the frame's float array (doubles of glOrtho are kept as doubles).
+struct Op {
+    Kind kind;
+    GLenum e;
+    unsigned int at;
+};
+
+struct Frame {
+    std::vector<Op> ops;
+    std::vector<GLfloat> f;
+    std::vector<GLdouble> d;
+    long vertices = 0;
+    long strips = 0;
+};
+
+bool capturing = false;
+Frame captured;
+
+void Put(Kind k, GLenum e = 0, std::initializer_list<GLfloat> args = {})
+{
+    captured.ops.push_back({k, e, static_cast<unsigned int>(captured.f.size())});
+    captured.f.insert(captured.f.end(), args);
+}
+
+void PutMatrix(Kind k, const GLfloat* m)
+{
+    captured.ops.push_back({k, 0, static_cast<unsigned int>(captured.f.size())});
+    captured.f.insert(captured.f.end(), m, m + 16);
+}
+
+}  // namespace
+
+// ---- the shims the game's code calls ----
+
+extern "C" {
+
+void glBegin(GLenum mode)
+{
+    if (capturing) {
+        Put(kBegin, mode);
+        captured.strips++;
+    }
+    real.Begin(mode);
+}
+void glEnd()
+{
+    if (capturing)
+        Put(kEnd);
+    real.End();
+}
+void glColor3f(GLfloat r, GLfloat g, GLfloat b)
+{
+    if (capturing)
+        Put(kColor3f, 0, {r, g, b});
+    real.Color3f(r, g, b);
+}
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
+{
+    if (capturing)
+        Put(kColor4f, 0, {r, g, b, a});
+    real.Color4f(r, g, b, a);
+}
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    if (capturing) {
+        Put(kVertex3f, 0, {x, y, z});
+        captured.vertices++;
+    }
+    real.Vertex3f(x, y, z);
+}
+void glVertex3fv(const GLfloat* v)
+{
+    if (capturing) {
+        Put(kVertex3fv, 0, {v[0], v[1], v[2]});
+        captured.vertices++;
+    }
+    real.Vertex3fv(v);
+}
+void glMatrixMode(GLenum mode)
+{
+    if (capturing)
+        Put(kMatrixMode, mode);
+    real.MatrixMode(mode);
+}
+void glLoadIdentity()
+{
+    if (capturing)
+        Put(kLoadIdentity);
+    real.LoadIdentity();
+}
+void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble fa)
+{
+    if (capturing) {
+        captured.ops.push_back({kOrtho, 0, static_cast<unsigned int>(captured.d.size())});
+        captured.d.insert(captured.d.end(), {l, r, b, t, n, fa});
+    }
+    real.Ortho(l, r, b, t, n, fa);
+}
+void glPushMatrix()
+{
+    if (capturing)
+        Put(kPushMatrix);
+    real.PushMatrix();
+}
+void glPopMatrix()
+{
+    if (capturing)
+        Put(kPopMatrix);
+    real.PopMatrix();
+}
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
+{
+    if (capturing)
+        Put(kTranslatef, 0, {x, y, z});
+    real.Translatef(x, y, z);
+}
+void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z)
+{
+    if (capturing)
+        Put(kRotatef, 0, {a, x, y, z});
+    real.Rotatef(a, x, y, z);
+}
+void glMultMatrixf(const GLfloat* m)
+{
+    if (capturing)
+        PutMatrix(kMultMatrixf, m);
+    real.MultMatrixf(m);
+}
+void glGetFloatv(GLenum pname, GLfloat* out)
+{
+    if (capturing)
+        Put(kGetFloatv, pname);
+    real.GetFloatv(pname, out);
+}
+void glEnable(GLenum cap)
+{
+    if (capturing)
+        Put(kEnable, cap);
+    real.Enable(cap);
+}
+void glBlendFunc(GLenum s, GLenum d)
+{
+    if (capturing) {
+        Put(kBlendFunc, s);
+        captured.ops.back().at = d;
+    }
+    real.BlendFunc(s, d);
+}
+void glClear(GLbitfield mask)
+{
+    if (capturing)
+        Put(kClear, mask);
+    real.Clear(mask);
+}
+
+void glutSwapBuffers()
+{
+    if (capturing)
+        Put(kSwapBuffers);
+    real.SwapBuffers();
+}
+
+}  // extern "C"
+
+namespace {
+
+// ---- the floor: the captured frame issued straight from the arrays ----
+
+void Replay(const Frame& fr)
+{
+    const GLfloat* f = fr.f.data();
+    float sink[16];
+    for (const Op& op : fr.ops) {
+        const GLfloat* a = f + op.at;
+        switch (op.kind) {
+        case kBegin: glBegin(op.e); break;
+        case kEnd: glEnd(); break;
+        case kColor3f: glColor3f(a[0], a[1], a[2]); break;
+        case kColor4f: glColor4f(a[0], a[1], a[2], a[3]); break;
+        case kVertex3f: glVertex3f(a[0], a[1], a[2]); break;
+        case kVertex3fv: glVertex3fv(a); break;
+        case kMatrixMode: glMatrixMode(op.e); break;
+        case kLoadIdentity: glLoadIdentity(); break;
+        case kOrtho: {
+            const GLdouble* d = fr.d.data() + op.at;
+            glOrtho(d[0], d[1], d[2], d[3], d[4], d[5]);
+            break;
+        }
+        case kPushMatrix: glPushMatrix(); break;
+        case kPopMatrix: glPopMatrix(); break;
+        case kTranslatef: glTranslatef(a[0], a[1], a[2]); break;
+        case kRotatef: glRotatef(a[0], a[1], a[2], a[3]); break;
+        case kMultMatrixf: glMultMatrixf(a); break;
+        case kGetFloatv: glGetFloatv(op.e, sink); break;
+        case kEnable: glEnable(op.e); break;
+        case kBlendFunc: glBlendFunc(op.e, op.at); break;
+        case kClear: glClear(op.e); break;
+        case kSwapBuffers: glutSwapBuffers(); break;
+        }
+    }
+}
+
+bool Same(const Frame& a, const Frame& b)
+{
+    if (a.ops.size() != b.ops.size() || a.f != b.f || a.d != b.d)
+        return false;
+    for (size_t i = 0; i < a.ops.size(); i++)
+        if (a.ops[i].kind != b.ops[i].kind || a.ops[i].e != b.ops[i].e || a.ops[i].at != b.ops[i].at)
+            return false;
+    return true;
+}
+
+Frame Capture()
+{
+    captured = Frame();
+    capturing = true;
+    Display();
+    capturing = false;
+    glFinish();
+    return captured;
+}
+
+// ---- the game's state ----
+
+// Puts cells into the pile through the board, layer by layer from the bottom, leaving
+// one spot of every layer empty (a different one on each layer), until the pile
+// holds n cells.
+void FillPile(int n)
+{
+    static const int colors[] = {0x00FFFF, 0x0000FF, 0xFF0000, 0x00FF00, 0x0066FF, 0xFFFF00,
+                                 0xFF00FF, 0xFF6699, 0x99FF66, 0x666666, 0x6699FF};
+    int placed = 0;
+    for (int w = 0; w < DIM[3] && placed < n; w++) {
+        int gap = (w * 7) % (DIM[0] * DIM[1] * DIM[2]);
+        int k = 0;
+        for (int x = 0; x < DIM[0]; x++)
+            for (int y = 0; y < DIM[1]; y++)
+                for (int z = 0; z < DIM[2]; z++, k++) {
+                    if (k == gap || placed >= n)
+                        continue;
+                    int pos[4] = {x, y, z, w};
+                    float low[4];
+                    float high[4];
+                    for (int a = 0; a < 4; a++) {
+                        low[a] = botcorner[a] + static_cast<float>(pos[a]) * LEN[a];
+                        high[a] = low[a] + LEN[a];
+                    }
+                    Hyper* cell = new Hyper(low, high, pos);
+                    cell->SetColor(colors[placed % 11]);
+                    Hyper* one[1] = {cell};
+                    if (!board->DonePiece(one, 1)) {
+                        std::fprintf(stderr, "bench_frame: the board refused a cell\n");
+                        std::exit(1);
+                    }
+                    placed++;
+                }
+    }
+}
+
+void NewGame()
+{
+    delete board;
+    delete dude;
+    board = nullptr;
+    dude = nullptr;
+    if (!quadrant)
+        InitGlobals();
+    delete[] DIM;
+    delete[] LEN;
+    delete[] botcorner;
+    InitBoard();
+    dude = MakePiece(5);
+}
+
+double Now(clockid_t clock)
+{
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+struct Cost {
+    double wall = 0;     // seconds per frame
+    double process = 0;  // CPU seconds per frame, all threads (llvmpipe's included)
+    double thread = 0;   // CPU seconds per frame, the drawing thread alone
+    long frames = 0;
+};
+
+template <typename F>
+void Time(Cost& c, int frames, F frame)
+{
+    double w0 = Now(CLOCK_MONOTONIC), p0 = Now(CLOCK_PROCESS_CPUTIME_ID), t0 = Now(CLOCK_THREAD_CPUTIME_ID);
+    for (int i = 0; i < frames; i++) {
+        frame();
+        glFinish();
+    }
+    c.wall += Now(CLOCK_MONOTONIC) - w0;
+    c.process += Now(CLOCK_PROCESS_CPUTIME_ID) - p0;
+    c.thread += Now(CLOCK_THREAD_CPUTIME_ID) - t0;
+    c.frames += frames;
+}
+
+void Pump()
+{
+    for (int i = 0; i < 20; i++)
+        glutMainLoopEvent();
+}
+
+void Usage()
+{
+    std::fprintf(stderr, "usage: bench_frame [--seconds S] [--profile CELLS FRAMES] [--check]\n");
+    std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ResolveAll();
+    glutInit(&argc, argv);
+    double seconds = 2.0;  // measured per fill and side
+    int profileCells = -1;
+    int profileFrames = 0;
+    bool check = false;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--seconds" && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (a == "--profile" && i + 2 < argc) {
+            profileCells = std::atoi(argv[++i]);
+            profileFrames = std::atoi(argv[++i]);
+        } else if (a == "--check")
+            check = true;
+        else
+            Usage();
+    }
+
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowPosition(300, 0);
+    glutInitWindowSize(985, 985);
+    glutCreateWindow("4-D Kubofall");
+    glutDisplayFunc([] {});
+    Pump();
+    std::printf("renderer: %s; window %d x %d; LP_NUM_THREADS=%s\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), glutGet(GLUT_WINDOW_WIDTH),
+                glutGet(GLUT_WINDOW_HEIGHT), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)");
+
+    if (profileCells >= 0) {
+        // A first frame and its replay compile the driver's shaders; the counts
+        // are zeroed after them, so that only the later frames are counted.
+        NewGame();
+        FillPile(profileCells);
+        Frame fr = Capture();
+        Replay(fr);
+        glFinish();
+        std::printf("profile: %d cells, %ld vertices and %ld strips a frame, %d frames of Display()\n", profileCells,
+                    fr.vertices, fr.strips, profileFrames);
+        std::fflush(stdout);
+        CALLGRIND_ZERO_STATS;
+        for (int i = 0; i < profileFrames; i++) {
+            Display();
+            glFinish();
+        }
+        return 0;
+    }
+
+    // Each active rotor asks GLUT for the window size on every frame; under X that is
+    // a round trip to the server, which no GL call sequence shows.
+    {
+        const int n = 2000;
+        double w0 = Now(CLOCK_MONOTONIC), t0 = Now(CLOCK_THREAD_CPUTIME_ID);
+        long sum = 0;
+        for (int i = 0; i < n; i++)
+            sum += glutGet(i % 2 ? GLUT_WINDOW_HEIGHT : GLUT_WINDOW_WIDTH);
+        double w = (Now(CLOCK_MONOTONIC) - w0) / n, t = (Now(CLOCK_THREAD_CPUTIME_ID) - t0) / n;
+        std::printf("glutGet of the window size: %.1f us wall, %.1f us cpu a call; 8 a frame (4 active rotors)%s\n",
+                    w * 1e6, t * 1e6, sum == 985L * n ? "" : " (odd size)");
+    }
+
+    const int fills[] = {0, 64, 320, 630};
+    if (check) {
+        for (int n : fills) {
+            NewGame();
+            FillPile(n);
+            Frame a = Capture();
+            Replay(a);
+            glFinish();
+            Frame b = Capture();
+            std::printf("check %3d cells: %zu calls, %ld vertices, same both times: %s\n", n, a.ops.size(), a.vertices,
+                        Same(a, b) ? "yes" : "NO");
+            if (!Same(a, b))
+                return 1;
+        }
+        return 0;
+    }
+
+    std::printf("%6s %9s %9s | %8s %10s %10s | %8s %10s %10s | %6s %6s\n", "cells", "vertices", "calls", "game fps",
+                "ms/frame", "cpu ms", "floor", "ms/frame", "cpu ms", "wall", "cpu");
+    std::printf("%6s %9s %9s | %8s %10s %10s | %8s %10s %10s | %6s %6s\n", "", "a frame", "a frame", "", "wall",
+                "(thread)", "fps", "wall", "(thread)", "ratio", "ratio");
+    for (int n : fills) {
+        NewGame();
+        FillPile(n);
+        Frame fr = Capture();
+        // Warm up both, and size a block of frames to about a tenth of the time.
+        Cost probe;
+        Time(probe, 2, [] { Display(); });
+        Time(probe, 2, [&] { Replay(fr); });
+        int block = std::max(1, static_cast<int>(seconds / 10 / (probe.wall / probe.frames)));
+        Cost game, floor;
+        // Alternating blocks, so that a change in the machine's load falls on both.
+        while (game.wall < seconds || floor.wall < seconds) {
+            Time(game, block, [] { Display(); });
+            Time(floor, block, [&] { Replay(fr); });
+        }
+        auto ms = [](double s, long f) { return 1000.0 * s / f; };
+        std::printf("%6d %9ld %9zu | %8.2f %10.2f %10.2f | %8.2f %10.2f %10.2f | %6.3f %6.3f\n", n, fr.vertices,
+                    fr.ops.size(), game.frames / game.wall, ms(game.wall, game.frames),
+                    ms(game.thread, game.frames), floor.frames / floor.wall, ms(floor.wall, floor.frames),
+                    ms(floor.thread, floor.frames), (game.wall / game.frames) / (floor.wall / floor.frames),
+                    (game.process / game.frames) / (floor.process / floor.frames));
+        std::printf("%6s %9s %9s | process cpu ms/frame: game %.2f, floor %.2f; frames: %ld, %ld\n", "", "", "",
+                    ms(game.process, game.frames), ms(floor.process, floor.frames), game.frames, floor.frames);
+        std::fflush(stdout);
+    }
+    return 0;
+}

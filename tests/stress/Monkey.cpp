@@ -117,8 +117,8 @@ bool Monkey::Start(std::string* error, bool calmOnly)
     for (const std::string& a : args)
         line += " " + a;
     Note(line);
-    held[0] = held[1] = held[2] = false;
-    std::memset(buttons, 0, sizeof buttons);
+    if (game)
+        ReleaseAll();
     game.reset(new e2e::Game);
     if (!game->Launch(args, error))
         return false;
@@ -182,19 +182,19 @@ bool Monkey::Ended(std::string* error)
     return true;
 }
 
+// Lets go of every button and modifier, whatever the record says: a key or button
+// left down would otherwise stay down in the server for the next game too.
 void Monkey::ReleaseAll()
 {
     e2e::XDriver& x = game->X();
-    for (int b = 1; b < 8; b++)
-        if (buttons[b]) {
-            x.ButtonUp(b);
-            buttons[b] = false;
-        }
-    for (int m = 0; m < 3; m++)
-        if (held[m]) {
-            x.KeyUp(kModifiers[m]);
-            held[m] = false;
-        }
+    for (int b = 1; b < 8; b++) {
+        x.ButtonUp(b);
+        buttons[b] = false;
+    }
+    for (int m = 0; m < 3; m++) {
+        x.KeyUp(kModifiers[m]);
+        held[m] = false;
+    }
 }
 
 void Monkey::OneEvent()

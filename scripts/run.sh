@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and starts it with the given options:
-#   scripts/run.sh [game options]          play on the X display in DISPLAY
+#   scripts/run.sh [game options]          play on the X display in DISPLAY; with no
+#                                          usable display, the scripted game below
 #   scripts/run.sh --demo [game options]   play a short scripted game in a virtual X
 #                                          server and save a screenshot of it
 # With --demo, SCREENSHOT=path chooses where the picture goes (out/screenshot.png).
@@ -96,12 +97,14 @@ if [ "$mode" = demo ]; then
   exit
 fi
 
+# Without a display to play on, show the game in a virtual X server instead.
 if ! display_usable; then
   if [ -z "${DISPLAY:-}" ]; then
-    echo "run: no X display (DISPLAY is unset): start it from a graphical session, or use 'make screenshot' for a scripted game in a virtual X server." >&2
+    echo "run: no X display (DISPLAY is unset), so here is a short scripted game in a virtual X server instead; start 'make run' from a graphical session to play." >&2
   else
-    echo "run: the X display $DISPLAY does not answer: check DISPLAY (and xauth), or use 'make screenshot' for a scripted game in a virtual X server." >&2
+    echo "run: the X display $DISPLAY does not answer (check DISPLAY and xauth), so here is a short scripted game in a virtual X server instead." >&2
   fi
-  exit 1
+  demo "$@"
+  exit
 fi
 exec "$BUILD_DIR/vierfall" "$@"

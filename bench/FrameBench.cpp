@@ -5,10 +5,13 @@
 // The GL and GLUT entry points the frame uses are defined here as pass-through shims
 // (this executable's definitions take precedence over the libraries'); while
 // capturing, a shim also records the call. The game and the floor both call through
-// the shims, so their small cost (a direct call and a test per GL call, counted
-// apart by callgrind) falls on both sides alike.
+// the shims, so their small cost (a direct call and a test per call, counted apart
+// by callgrind) falls on both sides alike. The floor is timed twice: with the GL
+// calls alone, and with the rotors' glutGet queries of the window size as well
+// (under X each is a round trip to the server). Last, the game's code is timed with
+// every call it makes returning at once.
 //
-//   bench_frame                 the table: frames per second and CPU time per frame
+//   bench_frame [--seconds S]   the table: frames per second and CPU time per frame
 //   bench_frame --profile C N   N frames of Display() with C cells, for callgrind
 //   bench_frame --check         capture twice and compare, then exit
 //
@@ -60,6 +63,7 @@ struct Real {
     void (*BlendFunc)(GLenum, GLenum);
     void (*Clear)(GLbitfield);
     void (*SwapBuffers)();
+    int (*Get)(GLenum);
 };
 Real real;
 
@@ -94,12 +98,13 @@ void ResolveAll()
     Resolve(real.BlendFunc, "glBlendFunc");
     Resolve(real.Clear, "glClear");
     Resolve(real.SwapBuffers, "glutSwapBuffers");
+    Resolve(real.Get, "glutGet");
 }
 
 enum Kind : unsigned char {
     kBegin, kEnd, kColor3f, kColor4f, kVertex3f, kVertex3fv, kMatrixMode, kLoadIdentity, kOrtho,
     kPushMatrix, kPopMatrix, kTranslatef, kRotatef, kMultMatrixf, kGetFloatv, kEnable, kBlendFunc,
-    kClear, kSwapBuffers,
+    kClear, kSwapBuffers, kGet,
 };
 
 // One call: its kind, an enum argument, and the offset of its float arguments in
@@ -119,6 +124,8 @@ struct Frame {
 };
 
 bool capturing = false;
+// Set, the shims forward nothing: the game's own code runs alone.
+bool dry = false;
 Frame captured;
 
 void Put(Kind k, GLenum e = 0, std::initializer_list<GLfloat> args = {})
@@ -145,24 +152,32 @@ void glBegin(GLenum mode)
         Put(kBegin, mode);
         captured.strips++;
     }
+    if (dry)
+        return;
     real.Begin(mode);
 }
 void glEnd()
 {
     if (capturing)
         Put(kEnd);
+    if (dry)
+        return;
     real.End();
 }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b)
 {
     if (capturing)
         Put(kColor3f, 0, {r, g, b});
+    if (dry)
+        return;
     real.Color3f(r, g, b);
 }
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
     if (capturing)
         Put(kColor4f, 0, {r, g, b, a});
+    if (dry)
+        return;
     real.Color4f(r, g, b, a);
 }
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
@@ -171,6 +186,8 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
         Put(kVertex3f, 0, {x, y, z});
         captured.vertices++;
     }
+    if (dry)
+        return;
     real.Vertex3f(x, y, z);
 }
 void glVertex3fv(const GLfloat* v)
@@ -179,18 +196,24 @@ void glVertex3fv(const GLfloat* v)
         Put(kVertex3fv, 0, {v[0], v[1], v[2]});
         captured.vertices++;
     }
+    if (dry)
+        return;
     real.Vertex3fv(v);
 }
 void glMatrixMode(GLenum mode)
 {
     if (capturing)
         Put(kMatrixMode, mode);
+    if (dry)
+        return;
     real.MatrixMode(mode);
 }
 void glLoadIdentity()
 {
     if (capturing)
         Put(kLoadIdentity);
+    if (dry)
+        return;
     real.LoadIdentity();
 }
 void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble fa)
@@ -199,48 +222,64 @@ void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdoubl
         captured.ops.push_back({kOrtho, 0, static_cast<unsigned int>(captured.d.size())});
         captured.d.insert(captured.d.end(), {l, r, b, t, n, fa});
     }
+    if (dry)
+        return;
     real.Ortho(l, r, b, t, n, fa);
 }
 void glPushMatrix()
 {
     if (capturing)
         Put(kPushMatrix);
+    if (dry)
+        return;
     real.PushMatrix();
 }
 void glPopMatrix()
 {
     if (capturing)
         Put(kPopMatrix);
+    if (dry)
+        return;
     real.PopMatrix();
 }
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
 {
     if (capturing)
         Put(kTranslatef, 0, {x, y, z});
+    if (dry)
+        return;
     real.Translatef(x, y, z);
 }
 void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z)
 {
     if (capturing)
         Put(kRotatef, 0, {a, x, y, z});
+    if (dry)
+        return;
     real.Rotatef(a, x, y, z);
 }
 void glMultMatrixf(const GLfloat* m)
 {
     if (capturing)
         PutMatrix(kMultMatrixf, m);
+    if (dry)
+        return;
     real.MultMatrixf(m);
 }
 void glGetFloatv(GLenum pname, GLfloat* out)
 {
     if (capturing)
         Put(kGetFloatv, pname);
+    if (dry)
+        return;
     real.GetFloatv(pname, out);
 }
 void glEnable(GLenum cap)
 {
     if (capturing)
         Put(kEnable, cap);
+    if (dry)
+        return;
     real.Enable(cap);
 }
 void glBlendFunc(GLenum s, GLenum d)
@@ -249,12 +288,16 @@ void glBlendFunc(GLenum s, GLenum d)
         Put(kBlendFunc, s);
         captured.ops.back().at = d;
     }
+    if (dry)
+        return;
     real.BlendFunc(s, d);
 }
 void glClear(GLbitfield mask)
 {
     if (capturing)
         Put(kClear, mask);
+    if (dry)
+        return;
     real.Clear(mask);
 }
 
@@ -262,7 +305,17 @@ void glutSwapBuffers()
 {
     if (capturing)
         Put(kSwapBuffers);
+    if (dry)
+        return;
     real.SwapBuffers();
+}
+int glutGet(GLenum what)
+{
+    if (capturing)
+        Put(kGet, what);
+    if (dry)
+        return what == GLUT_WINDOW_WIDTH || what == GLUT_WINDOW_HEIGHT ? 985 : 0;
+    return real.Get(what);
 }
 
 }  // extern "C"
@@ -271,7 +324,9 @@ namespace {
 
 // ---- the floor: the captured frame issued straight from the arrays ----
 
-void Replay(const Frame& fr)
+// The GL calls; with queries also the GLUT queries of the window size that the
+// rotors make (round trips to the X server, no drawing).
+void Replay(const Frame& fr, bool queries = false)
 {
     const GLfloat* f = fr.f.data();
     float sink[16];
@@ -301,6 +356,10 @@ void Replay(const Frame& fr)
         case kBlendFunc: glBlendFunc(op.e, op.at); break;
         case kClear: glClear(op.e); break;
         case kSwapBuffers: glutSwapBuffers(); break;
+        case kGet:
+            if (queries)
+                glutGet(op.e);
+            break;
         }
     }
 }
@@ -499,33 +558,49 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    std::printf("%6s %9s %9s | %8s %10s %10s | %8s %10s %10s | %6s %6s\n", "cells", "vertices", "calls", "game fps",
-                "ms/frame", "cpu ms", "floor", "ms/frame", "cpu ms", "wall", "cpu");
-    std::printf("%6s %9s %9s | %8s %10s %10s | %8s %10s %10s | %6s %6s\n", "", "a frame", "a frame", "", "wall",
-                "(thread)", "fps", "wall", "(thread)", "ratio", "ratio");
+    // Columns: the game's Display(); the floor (its GL calls from the arrays); the
+    // floor with the rotors' window-size queries as well; the ratios of the game to
+    // each floor (wall time, and the process's CPU time over all threads).
+    std::printf("%6s %8s %7s | %7s %8s %8s | %7s %8s %8s | %7s %8s | %6s %6s %6s\n", "cells", "vertices", "calls",
+                "game", "ms/frame", "cpu ms", "floor", "ms/frame", "cpu ms", "+query", "ms/frame", "wall", "cpu",
+                "wall");
+    std::printf("%6s %8s %7s | %7s %8s %8s | %7s %8s %8s | %7s %8s | %6s %6s %6s\n", "", "a frame", "a frame", "fps",
+                "wall", "(thread)", "fps", "wall", "(thread)", "fps", "wall", "ratio", "ratio", "+query");
     for (int n : fills) {
         NewGame();
         FillPile(n);
         Frame fr = Capture();
-        // Warm up both, and size a block of frames to about a tenth of the time.
+        // Warm up, and size a block of frames to about a tenth of the time.
         Cost probe;
         Time(probe, 2, [] { Display(); });
         Time(probe, 2, [&] { Replay(fr); });
         int block = std::max(1, static_cast<int>(seconds / 10 / (probe.wall / probe.frames)));
-        Cost game, floor;
-        // Alternating blocks, so that a change in the machine's load falls on both.
+        Cost game, floor, queried, alone;
+        // Alternating blocks, so that a change in the machine's load falls on all three.
         while (game.wall < seconds || floor.wall < seconds) {
             Time(game, block, [] { Display(); });
             Time(floor, block, [&] { Replay(fr); });
+            Time(queried, block, [&] { Replay(fr, true); });
+        }
+        // The game's code with every GL and GLUT call it makes returning at once.
+        while (alone.wall < seconds / 4) {
+            dry = true;
+            Time(alone, block, [] { Display(); });
+            dry = false;
         }
         auto ms = [](double s, long f) { return 1000.0 * s / f; };
-        std::printf("%6d %9ld %9zu | %8.2f %10.2f %10.2f | %8.2f %10.2f %10.2f | %6.3f %6.3f\n", n, fr.vertices,
-                    fr.ops.size(), game.frames / game.wall, ms(game.wall, game.frames),
+        auto per = [](const Cost& c) { return c.wall / c.frames; };
+        std::printf("%6d %8ld %7zu | %7.2f %8.2f %8.2f | %7.2f %8.2f %8.2f | %7.2f %8.2f | %6.3f %6.3f %6.3f\n", n,
+                    fr.vertices, fr.ops.size(), game.frames / game.wall, ms(game.wall, game.frames),
                     ms(game.thread, game.frames), floor.frames / floor.wall, ms(floor.wall, floor.frames),
-                    ms(floor.thread, floor.frames), (game.wall / game.frames) / (floor.wall / floor.frames),
-                    (game.process / game.frames) / (floor.process / floor.frames));
-        std::printf("%6s %9s %9s | process cpu ms/frame: game %.2f, floor %.2f; frames: %ld, %ld\n", "", "", "",
-                    ms(game.process, game.frames), ms(floor.process, floor.frames), game.frames, floor.frames);
+                    ms(floor.thread, floor.frames), queried.frames / queried.wall, ms(queried.wall, queried.frames),
+                    per(game) / per(floor), (game.process / game.frames) / (floor.process / floor.frames),
+                    per(game) / per(queried));
+        std::printf("%6s %8s %7s | process cpu ms/frame: game %.2f, floor %.2f, floor with queries %.2f; frames: %ld\n",
+                    "", "", "", ms(game.process, game.frames), ms(floor.process, floor.frames),
+                    ms(queried.process, queried.frames), game.frames);
+        std::printf("%6s %8s %7s | the game's code alone, GL calls not made: %.3f ms a frame\n", "", "", "",
+                    ms(alone.thread, alone.frames));
         std::fflush(stdout);
     }
     return 0;

@@ -18,7 +18,7 @@ import sys
 SHIMS = {
     "glBegin", "glEnd", "glColor3f", "glColor4f", "glVertex3f", "glVertex3fv", "glMatrixMode",
     "glLoadIdentity", "glOrtho", "glPushMatrix", "glPopMatrix", "glTranslatef", "glRotatef",
-    "glMultMatrixf", "glGetFloatv", "glEnable", "glBlendFunc", "glClear", "glutSwapBuffers",
+    "glMultMatrixf", "glGetFloatv", "glEnable", "glBlendFunc", "glClear", "glutSwapBuffers", "glutGet",
 }
 
 NAMED = re.compile(r"^\((\d+)\)(?: (.*))?$")

@@ -599,7 +599,7 @@ int main(int argc, char** argv)
         std::printf("%6s %8s %7s | process cpu ms/frame: game %.2f, floor %.2f, floor with queries %.2f; frames: %ld\n",
                     "", "", "", ms(game.process, game.frames), ms(floor.process, floor.frames),
                     ms(queried.process, queried.frames), game.frames);
-        std::printf("%6s %8s %7s | the game's code alone, GL calls not made: %.3f ms a frame\n", "", "", "",
+        std::printf("%6s %8s %7s | the game's code alone (its calls stop at the shims): %.3f ms a frame\n", "", "", "",
                     ms(alone.thread, alone.frames));
         std::fflush(stdout);
     }

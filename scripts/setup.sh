@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xdotool x11-utils imagemagick apitrace libxtst-dev
   # test and benchmark libraries and tools
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  # the benchmark script splits callgrind's counts with a small Python script
+  python3-minimal
 )
 
 installed() {

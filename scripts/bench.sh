@@ -21,28 +21,7 @@ build "$BENCH_DIR"
 out="$BENCH_DIR/bench"
 mkdir -p "$out"
 
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  return 0
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-n=""
-for _ in $(seq 100); do
-  n=$(tr -dc 0-9 <"$out/display")
-  [ -n "$n" ] && break
-  sleep 0.1
-done
-if [ -z "$n" ]; then
-  echo "bench: the virtual X server did not start:" >&2
-  cat "$out/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=:$n
+start_xvfb 1280x1024 "$out" bench
 
 fail() {
   echo "bench: $1; its output:" >&2
@@ -95,10 +74,10 @@ peak() {
   local name=$1
   shift
   "$BENCH_DIR/vierfall" "$@" >"$out/$name.stdout" 2>&1 &
-  game_pid=$!
+  local game_pid=$!
+  kill_at_exit "$game_pid"
   local win
-  win=$(timeout 30 xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || true
-  [ -n "$win" ] || fail "the game's window did not appear ($name)" "$out/$name.stdout"
+  win=$(wait_for_window 30) || fail "the game's window did not appear ($name)" "$out/$name.stdout"
   xdotool mousemove --window "$win" 492 492
   sleep 1
   local i
@@ -112,8 +91,7 @@ peak() {
   kib=$(awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null) || true
   [ -n "$kib" ] || fail "the game ended before its memory was read ($name)" "$out/$name.stdout"
   xdotool key Escape
-  wait "$game_pid" || fail "the game did not end well ($name)" "$out/$name.stdout"
-  game_pid=""
+  wait_exit "$game_pid" 10 || fail "the game did not end well ($name)" "$out/$name.stdout"
   awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }'
 }
 echo "bench: peak memory ..." >&2

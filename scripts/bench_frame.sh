@@ -26,28 +26,8 @@ if [ ! -x "$bench" ]; then
 fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-bench.XXXXXX")
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-  return 0
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-n=""
-for _ in $(seq 100); do
-  n=$(tr -dc 0-9 <"$tmp/display")
-  [ -n "$n" ] && break
-  sleep 0.1
-done
-if [ -z "$n" ]; then
-  echo "bench_frame: the virtual X server did not start:" >&2
-  cat "$tmp/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=:$n
+remove_at_exit "$tmp"
+start_xvfb 1600x1200 "$tmp" bench_frame
 
 echo "== $(nproc) cores; $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 "$bench" --check

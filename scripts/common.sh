@@ -60,3 +60,81 @@ configure_bench() {
 display_usable() {
   [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
 }
+
+# ---- clean-up at exit
+# Processes to kill and paths to remove when the script ends, however it ends. Each
+# entry names the shell that made it, so that a subshell, e.g. a $(...) that starts
+# a game, cleans up only after itself and leaves the X server of its parent alone.
+EXIT_PIDS=()
+EXIT_PATHS=()
+run_exit_cleanup() {
+  local e
+  for e in "${EXIT_PIDS[@]}"; do
+    [ "${e%%:*}" = "$BASHPID" ] && { kill "${e#*:}" 2>/dev/null || true; }
+  done
+  for e in "${EXIT_PATHS[@]}"; do
+    [ "${e%%:*}" = "$BASHPID" ] && rm -rf "${e#*:}"
+  done
+  return 0
+}
+kill_at_exit() {
+  EXIT_PIDS+=("$BASHPID:$1")
+  trap run_exit_cleanup EXIT
+}
+remove_at_exit() {
+  EXIT_PATHS+=("$BASHPID:$1")
+  trap run_exit_cleanup EXIT
+}
+# The process has been waited for: its number may be reused, so leave it alone.
+forget_pid() {
+  local keep=() e
+  for e in "${EXIT_PIDS[@]}"; do [ "${e#*:}" = "$1" ] || keep+=("$e"); done
+  EXIT_PIDS=("${keep[@]}")
+}
+
+# ---- a virtual X server and the game's window
+# start_xvfb WxH DIR WHO: starts Xvfb with one screen of that size on a display
+# number it picks itself, killed at exit, and exports DISPLAY. DIR keeps its log
+# (xvfb.log); WHO names the script in the message when the server does not start.
+start_xvfb() {
+  local size=$1 dir=$2 who=$3 n=""
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  kill_at_exit $!
+  for _ in $(seq 100); do
+    n=$(tr -dc 0-9 <"$dir/display")
+    [ -n "$n" ] && break
+    sleep 0.1
+  done
+  if [ -z "$n" ]; then
+    echo "$who: the virtual X server did not start:" >&2
+    cat "$dir/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=:$n
+}
+
+# wait_for_window SECONDS: prints the id of the game's window once it is visible;
+# fails when it has not appeared by then.
+wait_for_window() {
+  local win
+  win=$(timeout "$1" xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || true
+  [ -n "$win" ] || return 1
+  echo "$win"
+}
+
+# wait_exit PID SECONDS: gives a game started in the background SECONDS to end (it is
+# killed after that) and returns its exit status.
+wait_exit() {
+  local pid=$1 tenths=$(($2 * 10)) waited=0 status=0
+  while kill -0 "$pid" 2>/dev/null && [ $waited -lt $tenths ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the game (process $pid) did not end within $2 s; killed" >&2
+    kill "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" || status=$?
+  forget_pid "$pid"
+  return $status
+}

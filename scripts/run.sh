@@ -8,43 +8,20 @@
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
-# What the demo started, for the clean-up at exit.
-tmp="" xvfb_pid="" game_pid=""
-demo_cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$tmp" ] && rm -rf "$tmp"
-  return 0
-}
-
 # A scripted game in a virtual X server of its own: moves, turns and drops a few
 # pieces, turns the views with the pointer, saves a screenshot of the window and
 # quits with Escape; then shows what the game printed.
 demo() {
-  local shot=${SCREENSHOT:-$ROOT/out/screenshot.png}
+  local shot=${SCREENSHOT:-$ROOT/out/screenshot.png} tmp win
   mkdir -p "$(dirname "$shot")"
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-demo.XXXXXX")
-  trap demo_cleanup EXIT
-
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local n=""
-  for _ in $(seq 100); do
-    n=$(tr -dc 0-9 <"$tmp/display")
-    [ -n "$n" ] && break
-    sleep 0.1
-  done
-  if [ -z "$n" ]; then
-    echo "demo: the virtual X server did not start:" >&2
-    cat "$tmp/xvfb.log" >&2
-    return 1
-  fi
-  export DISPLAY=:$n
+  remove_at_exit "$tmp"
+  start_xvfb 1600x1200 "$tmp" demo || return 1
 
   "$BUILD_DIR/vierfall" "$@" >"$tmp/stdout" 2>"$tmp/stderr" &
-  game_pid=$!
-  local win
-  if ! win=$(timeout 20 xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || [ -z "$win" ]; then
+  local game_pid=$!
+  kill_at_exit "$game_pid"
+  if ! win=$(wait_for_window 20); then
     echo "demo: the game's window did not appear; it printed:" >&2
     cat "$tmp/stdout" "$tmp/stderr" >&2
     return 1
@@ -64,14 +41,8 @@ demo() {
   sleep 0.3
   import -window "$win" "$shot"
   xdotool key Escape
-  local waited=0
-  while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 100 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
   local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
+  wait_exit "$game_pid" 10 || status=$?
   echo "--- the game printed (exit status $status):"
   cat "$tmp/stdout"
   if [ -s "$tmp/stderr" ]; then

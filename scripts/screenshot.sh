@@ -4,45 +4,27 @@
 # views turned with the pointer) and saves the window, scaled to 600 x 600, as
 # docs/screenshot.png (or the path given as the first argument).
 #   scripts/screenshot.sh [output.png]
-# Builds the game in BUILD_DIR (build/) when it is missing.
+# Installs what is missing and builds the game in BUILD_DIR (build/) first.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
 out=${1:-$ROOT/docs/screenshot.png}
+"$ROOT/scripts/setup.sh"
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
-if [ ! -x "$BUILD_DIR/vierfall" ]; then
-  configure_release
-  build "$BUILD_DIR" vierfall
-fi
+configure_release
+build "$BUILD_DIR" vierfall
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-shot.XXXXXX")
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-  return 0
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-n=""
-for _ in $(seq 100); do
-  n=$(tr -dc 0-9 <"$tmp/display")
-  [ -n "$n" ] && break
-  sleep 0.1
-done
-[ -n "$n" ] || { echo "screenshot: the virtual X server did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$n
+remove_at_exit "$tmp"
+start_xvfb 1600x1200 "$tmp" screenshot
 
 # No falling by itself: the picture depends only on the keys below.
 "$BUILD_DIR/vierfall" -NOFALL >"$tmp/stdout" 2>"$tmp/stderr" &
 game_pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || true
-if [ -z "$win" ]; then
+kill_at_exit "$game_pid"
+if ! win=$(wait_for_window 20); then
   echo "screenshot: the game's window did not appear; it printed:" >&2
   cat "$tmp/stdout" "$tmp/stderr" >&2
   exit 1
@@ -77,8 +59,7 @@ if ! kill -0 "$game_pid" 2>/dev/null; then
 fi
 import -window "$win" "$tmp/window.png"
 xdotool key Escape
-wait "$game_pid" || true
-game_pid=""
+wait_exit "$game_pid" 10 || true
 
 mkdir -p "$(dirname "$out")"
 convert "$tmp/window.png" -resize 600x600 -strip "$out"

@@ -17,28 +17,7 @@ out="$BUILD_DIR/valgrind"
 rm -rf "$out"
 mkdir -p "$out"
 
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  return 0
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-n=""
-for _ in $(seq 100); do
-  n=$(tr -dc 0-9 <"$out/display")
-  [ -n "$n" ] && break
-  sleep 0.1
-done
-if [ -z "$n" ]; then
-  echo "valgrind: the virtual X server did not start:" >&2
-  cat "$out/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=:$n
+start_xvfb 1280x1024 "$out" valgrind
 # Mesa's plain software renderer: no JIT for memcheck to wade through.
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
 
@@ -54,10 +33,10 @@ play() {
     --show-leak-kinds=definite,indirect --error-exitcode=99 --keep-debuginfo=yes --num-callers=40 \
     --suppressions="$ROOT/tests/stress/mesa.supp" --log-file="$log" \
     "$BUILD_DIR/vierfall" $options >"$stdout" 2>"$out/$name.stderr" &
-  game_pid=$!
-  local win=""
-  win=$(timeout 120 xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || true
-  if [ -z "$win" ]; then
+  local game_pid=$!
+  kill_at_exit "$game_pid"
+  local win
+  if ! win=$(wait_for_window 120); then
     echo "valgrind: $name: the game's window did not appear" >&2
     tail -n 40 "$log" >&2
     return 1
@@ -81,14 +60,8 @@ play() {
     # Time for the game to take the key in and run its idle work, which removes layers.
     sleep 0.8
   done
-  local waited=0
-  while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 1200 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
   local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
+  wait_exit "$game_pid" 120 || status=$?
 
   local ok=1 last count
   last=$(tail -n 1 "$stdout")

@@ -47,8 +47,7 @@ configure_asan() {
   local fuzz=OFF
   # The fuzz target joins the sanitizer build once its directory has a build file.
   [ -f "$ROOT/tests/fuzz/CMakeLists.txt" ] && fuzz=ON
-  CC=clang CXX=clang++ configure "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  CXX=clang++ configure "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DVIERFALL_TESTS=ON -DVIERFALL_SANITIZE=ON -DVIERFALL_FUZZ=$fuzz "$@"
 }
 

@@ -126,7 +126,13 @@ INSTANTIATE_TEST_SUITE_P(Views, EmptyBoard,
                                          BoardCase{{4, 4, 4, 10}, 2}, BoardCase{{5, 5, 5, 12}, 0},
                                          BoardCase{{5, 5, 5, 12}, 1}, BoardCase{{5, 5, 5, 12}, 2},
                                          BoardCase{{2, 3, 6, 7}, 0}, BoardCase{{2, 3, 6, 7}, 1},
-                                         BoardCase{{2, 3, 6, 7}, 2}));
+                                         BoardCase{{2, 3, 6, 7}, 2}),
+                         [](const testing::TestParamInfo<BoardCase>& i) {
+                             const BoardCase& c = i.param;
+                             return "mask" + std::to_string(kFrames[c.frame].mask) + "_" + std::to_string(c.dims[0]) +
+                                    "x" + std::to_string(c.dims[1]) + "x" + std::to_string(c.dims[2]) + "x" +
+                                    std::to_string(c.dims[3]);
+                         });
 
 class BoardDraw : public testing::Test {
 protected:

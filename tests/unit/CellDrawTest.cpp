@@ -260,6 +260,11 @@ struct FootprintCase {
     int shadeunder;
 };
 
+std::ostream& operator<<(std::ostream& out, const FootprintCase& c)
+{
+    return out << "mask " << c.mask << ", SHADEUNDER " << c.shadeunder;
+}
+
 class Footprint : public testing::TestWithParam<FootprintCase> {
 protected:
     void SetUp() override { fakegl::Reset(); }

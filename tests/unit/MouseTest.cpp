@@ -46,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(Table, MyQuadTest, testing::Values(
     QuadCase{600, 400, 300, 200, 0}, QuadCase{600, 400, 301, 200, 1},
     QuadCase{600, 400, 300, 201, 2}, QuadCase{600, 400, 301, 201, 3},
     QuadCase{600, 400, 400, 100, 1}, QuadCase{985, 985, 400, 100, 0},
-    QuadCase{1, 1, 0, 0, 0},         QuadCase{1, 1, 1, 1, 3}));
+    QuadCase{1, 1, 0, 0, 0},         QuadCase{1, 1, 1, 1, 3}),
+    [](const testing::TestParamInfo<QuadCase>& i) {
+        const QuadCase& c = i.param;
+        return std::to_string(c.width) + "x" + std::to_string(c.height) + "_at_" + std::to_string(c.x) + "_" +
+               std::to_string(c.y);
+    });
 
 struct Event {
     int button;

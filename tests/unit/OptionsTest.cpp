@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -52,7 +53,20 @@ INSTANTIATE_TEST_SUITE_P(Table, StrToIntTest, testing::Values(
     NumberCase{"99999999999", 1215752191},
     NumberCase{"\xff", -49},            // byte 255 is the signed char -1
     NumberCase{"1\x80", -166},          // 10 + (-128 - 48)
-    NumberCase{"\xe9t\xe9", -6491}));   // (-71 * 10 + 68) * 10 - 71
+    NumberCase{"\xe9t\xe9", -6491}),    // (-71 * 10 + 68) * 10 - 71
+    [](const testing::TestParamInfo<NumberCase>& i) {
+        // Letters and digits as they are, a minus sign spelt out, other bytes in hex.
+        std::string name = i.param.text.empty() ? "empty" : "";
+        for (unsigned char c : i.param.text) {
+            if (std::isalnum(c))
+                name += static_cast<char>(c);
+            else if (c == '-')
+                name += "minus";
+            else
+                name += "x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+        }
+        return name;
+    });
 
 // What start-up leaves in the settings for one command line.
 struct SettingsCase {

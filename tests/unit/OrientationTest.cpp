@@ -106,10 +106,12 @@ TEST_P(OrientationTest, TheTurnKeysReachEveryOrientation)
     std::set<Cells> keys = Reach(kind, kKeys);
     std::cout << "kind " << kind << ": " << all.size() << " orientations\n";
     EXPECT_EQ(keys, all);
-    if (kind != 12)
+    if (kind != 12) {
         EXPECT_GT(all.size(), 1u);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, OrientationTest, testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(EveryKind, OrientationTest, testing::Range(1, 13),
+                         [](const testing::TestParamInfo<int>& i) { return "kind" + std::to_string(i.param); });
 
 }  // namespace

@@ -7,19 +7,13 @@
 #include "Board.h"
 #include "GenPiece.h"
 #include "Main.h"
-#include "Rotor.h"
+#include "Program.h"
 
 int PredictDrops(const std::vector<std::string>& args, int* removed)
 {
-    std::vector<std::string> store = {"vierfall"};
-    store.insert(store.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : store)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-
+    CommandLine line(args);
     InitGlobals();
-    const char* error = ReadOptions(static_cast<int>(store.size()), argv.data());
+    const char* error = ReadOptions(line.Argc(), line.Argv());
     EXPECT_EQ(error, nullptr);
     InitBoard();
     if (!mypieces) {
@@ -40,22 +34,7 @@ int PredictDrops(const std::vector<std::string>& args, int* removed)
             break;
         *removed += board->CheckBoard();
     }
-    delete dude;
-    dude = nullptr;
-    delete board;
-    board = nullptr;
-    for (int q = 0; q < 4; q++)
-        delete quadrant[q];
-    delete[] quadrant;
-    delete[] DIM;
-    delete[] LEN;
-    delete[] botcorner;
-    delete[] dims;
-    delete[] mypieces;
-    quadrant = nullptr;
-    DIM = dims = mypieces = nullptr;
-    LEN = botcorner = nullptr;
-    numpieces = 0;
+    FreeGlobals();
     return drops;
 }
 

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Board.h"
 #include "Main.h"
-#include "Rotor.h"
+#include "Program.h"
 
 namespace {
 
@@ -32,19 +31,6 @@ void Check(bool ok)
         __builtin_trap();
 }
 
-void FreeSettings()
-{
-    for (int q = 0; q < 4; q++)
-        delete quadrant[q];
-    delete[] quadrant;
-    quadrant = nullptr;
-    delete[] dims;
-    dims = nullptr;
-    delete[] mypieces;
-    mypieces = nullptr;
-    numpieces = 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -55,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> args = {"vierfall"};
+    std::vector<std::string> args;
     std::string arg;
     for (size_t i = 0; i < size; i++) {
         if (data[i] == 0) {
@@ -67,18 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!arg.empty())
         args.push_back(arg);
-    // Each argument in a buffer of its own, so that a read past its end is caught.
-    std::vector<char*> argv;
-    for (const std::string& a : args) {
-        char* copy = new char[a.size() + 1];
-        std::copy(a.begin(), a.end(), copy);
-        copy[a.size()] = '\0';
-        argv.push_back(copy);
-    }
-    argv.push_back(nullptr);
+    CommandLine line(args);
 
     InitGlobals();
-    const char* error = ReadOptions(static_cast<int>(args.size()), argv.data());
+    const char* error = ReadOptions(line.Argc(), line.Argv());
     if (error == nullptr) {
         long long spots = 1;
         for (int a = 0; a < 4; a++) {
@@ -90,20 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(mypieces[j] >= 1 && mypieces[j] <= 12);
         FallPeriod();
         // Small boards are built too, so that the derived geometry is exercised.
-        if (spots <= 4096) {
+        if (spots <= 4096)
             InitBoard();
-            delete board;
-            board = nullptr;
-            delete[] DIM;
-            DIM = nullptr;
-            delete[] LEN;
-            LEN = nullptr;
-            delete[] botcorner;
-            botcorner = nullptr;
-        }
     }
-    FreeSettings();
-    for (char* p : argv)
-        delete[] p;
+    FreeGlobals();
     return 0;
 }

@@ -7,57 +7,19 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "Board.h"
 #include "FakeGL.h"
 #include "GenPiece.h"
 #include "Hyper.h"
 #include "Inspect.h"
 #include "Main.h"
-#include "Rotor.h"
-
-void FreeGlobals()
-{
-    delete dude;
-    dude = nullptr;
-    delete board;
-    board = nullptr;
-    if (quadrant)
-        for (int q = 0; q < 4; q++)
-            delete quadrant[q];
-    delete[] quadrant;
-    quadrant = nullptr;
-    delete[] DIM;
-    DIM = nullptr;
-    delete[] LEN;
-    LEN = nullptr;
-    delete[] botcorner;
-    botcorner = nullptr;
-    delete[] dims;
-    dims = nullptr;
-    delete[] mypieces;
-    mypieces = nullptr;
-    numpieces = 0;
-    gameon = 0;
-    AUTOFALL = 0;
-    ONE_TURN_AT_A_TIME = 0;
-    SHADEUNDER = 0;
-    fallsec = 0;
-    fallusec = 0;
-    numremoved = 0;
-}
 
 std::string StartUp(const std::vector<std::string>& args)
 {
     FreeGlobals();
     fakegl::Reset();
-    std::vector<std::string> store = {"vierfall"};
-    store.insert(store.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : store)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+    CommandLine line(args);
     testing::internal::CaptureStdout();
-    VierfallMain(static_cast<int>(store.size()), argv.data());
+    VierfallMain(line.Argc(), line.Argv());
     return testing::internal::GetCapturedStdout();
 }
 

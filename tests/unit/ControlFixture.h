@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Program.h"
+
 class GenPiece;
 
 // The program's entry point, renamed in the control library.
 int VierfallMain(int argc, char** argv);
-
-// Deletes every global the control code allocates and zeroes the settings, so that
-// the next start-up begins from nothing (tests share one process).
-void FreeGlobals();
 
 // Runs the program's start-up on the recording stand-in, whose main loop returns at
 // once: the globals are then those of a game about to start. Returns what the

@@ -238,22 +238,11 @@ const std::vector<BadCase> kBadLines = {
 
 class BadLineTest : public ControlTest, public testing::WithParamInterface<BadCase> {};
 
-std::vector<char*> Argv(std::vector<std::string>& store)
-{
-    std::vector<char*> argv;
-    for (std::string& s : store)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
 TEST_P(BadLineTest, ReaderReturnsTheError)
 {
-    std::vector<std::string> store = {"vierfall"};
-    store.insert(store.end(), GetParam().args.begin(), GetParam().args.end());
-    std::vector<char*> argv = Argv(store);
+    CommandLine line(GetParam().args);
     InitGlobals();
-    const char* error = ReadOptions(static_cast<int>(store.size()), argv.data());
+    const char* error = ReadOptions(line.Argc(), line.Argv());
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(std::string(error), GetParam().error);
 }

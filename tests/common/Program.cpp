@@ -1,0 +1,52 @@
+#include "Program.h"
+
+#include <algorithm>
+
+#include "Board.h"
+#include "GenPiece.h"
+#include "Main.h"
+#include "Rotor.h"
+
+CommandLine::CommandLine(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {"vierfall"};
+    all.insert(all.end(), args.begin(), args.end());
+    for (const std::string& a : all) {
+        buffers_.emplace_back(new char[a.size() + 1]);
+        std::copy(a.begin(), a.end(), buffers_.back().get());
+        buffers_.back()[a.size()] = '\0';
+        argv_.push_back(buffers_.back().get());
+    }
+    argv_.push_back(nullptr);
+}
+
+void FreeGlobals()
+{
+    delete dude;
+    dude = nullptr;
+    delete board;
+    board = nullptr;
+    if (quadrant)
+        for (int q = 0; q < 4; q++)
+            delete quadrant[q];
+    delete[] quadrant;
+    quadrant = nullptr;
+    delete[] DIM;
+    DIM = nullptr;
+    delete[] LEN;
+    LEN = nullptr;
+    delete[] botcorner;
+    botcorner = nullptr;
+    delete[] dims;
+    dims = nullptr;
+    delete[] mypieces;
+    mypieces = nullptr;
+    numpieces = 0;
+    gameon = 0;
+    AUTOFALL = 0;
+    ONE_TURN_AT_A_TIME = 0;
+    SHADEUNDER = 0;
+    fallsec = 0;
+    fallusec = 0;
+    numremoved = 0;
+}

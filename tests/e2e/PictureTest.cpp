@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "GameFixture.h"
 #include "XDriver.h"
 
 namespace {
@@ -83,20 +84,16 @@ void ExpectBox(const Found& f, double x0, double y0, double x1, double y1, const
     EXPECT_NEAR(f.box.y1, PixelY(y0), slack) << what << " bottom";
 }
 
-class PictureTest : public testing::Test {
+class PictureTest : public GameTest {
 protected:
+    // Starts the game and expects its window at its own size.
     void Start(const std::vector<std::string>& args)
     {
-        std::string error;
-        ASSERT_TRUE(game_.Launch(args, &error)) << error;
-        ASSERT_TRUE(game_.WaitWindow()) << "no window; " << game_.Stdout() << game_.Stderr();
-        ASSERT_FALSE(game_.X().WaitDrawn(game_.Win(), Millis(15000)).Empty()) << "nothing drawn";
+        ASSERT_NO_FATAL_FAILURE(GameTest::Start(args));
         e2e::Geometry g = game_.X().GetGeometry(game_.Win());
         ASSERT_EQ(g.width, kSize);
         ASSERT_EQ(g.height, kSize);
     }
-
-    e2e::Image Capture() { return game_.X().Capture(game_.Win()); }
 
     // The picture a while after the last input: long enough for the game to have
     // drawn several frames with it.
@@ -115,8 +112,6 @@ protected:
         if (HasFailure())
             img.SavePng(name + ".png");
     }
-
-    e2e::Game game_;
 };
 
 // A game just started, the pointer in the middle of the window (no view turned): the

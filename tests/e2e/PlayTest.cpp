@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "GameFixture.h"
 #include "PlayModel.h"
 #include "XDriver.h"
 
@@ -34,18 +35,8 @@ struct Press {
     const char* name;
 };
 
-class PlayTest : public testing::Test {
+class PlayTest : public GameTest {
 protected:
-    void Start(const std::vector<std::string>& args)
-    {
-        std::string error;
-        ASSERT_TRUE(game_.Launch(args, &error)) << error;
-        ASSERT_TRUE(game_.WaitWindow()) << "no window; " << Output();
-        ASSERT_FALSE(game_.X().WaitDrawn(game_.Win(), Millis(15000)).Empty()) << "nothing drawn; " << Output();
-    }
-
-    e2e::Image Capture() { return game_.X().Capture(game_.Win()); }
-
     // The window once two captures a little apart agree.
     e2e::Image Settled()
     {
@@ -92,19 +83,14 @@ protected:
             game_.X().KeyUp(*m);
     }
 
+    // The normal end, with line as the last thing printed.
     void ExpectEnd(const std::string& line)
     {
-        ASSERT_TRUE(game_.WaitExit()) << "the game did not end; " << Output();
-        EXPECT_TRUE(game_.Exit().exited && game_.Exit().code == 0) << game_.Exit().Describe();
-        EXPECT_EQ(game_.Stderr(), "");
+        ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
         std::string out = game_.Stdout();
         ASSERT_GE(out.size(), line.size()) << Output();
         EXPECT_EQ(out.substr(out.size() - line.size()), line) << Output();
     }
-
-    std::string Output() const { return "stdout:\n" + game_.Stdout() + "\nstderr:\n" + game_.Stderr(); }
-
-    e2e::Game game_;
 };
 
 TEST_F(PlayTest, SpaceUntilLostEndsAfterThePredictedDrops)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "XDriver.h"
 
 namespace {
@@ -40,32 +41,7 @@ std::string Report(const std::string& arg)
            "Thank you.  Have a nice day!\n";
 }
 
-class StartupTest : public testing::Test {
-protected:
-    // Starts the game and waits until its window shows a frame.
-    void Start(const std::vector<std::string>& args)
-    {
-        std::string error;
-        ASSERT_TRUE(game_.Launch(args, &error)) << error;
-        ASSERT_TRUE(game_.WaitWindow()) << "no window; " << Output();
-        ASSERT_FALSE(game_.X().WaitDrawn(game_.Win(), Millis(15000)).Empty()) << "nothing drawn; " << Output();
-    }
-
-    // Waits for the end of the game and expects the normal end: status 0.
-    void ExpectCleanExit()
-    {
-        ASSERT_TRUE(game_.WaitExit()) << "the game did not end; " << Output();
-        EXPECT_TRUE(game_.Exit().exited && game_.Exit().code == 0) << game_.Exit().Describe();
-        EXPECT_EQ(game_.Stderr(), "");
-    }
-
-    std::string Output() const
-    {
-        return "stdout:\n" + game_.Stdout() + "\nstderr:\n" + game_.Stderr();
-    }
-
-    e2e::Game game_;
-};
+using StartupTest = GameTest;
 
 TEST_F(StartupTest, PrintsTheBannerAloneThenThanksForPlayingOnEscape)
 {

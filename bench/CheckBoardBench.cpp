@@ -93,13 +93,7 @@ void FillAllButOneGapPerLayer()
                     if (x == DIM[0] - 1 && y == DIM[1] - 1 && z == DIM[2] - 1)
                         continue;
                     int pos[4] = {x, y, z, w};
-                    float low[4];
-                    float high[4];
-                    for (int a = 0; a < 4; a++) {
-                        low[a] = botcorner[a] + static_cast<float>(pos[a]) * LEN[a];
-                        high[a] = low[a] + LEN[a];
-                    }
-                    cells.push_back(new Hyper(low, high, pos));
+                    cells.push_back(CellAt(pos));
                 }
     board->DonePiece(cells.data(), static_cast<int>(cells.size()));
 }

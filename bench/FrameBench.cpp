@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/unit/BoardFixture.h"
 #include "Board.h"
 #include "GenPiece.h"
 #include "Hyper.h"
@@ -403,13 +404,7 @@ void FillPile(int n)
                     if (k == gap || placed >= n)
                         continue;
                     int pos[4] = {x, y, z, w};
-                    float low[4];
-                    float high[4];
-                    for (int a = 0; a < 4; a++) {
-                        low[a] = botcorner[a] + static_cast<float>(pos[a]) * LEN[a];
-                        high[a] = low[a] + LEN[a];
-                    }
-                    Hyper* cell = new Hyper(low, high, pos);
+                    Hyper* cell = CellAt(pos);
                     cell->SetColor(colors[placed % 11]);
                     Hyper* one[1] = {cell};
                     if (!board->DonePiece(one, 1)) {

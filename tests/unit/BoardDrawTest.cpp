@@ -100,8 +100,7 @@ struct BoardCase {
 
 std::ostream& operator<<(std::ostream& out, const BoardCase& c)
 {
-    return out << "mask " << kFrames[c.frame].mask << " on " << c.dims[0] << "x" << c.dims[1] << "x" << c.dims[2]
-               << "x" << c.dims[3];
+    return out << "mask " << kFrames[c.frame].mask << " on " << SizeText(c.dims);
 }
 
 class EmptyBoard : public testing::TestWithParam<BoardCase> {
@@ -128,10 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Views, EmptyBoard,
                                          BoardCase{{2, 3, 6, 7}, 0}, BoardCase{{2, 3, 6, 7}, 1},
                                          BoardCase{{2, 3, 6, 7}, 2}),
                          [](const testing::TestParamInfo<BoardCase>& i) {
-                             const BoardCase& c = i.param;
-                             return "mask" + std::to_string(kFrames[c.frame].mask) + "_" + std::to_string(c.dims[0]) +
-                                    "x" + std::to_string(c.dims[1]) + "x" + std::to_string(c.dims[2]) + "x" +
-                                    std::to_string(c.dims[3]);
+                             return "mask" + std::to_string(kFrames[i.param.frame].mask) + "_" + SizeText(i.param.dims);
                          });
 
 class BoardDraw : public testing::Test {

@@ -247,10 +247,6 @@ TEST_P(Sequences, LandingsAndLayerChecksAgreeWithTheModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Sequences, testing::Values(Size{4, 4, 4, 10}, Size{1, 1, 1, 3}, Size{5, 3, 2, 7}),
-                         [](const testing::TestParamInfo<Size>& i) {
-                             const Size& s = i.param;
-                             return std::to_string(s[0]) + "x" + std::to_string(s[1]) + "x" +
-                                    std::to_string(s[2]) + "x" + std::to_string(s[3]);
-                         });
+                         [](const testing::TestParamInfo<Size>& i) { return SizeText(i.param); });
 
 }  // namespace

@@ -19,8 +19,7 @@ using Size = std::array<int, 4>;
 
 std::string SizeName(const testing::TestParamInfo<Size>& i)
 {
-    const Size& s = i.param;
-    return std::to_string(s[0]) + "x" + std::to_string(s[1]) + "x" + std::to_string(s[2]) + "x" + std::to_string(s[3]);
+    return SizeText(i.param);
 }
 
 class BoardSize : public testing::TestWithParam<Size> {
@@ -78,31 +77,22 @@ TEST_P(BoardSize, GoodSpotAtAndBeyondEveryFace)
 // takes that spot alone, emptying it frees it again.
 TEST_P(BoardSize, FillAndEmptyTouchOnlyTheirSpot)
 {
-    for (int x = 0; x < DIM[0]; x++)
-        for (int y = 0; y < DIM[1]; y++)
-            for (int z = 0; z < DIM[2]; z++)
-                for (int w = 0; w < DIM[3]; w++) {
-                    Spot s{x, y, z, w};
-                    board->FillSpot(s.data());
-                    ASSERT_EQ(GridSpots(*board), (std::set<Spot>{s})) << x << ' ' << y << ' ' << z << ' ' << w;
-                    EXPECT_EQ(board->GoodSpot(s.data()), 0);
-                    EXPECT_EQ(board->GoodSpotShort(s.data()), 0);
-                    board->EmptySpot(s.data());
-                    EXPECT_EQ(board->GoodSpot(s.data()), 1);
-                    EXPECT_EQ(board->GoodSpotShort(s.data()), 1);
-                }
+    for (Spot s : AllSpots()) {
+        board->FillSpot(s.data());
+        ASSERT_EQ(GridSpots(*board), (std::set<Spot>{s})) << testing::PrintToString(s);
+        EXPECT_EQ(board->GoodSpot(s.data()), 0);
+        EXPECT_EQ(board->GoodSpotShort(s.data()), 0);
+        board->EmptySpot(s.data());
+        EXPECT_EQ(board->GoodSpot(s.data()), 1);
+        EXPECT_EQ(board->GoodSpotShort(s.data()), 1);
+    }
     EXPECT_TRUE(GridSpots(*board).empty());
 }
 
 TEST_P(BoardSize, AboveTheTopIsFreeEvenOverAFullBoard)
 {
-    for (int x = 0; x < DIM[0]; x++)
-        for (int y = 0; y < DIM[1]; y++)
-            for (int z = 0; z < DIM[2]; z++)
-                for (int w = 0; w < DIM[3]; w++) {
-                    Spot s{x, y, z, w};
-                    board->FillSpot(s.data());
-                }
+    for (Spot s : AllSpots())
+        board->FillSpot(s.data());
     for (int w : {DIM[3], DIM[3] + 5}) {
         Spot inside{0, DIM[1] - 1, 0, w};
         EXPECT_EQ(board->GoodSpot(inside.data()), 1);

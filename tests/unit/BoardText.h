@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Board.h"
+#include "BoardFixture.h"
 #include "Hyper.h"
 #include "Inspect.h"
 #include "Main.h"
@@ -90,6 +91,18 @@ inline std::string Picture(const std::set<Spot>& spots)
     return out;
 }
 
+// Every spot of the board, axis 3 fastest.
+inline std::vector<Spot> AllSpots()
+{
+    std::vector<Spot> spots;
+    for (int x = 0; x < DIM[0]; x++)
+        for (int y = 0; y < DIM[1]; y++)
+            for (int z = 0; z < DIM[2]; z++)
+                for (int w = 0; w < DIM[3]; w++)
+                    spots.push_back({x, y, z, w});
+    return spots;
+}
+
 // The spots whose grid byte is 1; any byte other than 0 or 1 is a failure.
 inline std::set<Spot> GridSpots(const Board& b)
 {
@@ -149,13 +162,7 @@ inline void ExpectGridMatchesPile(const Board& b)
 // A cell at spot s, its corners placed as the piece catalogue places them.
 inline Hyper* MakeCell(Spot s, int color = 0x00FF8040)
 {
-    float low[4];
-    float high[4];
-    for (int a = 0; a < 4; a++) {
-        low[a] = botcorner[a] + static_cast<float>(s[a]) * LEN[a];
-        high[a] = low[a] + LEN[a];
-    }
-    Hyper* h = new Hyper(low, high, s.data());
+    Hyper* h = CellAt(s.data());
     h->SetColor(color);
     return h;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardFixture.h"
 #include "FakeGL.h"
 #include "FourD.h"
 #include "Hyper.h"
@@ -119,13 +120,7 @@ inline std::vector<double> Shown(FourD& p, const View& v)
 // A cell at board position pos as the piece catalogue builds one, in colour color.
 inline std::unique_ptr<Hyper> MakeCell(std::array<int, 4> pos, int color)
 {
-    float low[4];
-    float high[4];
-    for (int a = 0; a < 4; a++) {
-        low[a] = botcorner[a] + static_cast<float>(pos[a]) * LEN[a];
-        high[a] = low[a] + LEN[a];
-    }
-    auto cell = std::make_unique<Hyper>(low, high, pos.data());
+    std::unique_ptr<Hyper> cell(CellAt(pos.data()));
     cell->SetColor(color);
     return cell;
 }

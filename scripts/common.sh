@@ -121,6 +121,24 @@ wait_for_window() {
   echo "$win"
 }
 
+# launch_game DIR WHO [game options]: starts the game of BUILD_DIR in the background,
+# its output in DIR/stdout and DIR/stderr, killed at exit, and waits up to 20 s for
+# its window. Sets GAME_PID and GAME_WIN; when no window appears, shows what the game
+# printed (WHO names the script) and fails.
+launch_game() {
+  local dir=$1 who=$2
+  shift 2
+  "$BUILD_DIR/vierfall" "$@" >"$dir/stdout" 2>"$dir/stderr" &
+  GAME_PID=$!
+  kill_at_exit "$GAME_PID"
+  # shellcheck disable=SC2034  # read by the scripts that source this file
+  if ! GAME_WIN=$(wait_for_window 20); then
+    echo "$who: the game's window did not appear; it printed:" >&2
+    cat "$dir/stdout" "$dir/stderr" >&2
+    return 1
+  fi
+}
+
 # wait_exit PID SECONDS: gives a game started in the background SECONDS to end (it is
 # killed after that) and returns its exit status.
 wait_exit() {

@@ -12,20 +12,13 @@ set -euo pipefail
 # pieces, turns the views with the pointer, saves a screenshot of the window and
 # quits with Escape; then shows what the game printed.
 demo() {
-  local shot=${SCREENSHOT:-$ROOT/out/screenshot.png} tmp win
+  local shot=${SCREENSHOT:-$ROOT/out/screenshot.png} tmp
   mkdir -p "$(dirname "$shot")"
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-demo.XXXXXX")
   remove_at_exit "$tmp"
   start_xvfb 1600x1200 "$tmp" demo || return 1
-
-  "$BUILD_DIR/vierfall" "$@" >"$tmp/stdout" 2>"$tmp/stderr" &
-  local game_pid=$!
-  kill_at_exit "$game_pid"
-  if ! win=$(wait_for_window 20); then
-    echo "demo: the game's window did not appear; it printed:" >&2
-    cat "$tmp/stdout" "$tmp/stderr" >&2
-    return 1
-  fi
+  launch_game "$tmp" demo "$@" || return 1
+  local win=$GAME_WIN
   # With no window manager the keyboard follows the pointer: put it in the middle,
   # where it turns no view.
   xdotool mousemove --window "$win" 492 492 windowfocus --sync "$win"
@@ -42,7 +35,7 @@ demo() {
   import -window "$win" "$shot"
   xdotool key Escape
   local status=0
-  wait_exit "$game_pid" 10 || status=$?
+  wait_exit "$GAME_PID" 10 || status=$?
   echo "--- the game printed (exit status $status):"
   cat "$tmp/stdout"
   if [ -s "$tmp/stderr" ]; then

@@ -21,14 +21,8 @@ remove_at_exit "$tmp"
 start_xvfb 1600x1200 "$tmp" screenshot
 
 # No falling by itself: the picture depends only on the keys below.
-"$BUILD_DIR/vierfall" -NOFALL >"$tmp/stdout" 2>"$tmp/stderr" &
-game_pid=$!
-kill_at_exit "$game_pid"
-if ! win=$(wait_for_window 20); then
-  echo "screenshot: the game's window did not appear; it printed:" >&2
-  cat "$tmp/stdout" "$tmp/stderr" >&2
-  exit 1
-fi
+launch_game "$tmp" screenshot -NOFALL
+win=$GAME_WIN
 # The pointer in the middle turns no view; with no window manager the keys go to the
 # window under it.
 xdotool mousemove --window "$win" 492 492 windowfocus --sync "$win"
@@ -52,14 +46,14 @@ sleep 0.8
 xdotool mousemove --window "$win" 492 492
 sleep 0.5
 
-if ! kill -0 "$game_pid" 2>/dev/null; then
+if ! kill -0 "$GAME_PID" 2>/dev/null; then
   echo "screenshot: the game ended early; it printed:" >&2
   cat "$tmp/stdout" "$tmp/stderr" >&2
   exit 1
 fi
 import -window "$win" "$tmp/window.png"
 xdotool key Escape
-wait_exit "$game_pid" 10 || true
+wait_exit "$GAME_PID" 10 || true
 
 mkdir -p "$(dirname "$out")"
 convert "$tmp/window.png" -resize 600x600 -strip "$out"

@@ -120,8 +120,6 @@ struct Frame {
     std::vector<Op> ops;
     std::vector<GLfloat> f;
     std::vector<GLdouble> d;
-    long vertices = 0;
-    long strips = 0;
 };
 
 bool capturing = false;
@@ -141,184 +139,86 @@ void PutMatrix(Kind k, const GLfloat* m)
     captured.f.insert(captured.f.end(), m, m + 16);
 }
 
+// What a shim does first: records the call while capturing. True when the call is
+// to go on to the library.
+[[gnu::always_inline]] inline bool Pass(Kind k, GLenum e = 0, std::initializer_list<GLfloat> args = {})
+{
+    if (capturing)
+        Put(k, e, args);
+    return !dry;
+}
+
+long Count(const Frame& fr, std::initializer_list<Kind> kinds)
+{
+    return std::count_if(fr.ops.begin(), fr.ops.end(), [&](const Op& op) {
+        return std::find(kinds.begin(), kinds.end(), op.kind) != kinds.end();
+    });
+}
+long Vertices(const Frame& fr) { return Count(fr, {kVertex3f, kVertex3fv}); }
+long Strips(const Frame& fr) { return Count(fr, {kBegin}); }
+
 }  // namespace
 
 // ---- the shims the game's code calls ----
 
 extern "C" {
 
-void glBegin(GLenum mode)
-{
-    if (capturing) {
-        Put(kBegin, mode);
-        captured.strips++;
-    }
-    if (dry)
-        return;
-    real.Begin(mode);
-}
-void glEnd()
-{
-    if (capturing)
-        Put(kEnd);
-    if (dry)
-        return;
-    real.End();
-}
-void glColor3f(GLfloat r, GLfloat g, GLfloat b)
-{
-    if (capturing)
-        Put(kColor3f, 0, {r, g, b});
-    if (dry)
-        return;
-    real.Color3f(r, g, b);
-}
+void glBegin(GLenum mode) { if (Pass(kBegin, mode)) real.Begin(mode); }
+void glEnd() { if (Pass(kEnd)) real.End(); }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { if (Pass(kColor3f, 0, {r, g, b})) real.Color3f(r, g, b); }
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
-    if (capturing)
-        Put(kColor4f, 0, {r, g, b, a});
-    if (dry)
-        return;
-    real.Color4f(r, g, b, a);
+    if (Pass(kColor4f, 0, {r, g, b, a}))
+        real.Color4f(r, g, b, a);
 }
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
-{
-    if (capturing) {
-        Put(kVertex3f, 0, {x, y, z});
-        captured.vertices++;
-    }
-    if (dry)
-        return;
-    real.Vertex3f(x, y, z);
-}
-void glVertex3fv(const GLfloat* v)
-{
-    if (capturing) {
-        Put(kVertex3fv, 0, {v[0], v[1], v[2]});
-        captured.vertices++;
-    }
-    if (dry)
-        return;
-    real.Vertex3fv(v);
-}
-void glMatrixMode(GLenum mode)
-{
-    if (capturing)
-        Put(kMatrixMode, mode);
-    if (dry)
-        return;
-    real.MatrixMode(mode);
-}
-void glLoadIdentity()
-{
-    if (capturing)
-        Put(kLoadIdentity);
-    if (dry)
-        return;
-    real.LoadIdentity();
-}
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { if (Pass(kVertex3f, 0, {x, y, z})) real.Vertex3f(x, y, z); }
+void glVertex3fv(const GLfloat* v) { if (Pass(kVertex3fv, 0, {v[0], v[1], v[2]})) real.Vertex3fv(v); }
+void glMatrixMode(GLenum mode) { if (Pass(kMatrixMode, mode)) real.MatrixMode(mode); }
+void glLoadIdentity() { if (Pass(kLoadIdentity)) real.LoadIdentity(); }
 void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble fa)
 {
     if (capturing) {
         captured.ops.push_back({kOrtho, 0, static_cast<unsigned int>(captured.d.size())});
         captured.d.insert(captured.d.end(), {l, r, b, t, n, fa});
     }
-    if (dry)
-        return;
-    real.Ortho(l, r, b, t, n, fa);
+    if (!dry)
+        real.Ortho(l, r, b, t, n, fa);
 }
-void glPushMatrix()
-{
-    if (capturing)
-        Put(kPushMatrix);
-    if (dry)
-        return;
-    real.PushMatrix();
-}
-void glPopMatrix()
-{
-    if (capturing)
-        Put(kPopMatrix);
-    if (dry)
-        return;
-    real.PopMatrix();
-}
-void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
-{
-    if (capturing)
-        Put(kTranslatef, 0, {x, y, z});
-    if (dry)
-        return;
-    real.Translatef(x, y, z);
-}
+void glPushMatrix() { if (Pass(kPushMatrix)) real.PushMatrix(); }
+void glPopMatrix() { if (Pass(kPopMatrix)) real.PopMatrix(); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { if (Pass(kTranslatef, 0, {x, y, z})) real.Translatef(x, y, z); }
 void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z)
 {
-    if (capturing)
-        Put(kRotatef, 0, {a, x, y, z});
-    if (dry)
-        return;
-    real.Rotatef(a, x, y, z);
+    if (Pass(kRotatef, 0, {a, x, y, z}))
+        real.Rotatef(a, x, y, z);
 }
 void glMultMatrixf(const GLfloat* m)
 {
     if (capturing)
         PutMatrix(kMultMatrixf, m);
-    if (dry)
-        return;
-    real.MultMatrixf(m);
+    if (!dry)
+        real.MultMatrixf(m);
 }
-void glGetFloatv(GLenum pname, GLfloat* out)
-{
-    if (capturing)
-        Put(kGetFloatv, pname);
-    if (dry)
-        return;
-    real.GetFloatv(pname, out);
-}
-void glEnable(GLenum cap)
-{
-    if (capturing)
-        Put(kEnable, cap);
-    if (dry)
-        return;
-    real.Enable(cap);
-}
+void glGetFloatv(GLenum pname, GLfloat* out) { if (Pass(kGetFloatv, pname)) real.GetFloatv(pname, out); }
+void glEnable(GLenum cap) { if (Pass(kEnable, cap)) real.Enable(cap); }
 void glBlendFunc(GLenum s, GLenum d)
 {
     if (capturing) {
         Put(kBlendFunc, s);
         captured.ops.back().at = d;
     }
-    if (dry)
-        return;
-    real.BlendFunc(s, d);
+    if (!dry)
+        real.BlendFunc(s, d);
 }
-void glClear(GLbitfield mask)
-{
-    if (capturing)
-        Put(kClear, mask);
-    if (dry)
-        return;
-    real.Clear(mask);
-}
+void glClear(GLbitfield mask) { if (Pass(kClear, mask)) real.Clear(mask); }
 
-void glutSwapBuffers()
-{
-    if (capturing)
-        Put(kSwapBuffers);
-    if (dry)
-        return;
-    real.SwapBuffers();
-}
+void glutSwapBuffers() { if (Pass(kSwapBuffers)) real.SwapBuffers(); }
 int glutGet(GLenum what)
 {
-    if (capturing)
-        Put(kGet, what);
-    if (dry)
+    if (!Pass(kGet, what))
         return what == GLUT_WINDOW_WIDTH || what == GLUT_WINDOW_HEIGHT ? 985 : 0;
     return real.Get(what);
 }
-
 }  // extern "C"
 
 namespace {
@@ -513,7 +413,7 @@ int main(int argc, char** argv)
         Replay(fr);
         glFinish();
         std::printf("profile: %d cells, %ld vertices and %ld strips a frame, %d frames of Display()\n", profileCells,
-                    fr.vertices, fr.strips, profileFrames);
+                    Vertices(fr), Strips(fr), profileFrames);
         std::fflush(stdout);
         CALLGRIND_ZERO_STATS;
         for (int i = 0; i < profileFrames; i++) {
@@ -545,7 +445,7 @@ int main(int argc, char** argv)
             Replay(a);
             glFinish();
             Frame b = Capture();
-            std::printf("check %3d cells: %zu calls, %ld vertices, same both times: %s\n", n, a.ops.size(), a.vertices,
+            std::printf("check %3d cells: %zu calls, %ld vertices, same both times: %s\n", n, a.ops.size(), Vertices(a),
                         Same(a, b) ? "yes" : "NO");
             if (!Same(a, b))
                 return 1;
@@ -586,7 +486,7 @@ int main(int argc, char** argv)
         auto ms = [](double s, long f) { return 1000.0 * s / f; };
         auto per = [](const Cost& c) { return c.wall / c.frames; };
         std::printf("%6d %8ld %7zu | %7.2f %8.2f %8.2f | %7.2f %8.2f %8.2f | %7.2f %8.2f | %6.3f %6.3f %6.3f\n", n,
-                    fr.vertices, fr.ops.size(), game.frames / game.wall, ms(game.wall, game.frames),
+                    Vertices(fr), fr.ops.size(), game.frames / game.wall, ms(game.wall, game.frames),
                     ms(game.thread, game.frames), floor.frames / floor.wall, ms(floor.wall, floor.frames),
                     ms(floor.thread, floor.frames), queried.frames / queried.wall, ms(queried.wall, queried.frames),
                     per(game) / per(floor), (game.process / game.frames) / (floor.process / floor.frames),

@@ -20,6 +20,18 @@ CommandLine::CommandLine(const std::vector<std::string>& args)
     argv_.push_back(nullptr);
 }
 
+namespace {
+
+// Deletes an array global and leaves it null.
+template <typename T>
+void FreeArray(T*& p)
+{
+    delete[] p;
+    p = nullptr;
+}
+
+}  // namespace
+
 void FreeGlobals()
 {
     delete dude;
@@ -29,18 +41,12 @@ void FreeGlobals()
     if (quadrant)
         for (int q = 0; q < 4; q++)
             delete quadrant[q];
-    delete[] quadrant;
-    quadrant = nullptr;
-    delete[] DIM;
-    DIM = nullptr;
-    delete[] LEN;
-    LEN = nullptr;
-    delete[] botcorner;
-    botcorner = nullptr;
-    delete[] dims;
-    dims = nullptr;
-    delete[] mypieces;
-    mypieces = nullptr;
+    FreeArray(quadrant);
+    FreeArray(DIM);
+    FreeArray(LEN);
+    FreeArray(botcorner);
+    FreeArray(dims);
+    FreeArray(mypieces);
     numpieces = 0;
     gameon = 0;
     AUTOFALL = 0;

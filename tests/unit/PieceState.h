@@ -98,15 +98,3 @@ inline void ExpectCornersOnPositions(const GenPiece& piece, float tol = 1e-4f)
         }
     }
 }
-
-// Asks for a turn and frees the table; true when the board allows it.
-inline bool TurnAllowed(GenPiece& piece, int dir, int dude, int sign)
-{
-    int** table = piece.CanRotate(dir, dude, sign);
-    if (!table)
-        return false;
-    for (int i = 0; i < Inspect::NumCubes(piece); i++)
-        delete[] table[i];
-    delete[] table;
-    return true;
-}

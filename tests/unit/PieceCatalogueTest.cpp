@@ -30,11 +30,6 @@ static_assert(OnlyAConstructor<CubePiece>() && OnlyAConstructor<LPiece>() && Onl
                   OnlyAConstructor<TriPiece>() && OnlyAConstructor<TwoPiece>() && OnlyAConstructor<SimplePiece>(),
               "a piece kind is GenPiece plus a constructor");
 
-std::string KindName(const testing::TestParamInfo<KindRow>& info)
-{
-    return info.param.name;
-}
-
 // The piece as the catalogue lists it, built on the current board with base B.
 void ExpectAsListed(const KindRow& row, GenPiece& piece, const Pos& base)
 {

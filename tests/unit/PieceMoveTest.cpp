@@ -15,20 +15,17 @@
 
 namespace {
 
-int Lowest(const GenPiece& piece)
-{
-    int w = PositionsOf(piece)[0][3];
-    for (const Pos& p : PositionsOf(piece))
-        w = std::min(w, p[3]);
-    return w;
-}
-
 int Extreme(const GenPiece& piece, int axis, int sign)
 {
     int e = PositionsOf(piece)[0][axis];
     for (const Pos& p : PositionsOf(piece))
         e = sign > 0 ? std::max(e, p[axis]) : std::min(e, p[axis]);
     return e;
+}
+
+int Lowest(const GenPiece& piece)
+{
+    return Extreme(piece, 3, -1);
 }
 
 // The pivot has moved with the cells: start pivot plus the cells' displacement.
@@ -39,11 +36,6 @@ void ExpectPivotFollows(const GenPiece& piece, const Point& startPivot, const Po
     for (int a = 0; a < 4; a++)
         EXPECT_NEAR(pivot[a], startPivot[a] + static_cast<float>(now[a] - startCell[a]) * LEN[a], 1e-4)
             << "pivot, axis " << a;
-}
-
-std::string KindName(const testing::TestParamInfo<KindRow>& info)
-{
-    return info.param.name;
 }
 
 class PieceSteps : public testing::TestWithParam<KindRow> {};
@@ -59,8 +51,7 @@ TEST_P(PieceSteps, EveryFaceRefusesTheStep)
                 for (int sign : {-1, 1}) {
                     if (axis == 3 && sign == 1)
                         continue;  // the top is a test of its own
-                    SCOPED_TRACE(testing::Message() << "board " << size[0] << 'x' << size[1] << 'x' << size[2]
-                                                    << 'x' << size[3] << (onFloor ? ", from the floor" : "")
+                    SCOPED_TRACE(testing::Message() << "board " << SizeText(size) << (onFloor ? ", from the floor" : "")
                                                     << ", axis " << axis << " sign " << sign);
                     GenPiece* piece = MakePiece(GetParam().kind);
                     if (onFloor)
@@ -222,11 +213,8 @@ TEST_P(PieceLanding, DropsOntoThePileAndHandsItsCellsOver)
         ExpectCornersOnPositions(*piece);
 
         std::vector<Hyper*> cells;
-        std::vector<unsigned> colors;
-        for (int i = 0; i < Inspect::NumCubes(*piece); i++) {
+        for (int i = 0; i < Inspect::NumCubes(*piece); i++)
             cells.push_back(Inspect::Cube(*piece, i));
-            colors.push_back(static_cast<unsigned>(Inspect::Color(*cells.back())));
-        }
         EXPECT_EQ(piece->DonePiece(), 1);
         delete piece;
 
@@ -235,9 +223,7 @@ TEST_P(PieceLanding, DropsOntoThePileAndHandsItsCellsOver)
         EXPECT_EQ(std::vector<Hyper*>(inPile.end() - static_cast<long>(cells.size()), inPile.end()), cells)
             << "the cells follow the pile in their order";
         for (size_t i = 0; i < cells.size(); i++) {
-            unsigned c = colors[i];
-            unsigned dim = 0xFF000000u | (((c >> 16) & 0xFF) / 2) << 16 | (((c >> 8) & 0xFF) / 2) << 8 | (c & 0xFF) / 2;
-            EXPECT_EQ(static_cast<unsigned>(Inspect::Color(*cells[i])), dim) << "cell " << i;
+            EXPECT_EQ(static_cast<unsigned>(Inspect::Color(*cells[i])), GetParam().dimmed) << "cell " << i;
             EXPECT_EQ(PosOf(cells[i]), want[i]) << "cell " << i;
         }
         std::set<Spot> spots(pile.begin(), pile.end());

@@ -145,8 +145,7 @@ TEST_P(PieceTurns, QuarterTurnsInEveryPlane)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PieceKinds, PieceTurns, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<KindRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PieceKinds, PieceTurns, testing::ValuesIn(kKinds), KindName);
 
 // One turn next to a wall, the floor, the pile or the top. Each refusal has a twin
 // that differs in the one thing that refuses it.

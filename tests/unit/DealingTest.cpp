@@ -13,11 +13,9 @@ namespace {
 using DealingTest = ControlTest;
 
 // The kinds the platform's generator picks from its unseeded state.
-std::vector<int> Draws(const std::vector<int>& kinds, int count, int skip)
+std::vector<int> Draws(const std::vector<int>& kinds, int count)
 {
     srandom(1);
-    for (int i = 0; i < skip; i++)
-        random();
     std::vector<int> out;
     for (int i = 0; i < count; i++)
         out.push_back(kinds[static_cast<size_t>(random() % static_cast<long>(kinds.size()))]);
@@ -43,7 +41,7 @@ TEST_F(DealingTest, NewPieceFollowsTheGeneratorThroughTheKindList)
                                           std::vector<std::string>{"-MYPIECES", "5", "8", "3", "12", "8", "6"}}) {
         StartUp(args);
         std::vector<int> kinds(mypieces, mypieces + numpieces);
-        std::vector<int> expected = Draws(kinds, 300, 0);
+        std::vector<int> expected = Draws(kinds, 300);
         srandom(1);
         for (size_t i = 0; i < expected.size(); i++) {
             GenPiece* p = NewPiece(numpieces, mypieces);
@@ -66,7 +64,7 @@ TEST_F(DealingTest, OneKindAlwaysDealsThatKind)
 TEST_F(DealingTest, StartUpDealsTheFirstDrawAndNeverSeeds)
 {
     const std::vector<int> kDefault = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
-    std::vector<int> expected = Draws(kDefault, 9, 0);
+    std::vector<int> expected = Draws(kDefault, 9);
     srandom(1);
     StartUp({"-DIM", "8", "8", "8", "40", "-NOFALL"});
     EXPECT_EQ(KindOf(dude), expected[0]);

@@ -196,8 +196,7 @@ TEST_F(OptionsTest, ValuesAreTakenWhateverTheyLookLike)
     std::string out = StartUp({"-FALLTIME", "1", "-SHADEUNDER"});
     EXPECT_EQ(out, banner);
     EXPECT_EQ(SHADEUNDER, 0);
-    std::string text = "-SHADEUNDER";
-    EXPECT_EQ(fallusec, StrToInt(text.data()));
+    EXPECT_EQ(fallusec, -997432348);  // "-SHADEUNDER" read digit by digit, wrapped to 32 bits
 }
 
 // A command line that can't be played: the reader names the option and what is wrong.

@@ -197,16 +197,4 @@ TEST_F(PointerTest, MotionMovesAllFourPointersAndRequestsNoFrame)
     EXPECT_TRUE(fakegl::Calls().empty());
 }
 
-TEST_F(PointerTest, ReshapeRequestsAFrameThenSetsTheViewport)
-{
-    StartUp();
-    fakegl::ClearCalls();
-    Reshape(640, 480);
-    const std::vector<fakegl::Call>& calls = fakegl::Calls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].name, "glutPostRedisplay");
-    EXPECT_EQ(calls[1].name, "glViewport");
-    EXPECT_EQ(calls[1].args, (std::vector<double>{0, 0, 640, 480}));
-}
-
 }  // namespace

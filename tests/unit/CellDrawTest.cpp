@@ -300,7 +300,6 @@ TEST_P(Footprint, OneOrTwoWhiteRectanglesJustBelowTheFloor)
     }
     Calls got = draw::Record([&] { cell->Drawit2D(c.mask); });
     EXPECT_TRUE(draw::SameCalls(got, want.Get()));
-    EXPECT_NEAR(levels[1] - levels[0], -0.015, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, Footprint,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <GL/freeglut.h>
 
+#include <iostream>
 #include <map>
 #include <queue>
 #include <set>

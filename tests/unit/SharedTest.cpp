@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include "DrawCalls.h"

@@ -27,6 +27,7 @@
 #include "GenPiece.h"
 #include "Hyper.h"
 #include "Main.h"
+#include "Program.h"
 
 struct Inspect {
     static signed char* Grid(Board* b) { return b->boardarray; }
@@ -505,6 +506,7 @@ bool Game::Play(Stats& stats)
     for (int a = 0; a < 4; a++)
         dims[a] = size.dim[a];
     InitBoard();
+    gameon = 1;
     grid.assign(static_cast<size_t>(DIM[0]) * DIM[1] * DIM[2] * DIM[3], 0);
 
     bool good = CheckPile();
@@ -572,16 +574,7 @@ bool Game::Play(Stats& stats)
     // A game that ends with a piece still in play destroys it with all its cells.
     delete piece;
     piece = nullptr;
-    delete board;
-    board = nullptr;
-    delete[] DIM;
-    delete[] LEN;
-    delete[] botcorner;
-    delete[] dims;
-    DIM = nullptr;
-    LEN = nullptr;
-    botcorner = nullptr;
-    dims = nullptr;
+    FreeGlobals();
     return good;
 }
 
@@ -616,7 +609,6 @@ int main(int argc, char** argv)
     std::printf("soak: seed %llu\n", static_cast<unsigned long long>(seed));
     std::fflush(stdout);
 
-    gameon = 1;
     Stats stats;
     if (gameArg) {
         long g = std::atol(gameArg);

@@ -125,7 +125,7 @@ TEST(Board, FrameCornersLieJustOutsideTheGrid)
     };
     for (const FrameCase& c : cases) {
         ScopedBoard scoped(c.size[0], c.size[1], c.size[2], c.size[3]);
-        SCOPED_TRACE(testing::Message() << c.size[0] << 'x' << c.size[1] << 'x' << c.size[2] << 'x' << c.size[3]);
+        SCOPED_TRACE(SizeText(c.size));
         for (int k = 0; k < 8; k++) {
             FourD& b = Inspect::Bottom(*board, k);
             FourD& t = Inspect::Top(*board, k);

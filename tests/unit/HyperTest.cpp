@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "BoardFixture.h"
+#include "BoardText.h"
 #include "FourD.h"
 #include "Hyper.h"
 #include "Inspect.h"
@@ -16,11 +18,6 @@ P CornerOf(const Hyper& h, int i)
 {
     FourD& c = Inspect::Corner(h, i);
     return {c[0], c[1], c[2], c[3]};
-}
-
-std::array<int, 4> PosArray(const int* p)
-{
-    return {p[0], p[1], p[2], p[3]};
 }
 
 // Corner i, axes 0 to 3: 'H' the high face, 'L' the low one.
@@ -58,27 +55,23 @@ TEST(Hyper, CornersTakeEachAxisFromItsOwnBounds)
     for (int i = 0; i < 16; i++)
         for (int a = 0; a < 4; a++)
             EXPECT_EQ(CornerOf(h, i)[a], kCorners[i][a] == 'H' ? high[a] : low[a]) << "corner " << i << " axis " << a;
-    EXPECT_EQ(h.GetPos(), h.GetPos());
-    EXPECT_EQ(PosArray(h.GetPos()), (std::array<int, 4>{1, 2, 3, 11}));
+    EXPECT_NE(h.GetPos(), pos) << "the cell keeps a position of its own";
+    EXPECT_EQ(h.GetPos(), h.GetPos()) << "the same array every time, not a copy";
+    EXPECT_EQ(PosOf(&h), (Spot{1, 2, 3, 11}));
 }
 
 TEST(Hyper, TranslateMovesCornersAndPositionTogether)
 {
     ScopedBoard geometry(4, 4, 4, 10, false);
     int pos[4] = {1, 2, 3, 5};
-    float low[4];
-    float high[4];
-    for (int a = 0; a < 4; a++) {
-        low[a] = botcorner[a] + pos[a] * LEN[a];
-        high[a] = low[a] + LEN[a];
-    }
-    Hyper h(low, high, pos);
+    std::unique_ptr<Hyper> cell(CellAt(pos));
+    Hyper& h = *cell;
     std::array<P, 16> before;
     for (int i = 0; i < 16; i++)
         before[i] = CornerOf(h, i);
 
     h.Translate(3, -1);
-    EXPECT_EQ(PosArray(h.GetPos()), (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(PosOf(&h), (Spot{1, 2, 3, 4}));
     for (int i = 0; i < 16; i++) {
         P now = CornerOf(h, i);
         for (int a = 0; a < 3; a++)
@@ -89,7 +82,7 @@ TEST(Hyper, TranslateMovesCornersAndPositionTogether)
     h.Translate(3, 1);
     h.Translate(0, 1);
     h.Translate(0, -1);
-    EXPECT_EQ(PosArray(h.GetPos()), (std::array<int, 4>{1, 2, 3, 5}));
+    EXPECT_EQ(PosOf(&h), (Spot{1, 2, 3, 5}));
     for (int i = 0; i < 16; i++)
         for (int a = 0; a < 4; a++)
             EXPECT_NEAR(CornerOf(h, i)[a], before[i][a], 1e-6) << "corner " << i;
@@ -105,7 +98,7 @@ TEST(Hyper, RotateTurnsEveryCornerAndTakesTheGivenPosition)
     FourD center(0.1f, 0.2f, 0.3f, 0.4f);
     int newpos[4] = {3, 0, 2, 9};  // whatever the corners say
     h.Rotate(newpos, &center, 0, 2, -1);
-    EXPECT_EQ(PosArray(h.GetPos()), (std::array<int, 4>{3, 0, 2, 9}));
+    EXPECT_EQ(PosOf(&h), (Spot{3, 0, 2, 9}));
     for (int i = 0; i < 16; i++) {
         P c = CornerOf(h, i);
         float a = kCorners[i][0] == 'H' ? 0.45f : 0.0f;  // old offsets on axes 0 and 2

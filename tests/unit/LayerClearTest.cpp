@@ -271,7 +271,7 @@ TEST_F(LayerClear, AColumnAboveTheRemovedLayerDropsWhole)
             ### ###
             ### ###
         )");
-        std::vector<Hyper*> column = LandPicture(R"(
+        const std::string standing = R"(
             ... #..
             ... ...
 
@@ -283,7 +283,8 @@ TEST_F(LayerClear, AColumnAboveTheRemovedLayerDropsWhole)
 
             ... #..
             ... ...
-
+        )";
+        std::vector<Hyper*> column = LandPicture(standing + R"(
             ... ...
             ... ...
         )", topDown);
@@ -292,19 +293,7 @@ TEST_F(LayerClear, AColumnAboveTheRemovedLayerDropsWhole)
         for (Hyper* h : column)
             want[h] = {0, 0, 1, PosOf(h)[3] - 1};
         EXPECT_EQ(board->CheckBoard(), 1);
-        EXPECT_EQ(Picture(GridSpots(*board)), Canon(R"(
-            ... #..
-            ... ...
-
-            ... #..
-            ... ...
-
-            ... #..
-            ... ...
-
-            ... #..
-            ... ...
-        )"));
+        EXPECT_EQ(Picture(GridSpots(*board)), Canon(standing)) << "one layer lower";
         ExpectCellsAt(want);
         ExpectGridMatchesPile(*board);
         ExpectCornersMatchPositions();
@@ -345,37 +334,28 @@ TEST_F(LayerClear, AnOverhangDropsByExactlyOneLayer)
 
 TEST_F(LayerClear, RemovingALayerWithoutCellsStillDropsTheCellsAbove)
 {
-    std::vector<Hyper*> cells = LandPicture(R"(
+    const std::string above = R"(
         ..# ...
         ... ...
 
         #.. ..#
         ... ...
-
+    )";
+    const std::string empty = R"(
         ... ...
         ... ...
-
+    )";
+    const std::string below = R"(
         .#. ...
         ... #..
 
         ### #.#
         ##. ###
-    )");
+    )";
+    std::vector<Hyper*> cells = LandPicture(above + empty + below);
     board->RemoveCube(2);
     EXPECT_EQ(PileCells(*board), cells) << "nothing removed, the order kept";
-    EXPECT_EQ(Picture(GridSpots(*board)), Canon(R"(
-        ..# ...
-        ... ...
-
-        #.. ..#
-        ... ...
-
-        .#. ...
-        ... #..
-
-        ### #.#
-        ##. ###
-    )"));
+    EXPECT_EQ(Picture(GridSpots(*board)), Canon(above + below));
     ExpectCornersMatchPositions();
 }
 

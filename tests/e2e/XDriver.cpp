@@ -418,28 +418,6 @@ long Image::CountDifferent(const Image& other) const
     return n;
 }
 
-Image Image::Crop(int x, int y, int w, int h) const
-{
-    Image out;
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height)
-        return out;
-    out.width = w;
-    out.height = h;
-    out.rgb.resize(static_cast<size_t>(w) * h * 3);
-    for (int row = 0; row < h; row++)
-        std::memcpy(&out.rgb[static_cast<size_t>(row) * w * 3],
-                    &rgb[(static_cast<size_t>(y + row) * width + x) * 3], static_cast<size_t>(w) * 3);
-    return out;
-}
-
-bool Image::SavePpm(const std::string& path) const
-{
-    std::ofstream f(path, std::ios::binary);
-    f << "P6\n" << width << " " << height << "\n255\n";
-    f.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    return static_cast<bool>(f);
-}
-
 // PNG with an uncompressed (stored) zlib stream: no library needed, any viewer reads it.
 bool Image::SavePng(const std::string& path) const
 {
@@ -685,24 +663,6 @@ void XDriver::Key(KeySym sym, std::initializer_list<KeySym> mods)
     if (keypad) {
         KeyDown(XK_Num_Lock);
         KeyUp(XK_Num_Lock);
-    }
-}
-
-void XDriver::Type(const std::string& text)
-{
-    for (unsigned char c : text) {
-        KeySym sym;
-        if (c == 0x1B)
-            sym = XK_Escape;
-        else if (c == '\n')
-            sym = XK_Return;
-        else if (c == '\t')
-            sym = XK_Tab;
-        else if (c == '\b')
-            sym = XK_BackSpace;
-        else
-            sym = c;  // Latin-1 keysyms equal their character codes
-        Key(sym);
     }
 }
 

@@ -37,7 +37,6 @@ public:
     bool Start(int width, int height, std::string* error, bool exportDisplay = true);
     void Stop();
     const std::string& DisplayName() const { return display_; }
-    bool Running() const { return pid_ > 0; }
 
 private:
     pid_t pid_ = -1;
@@ -116,8 +115,6 @@ struct Image {
     long CountNonBlack() const;
     // Number of pixels that differ from the same pixel of other (same size).
     long CountDifferent(const Image& other) const;
-    Image Crop(int x, int y, int w, int h) const;
-    bool SavePpm(const std::string& path) const;
     bool SavePng(const std::string& path) const;
 };
 
@@ -160,8 +157,6 @@ public:
     // The bare key that carries sym, pressed or released, on whatever level.
     void KeyDown(KeySym sym);
     void KeyUp(KeySym sym);
-    // Types the text, one key a character, as Key does; '\x1b' is Escape, '\n' Return.
-    void Type(const std::string& text);
 
     // Moves the pointer to (x, y) in the coordinates of window w.
     void MoveTo(Window w, int x, int y);

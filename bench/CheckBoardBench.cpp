@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -76,10 +77,11 @@ void operator delete[](void* p, std::size_t) noexcept
 
 namespace {
 
-std::string SizeLabel(const benchmark::State& state)
+// The board size a run is for.
+std::array<int, 4> SizeOf(const benchmark::State& state)
 {
-    return std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) + "x" +
-           std::to_string(state.range(2)) + "x" + std::to_string(state.range(3));
+    return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+            static_cast<int>(state.range(3))};
 }
 
 // Lands a cell on every spot but the one at the far corner of axes 0 to 2 in each layer.
@@ -100,8 +102,8 @@ void FillAllButOneGapPerLayer()
 
 void BM_CheckBoard(benchmark::State& state)
 {
-    ScopedBoard scoped(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                       static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    const std::array<int, 4> d = SizeOf(state);
+    ScopedBoard scoped(d[0], d[1], d[2], d[3]);
     FillAllButOneGapPerLayer();
     long removed = 0;
     long before = allocations;
@@ -112,7 +114,7 @@ void BM_CheckBoard(benchmark::State& state)
     long allocs = allocations - before;
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
     state.counters["spots"] = static_cast<double>(state.range(0) * state.range(1) * state.range(2) * state.range(3));
-    state.SetLabel(SizeLabel(state));
+    state.SetLabel(SizeText(d));
     if (removed)
         state.SkipWithError("a layer was removed");
 }
@@ -132,7 +134,7 @@ void BM_BareScan(benchmark::State& state)
         benchmark::DoNotOptimize(zeros);
     }
     state.counters["spots"] = static_cast<double>(n);
-    state.SetLabel(SizeLabel(state));
+    state.SetLabel(SizeText(SizeOf(state)));
 }
 
 void Sizes(benchmark::internal::Benchmark* b)

@@ -30,10 +30,7 @@ screenshot:
 	@scripts/screenshot.sh
 
 bench:
-	@scripts/setup.sh
-	@bash -c '. scripts/common.sh && configure_bench && build "$$BENCH_DIR"'
-	@if [ -x scripts/bench.sh ]; then BENCH_DIR=$(CURDIR)/build-bench scripts/bench.sh; \
-	else echo "bench: built in build-bench/; there is no scripts/bench.sh to run the benchmarks yet" >&2; exit 1; fi
+	@scripts/bench.sh
 
 clean:
 	rm -rf build build-asan build-bench

@@ -119,7 +119,7 @@ protected:
 // whose place and size follow from the board's drawing coordinates.
 TEST_F(PictureTest, StartShowsCentreMarkFramesAndThePieceTopRight)
 {
-    Start({"-NOFALL", "-MYPIECES", "1", "5"});
+    ASSERT_NO_FATAL_FAILURE(Start({"-NOFALL", "-MYPIECES", "1", "5"}));
     e2e::Image img = After(300);
     ASSERT_FALSE(img.Empty());
 
@@ -175,7 +175,7 @@ TEST_F(PictureTest, StartShowsCentreMarkFramesAndThePieceTopRight)
 // pixels, so a still view gives identical pictures.
 TEST_F(PictureTest, ViewsTurnWhileThePointerRestsOffCentreAndStopAtTheCentre)
 {
-    Start({"-NOFALL", "-MYPIECES", "1", "5"});
+    ASSERT_NO_FATAL_FAILURE(Start({"-NOFALL", "-MYPIECES", "1", "5"}));
     PointAt(492, 492);
     e2e::Image start = After(300);
     EXPECT_EQ(After(300).CountDifferent(start), 0) << "the views turn with the pointer at the centre";

@@ -163,6 +163,25 @@ int GenPiece::DonePiece()
     return verdict;
 }
 
+const int* GenPiece::CellPos(int i) const
+{
+    return cubes[i]->GetPos();
+}
+
+int GenPiece::PivotPos(int* pos) const
+{
+    if (centerstat >= 0) {
+        const int* p = cubes[centerstat]->GetPos();
+        for (int a = 0; a < 4; a++)
+            pos[a] = p[a];
+        return 0;
+    }
+    FourD& c = *center;
+    for (int a = 0; a < 4; a++)
+        pos[a] = static_cast<int>(std::floor((c[a] - botcorner[a]) / LEN[a] + 0.5));
+    return 1;
+}
+
 void GenPiece::Drawit(int axes)
 {
     for (int i = 0; i < numcubes; i++)

@@ -31,6 +31,14 @@ public:
     int DonePiece();
     void Drawit(int axes);
 
+    // Read-only views of where the piece is, for players that plan its moves.
+    int NumCells() const { return numcubes; }
+    // The board position of cell i (0 .. NumCells() - 1), in cell order.
+    const int* CellPos(int i) const;
+    // The point turns are made about, in board indices as CanRotate works it out: the
+    // pivot cell's position (returns 0), or the rounded lattice point (returns 1).
+    int PivotPos(int* pos) const;
+
 protected:
     // Builds the cells at base position B + offsets[i] (B from DIM), each in colour
     // color, and the pivot: the middle of cell centerstat, or the lattice point B + lattice

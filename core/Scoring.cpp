@@ -1,0 +1,91 @@
+#include "Scoring.h"
+
+#include "BitBoard.h"
+
+namespace {
+
+const int kMaxWords = 64;  // a layer of up to 4096 columns is measured on the stack
+
+}  // namespace
+
+void Measure(const BitBoard& b, const uint64_t* layers, Features& f)
+{
+    const int nw = b.nw;
+    f = Features();
+    int top = b.dim[3];
+    while (top > 0 && !AnyBit(layers + static_cast<long>(top - 1) * nw, nw))
+        top--;
+    f.top = top;
+    if (top == 0 || nw > kMaxWords)
+        return;
+
+    uint64_t above[kMaxWords] = {};
+    uint64_t chain[4][kMaxWords] = {};  // well spots with 0, 1, 2, 3 well spots right above
+    uint64_t t1[kMaxWords];
+    uint64_t t2[kMaxWords];
+    const uint64_t* all = b.all.data();
+    for (int w = top - 1; w >= 0; w--) {
+        const uint64_t* L = layers + static_cast<long>(w) * nw;
+        const uint64_t* below = w > 0 ? layers + static_cast<long>(w - 1) * nw : all;
+        int holes = 0;
+        for (int k = 0; k < nw; k++) {
+            uint64_t empty = ~L[k] & all[k];
+            holes += __builtin_popcountll(empty & above[k]);
+            f.colTrans += __builtin_popcountll((L[k] ^ below[k]) & all[k]);
+        }
+        if (w == top - 1)
+            f.colTrans += CountBits(L, nw);
+        f.holes += holes;
+        f.holeLayers += holes > 0;
+
+        // Neighbours along each axis, a wall counting as filled: t1 collects the
+        // spots whose six neighbours are all filled.
+        for (int k = 0; k < nw; k++)
+            t1[k] = ~L[k] & ~above[k] & all[k];
+        for (int a = 0; a < 3; a++) {
+            const uint64_t* plus = b.plus[a].data();
+            const uint64_t* minus = b.minus[a].data();
+            ShiftBits(L, -b.stride[a], t2, nw);  // bit c: the spot at c + stride
+            for (int k = 0; k < nw; k++) {
+                f.rowTrans += __builtin_popcountll((L[k] ^ t2[k]) & plus[k]);
+                f.rowTrans += __builtin_popcountll(~L[k] & all[k] & ~plus[k]);
+                f.rowTrans += __builtin_popcountll(~L[k] & all[k] & ~minus[k]);
+                t1[k] &= t2[k] | ~plus[k];
+            }
+            ShiftBits(L, b.stride[a], t2, nw);  // bit c: the spot at c - stride
+            for (int k = 0; k < nw; k++)
+                t1[k] &= t2[k] | ~minus[k];
+        }
+        for (int d = 3; d >= 1; d--)
+            for (int k = 0; k < nw; k++)
+                chain[d][k] = t1[k] & chain[d - 1][k];
+        for (int k = 0; k < nw; k++)
+            chain[0][k] = t1[k];
+        for (int d = 0; d < 4; d++)
+            f.wells += CountBits(chain[d], nw);
+
+        for (int k = 0; k < nw; k++)
+            above[k] |= L[k];
+        f.heightSum += CountBits(above, nw);
+    }
+}
+
+const Weights& SearchWeights()
+{
+    static const Weights w = {-12.63, 6.60, 0.0, -9.22, -19.77, -13.08, -24.04, -10.49, 0.0, 0.0};
+    return w;
+}
+
+const Weights& PlainWeights()
+{
+    static const Weights w = {-4.500158825082766, 0.0, 0.0, -3.2178882868487753, -9.348695305445199,
+                              -7.899265427351652, 0.0, -3.3855972247263626, 0.0, 0.0};
+    return w;
+}
+
+double Worth(const Weights& w, int low, int high, int removed, int eroded, const Features& f)
+{
+    return w.landing * 0.5 * (low + high) + w.eroded * removed * eroded + w.layers * removed +
+           w.rowTrans * f.rowTrans + w.colTrans * f.colTrans + w.holes * f.holes + w.holeLayers * f.holeLayers +
+           w.wells * f.wells + w.heightSum * f.heightSum + w.top * f.top;
+}

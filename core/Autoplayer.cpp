@@ -555,7 +555,10 @@ int Autoplayer::Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan
         if (places[i].worth > places[best].worth)
             best = i;
     if (lookahead && next) {
-        const int keep = 8;
+        // The best few go on to the look ahead: 16 on small boards, fewer where there
+        // are many places, so that a choice scores about the same number of places
+        // on any board.
+        const int keep = std::max(4, std::min(16, static_cast<int>(12000 / places.size())));
         std::vector<size_t> order(places.size());
         for (size_t i = 0; i < order.size(); i++)
             order[i] = i;

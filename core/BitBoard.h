@@ -20,6 +20,20 @@ struct BitBoard {
     long Column(int a0, int a1, int a2) const { return (static_cast<long>(a0) * dim[1] + a1) * dim[2] + a2; }
 };
 
+// The number of set bits of one word. Without a popcount instruction in the target
+// the compiler's builtin is a library call; this is the same count inline.
+inline int Ones(uint64_t v)
+{
+#if defined(__POPCNT__)
+    return __builtin_popcountll(v);
+#else
+    v = v - ((v >> 1) & 0x5555555555555555u);
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((v * 0x0101010101010101u) >> 56);
+#endif
+}
+
 // Word operations on sets of nw words.
 inline bool AnyBit(const uint64_t* s, int nw)
 {
@@ -43,7 +57,7 @@ inline int CountBits(const uint64_t* s, int nw)
 {
     int n = 0;
     for (int k = 0; k < nw; k++)
-        n += __builtin_popcountll(s[k]);
+        n += Ones(s[k]);
     return n;
 }
 

@@ -305,6 +305,24 @@ int Autoplayer::AddShape(const PieceCopy& piece)
     return static_cast<int>(shapes.size()) - 1;
 }
 
+int Autoplayer::Start(Search& s, const PieceCopy& piece)
+{
+    int o0 = 0;
+    s.shape = shapes[ShapeOf(piece, &o0)];
+    s.start = o0;
+    const Orient& r = s.shape->orients[o0];
+    for (int a = 0; a < 3; a++)
+        if (piece.pivot[a] + r.lo[a] < 0 || piece.pivot[a] + r.hi[a] >= bits.dim[a])
+            return 0;
+    s.startAnchor = bits.Column(piece.pivot[0] + r.lo[0], piece.pivot[1] + r.lo[1], piece.pivot[2] + r.lo[2]);
+    s.w0 = piece.pivot[3];
+    s.wlow = s.shape->wlow;
+    s.no = static_cast<int>(s.shape->orients.size());
+    s.nw = bits.nw;
+    s.topOnly = plain;
+    return s.w0 >= s.wlow;
+}
+
 void Autoplayer::Run(Search& s, const uint64_t* layers) const
 {
     const Shape& sh = *s.shape;
@@ -446,15 +464,16 @@ void Autoplayer::Places(const Search& s, std::vector<Place>& out) const
             const uint64_t* below = s.F(w - 1, o);
             for (int k = 0; k < nw; k++)
                 rest[k] = reach[k] & ~below[k];
-            if (r.twin != o) {
-                // The same cells at rest as a place of the twin: counted there.
-                int w2 = w + r.twinDw;
-                if (w2 >= s.wlow && w2 <= s.w0) {
-                    const uint64_t* reach2 = s.R(w2, r.twin);
-                    const uint64_t* below2 = s.F(w2 - 1, r.twin);
-                    for (int k = 0; k < nw; k++)
-                        rest[k] &= ~(reach2[k] & ~below2[k]);
-                }
+            // The same cells at rest as a place of an earlier orientation: counted there.
+            for (int o2 = r.twin; o2 < o && AnyBit(rest.data(), nw); o2++) {
+                const Orient& q = sh.orients[o2];
+                int w2 = w + r.lo[3] - q.lo[3];
+                if (q.twin != r.twin || w2 < s.wlow || w2 > s.w0)
+                    continue;
+                const uint64_t* reach2 = s.R(w2, o2);
+                const uint64_t* below2 = s.F(w2 - 1, o2);
+                for (int k = 0; k < nw; k++)
+                    rest[k] &= ~(reach2[k] & ~below2[k]);
             }
             for (int k = 0; k < nw; k++)
                 for (uint64_t v = rest[k]; v; v &= v - 1)
@@ -498,16 +517,8 @@ double Autoplayer::Score(const Search& s, const Place& p, uint64_t* layers, int*
 double Autoplayer::Ahead(const uint64_t* layers, const PieceCopy& next, std::vector<uint64_t>& work)
 {
     Search s;
-    int o0 = 0;
-    s.shape = shapes[ShapeOf(next, &o0)];
-    s.start = o0;
-    const Orient& r = s.shape->orients[o0];
-    s.startAnchor = bits.Column(next.pivot[0] + r.lo[0], next.pivot[1] + r.lo[1], next.pivot[2] + r.lo[2]);
-    s.w0 = next.pivot[3];
-    s.wlow = s.shape->wlow;
-    s.no = static_cast<int>(s.shape->orients.size());
-    s.nw = bits.nw;
-    s.topOnly = plain;
+    if (!Start(s, next))
+        return 2 * kLost;
     Run(s, layers);
     std::vector<Place> places;
     Places(s, places);
@@ -525,17 +536,7 @@ int Autoplayer::Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan
 {
     plan = Plan();
     Search s;
-    int o0 = 0;
-    s.shape = shapes[ShapeOf(piece, &o0)];
-    s.start = o0;
-    const Orient& r = s.shape->orients[o0];
-    s.startAnchor = bits.Column(piece.pivot[0] + r.lo[0], piece.pivot[1] + r.lo[1], piece.pivot[2] + r.lo[2]);
-    s.w0 = piece.pivot[3];
-    s.wlow = s.shape->wlow;
-    s.no = static_cast<int>(s.shape->orients.size());
-    s.nw = bits.nw;
-    s.topOnly = plain;
-    if (s.w0 < s.wlow)
+    if (!Start(s, piece))
         return 0;
     Run(s, grid.data());
     std::vector<Place> places;
@@ -558,7 +559,8 @@ int Autoplayer::Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan
         // The best few go on to the look ahead: 16 on small boards, fewer where there
         // are many places, so that a choice scores about the same number of places
         // on any board.
-        const int keep = std::max(4, std::min(16, static_cast<int>(12000 / places.size())));
+        // The plain player looks at its best 8.
+        const int keep = plain ? 8 : std::max(4, std::min(16, static_cast<int>(12000 / places.size())));
         std::vector<size_t> order(places.size());
         for (size_t i = 0; i < order.size(); i++)
             order[i] = i;
@@ -589,6 +591,22 @@ int Autoplayer::Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan
     CellsOf(s, p.orient, p.w, p.anchor, plan.rest);
     Path(s, p, plan);
     return 1;
+}
+
+void Autoplayer::RestingPlaces(const PieceCopy& piece, std::vector<PieceCopy>& out)
+{
+    out.clear();
+    Search s;
+    if (!Start(s, piece))
+        return;
+    Run(s, grid.data());
+    std::vector<Place> places;
+    Places(s, places);
+    for (const Place& p : places) {
+        PieceCopy c;
+        CellsOf(s, p.orient, p.w, p.anchor, c);
+        out.push_back(c);
+    }
 }
 
 void Autoplayer::CellsOf(const Search& s, int orient, int w, long anchor, PieceCopy& out) const

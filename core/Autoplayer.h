@@ -71,6 +71,10 @@ public:
     // to rest anywhere (a position no built piece has), leaving plan empty.
     int Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan);
 
+    // Every resting place the piece can reach from where it is, one copy per set of
+    // cells, each with the pivot of one orientation that gives those cells.
+    void RestingPlaces(const PieceCopy& piece, std::vector<PieceCopy>& out);
+
     long Scored() const { return scored; }  // resting places scored so far
 
 private:
@@ -81,6 +85,8 @@ private:
 
     int ShapeOf(const PieceCopy& piece, int* orient);
     int AddShape(const PieceCopy& piece);
+    // Sets s up for piece where it is; 0 when no cell can be inside there.
+    int Start(Search& s, const PieceCopy& piece);
     void Run(Search& s, const uint64_t* layers) const;
     void Places(const Search& s, std::vector<Place>& out) const;
     // Lays place p of search s into layers (a copy of the grid); the worth of the landing.

@@ -109,11 +109,10 @@ struct Autoplayer::Place {
 PieceCopy CopyPiece(const GenPiece& piece)
 {
     PieceCopy c;
-    c.numcells = piece.NumCells();
+    c.numcells = piece.CellCount();
     Assert(c.numcells <= kMaxCells, "Piece too large for the autoplayer");
     for (int i = 0; i < c.numcells; i++)
-        for (int a = 0; a < 4; a++)
-            c.cells[i][a] = piece.CellPos(i)[a];
+        piece.CellPos(i, c.cells[i]);
     c.lattice = piece.PivotPos(c.pivot);
     return c;
 }

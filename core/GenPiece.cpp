@@ -151,6 +151,18 @@ void GenPiece::Drop()
     }
 }
 
+int GenPiece::CellCount() const
+{
+    return numcubes;
+}
+
+void GenPiece::CellPos(int i, int* pos) const
+{
+    const int* p = cubes[i]->GetPos();
+    for (int a = 0; a < 4; a++)
+        pos[a] = p[a];
+}
+
 int GenPiece::DonePiece()
 {
     // The board takes the cells in order up to the first one above the top; the rest
@@ -161,11 +173,6 @@ int GenPiece::DonePiece()
     int verdict = board->DonePiece(cubes, numcubes);
     handedover = taken;
     return verdict;
-}
-
-const int* GenPiece::CellPos(int i) const
-{
-    return cubes[i]->GetPos();
 }
 
 int GenPiece::PivotPos(int* pos) const

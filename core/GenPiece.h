@@ -27,14 +27,13 @@ public:
     int Translate(int dir, int sign);
     // Falls as far as it will go.
     void Drop();
+    // The number of cells, and the board position of cell i copied to pos[0..3].
+    int CellCount() const;
+    void CellPos(int i, int* pos) const;
     // Hands the cells to the board: 1 all inside, 0 some cell above the top (game over).
     int DonePiece();
     void Drawit(int axes);
 
-    // Read-only views of where the piece is, for players that plan its moves.
-    int NumCells() const { return numcubes; }
-    // The board position of cell i (0 .. NumCells() - 1), in cell order.
-    const int* CellPos(int i) const;
     // The point turns are made about, in board indices as CanRotate works it out: the
     // pivot cell's position (returns 0), or the rounded lattice point (returns 1).
     int PivotPos(int* pos) const;

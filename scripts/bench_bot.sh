@@ -21,7 +21,8 @@ row() {
   local name=$1
   shift
   local log="$out/$(tr -c 'a-z0-9\n' _ <<<"$name" | head -c 80).txt"
-  seq 1 "$GAMES" | xargs -P "$BOT_JOBS" -I{} sh -c '"$0" --games 1 --first-seed {} --cap "$1" "$@" >"$2.{}" || { echo "vierfall-bot failed: seed {}" >&2; exit 255; }' \
+  seq 1 "$GAMES" | xargs -P "$BOT_JOBS" -I{} sh -c 'bot=$0 cap=$1 log=$2; shift 2
+    "$bot" --games 1 --first-seed {} --cap "$cap" "$@" >"$log.{}" || { echo "vierfall-bot failed: seed {}" >&2; exit 255; }' \
     "$BOT" "$CAP" "$log" "$@"
   cat $(seq -f "$log.%g" 1 "$GAMES") >"$log"
   rm -f $(seq -f "$log.%g" 1 "$GAMES")

@@ -1,0 +1,136 @@
+#include "Autoplay.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "Autoplayer.h"
+#include "Board.h"
+#include "Deck.h"
+#include "GenPiece.h"
+#include "Main.h"
+#include "Stats.h"
+
+int AUTOPLAY = -1;
+int HINT = 0;
+
+namespace {
+
+// The search, made for the board on first use; freed at exit however the program ends.
+std::unique_ptr<Autoplayer> player;
+Plan plan;
+size_t step = 0;    // the next step of plan to play
+bool planned = false;
+PieceCopy from;     // the piece as it was when plan was made
+int lastAction = -1;  // GLUT_ELAPSED_TIME of the last action
+
+// The pile is as the plan found it.
+bool SamePile()
+{
+    int p[4];
+    for (p[0] = 0; p[0] < DIM[0]; p[0]++)
+        for (p[1] = 0; p[1] < DIM[1]; p[1]++)
+            for (p[2] = 0; p[2] < DIM[2]; p[2]++)
+                for (p[3] = 0; p[3] < DIM[3]; p[3]++)
+                    if (board->GoodSpot(p) == player->Taken(p))
+                        return false;
+    return true;
+}
+
+// Plans for the piece in play on the pile as it is; with the kind dealt next, when
+// it is known, for the look ahead.
+void PlanNow()
+{
+    if (!player)
+        player.reset(new Autoplayer(DIM));
+    player->Clear();
+    int p[4];
+    for (p[0] = 0; p[0] < DIM[0]; p[0]++)
+        for (p[1] = 0; p[1] < DIM[1]; p[1]++)
+            for (p[2] = 0; p[2] < DIM[2]; p[2]++)
+                for (p[3] = 0; p[3] < DIM[3]; p[3]++)
+                    if (!board->GoodSpot(p))
+                        player->SetSpot(p, 1);
+    player->SetLookahead(1);
+    PieceCopy ahead;
+    int kind = DEALAHEAD ? NextKind() : 0;
+    if (kind) {
+        GenPiece* next = MakePiece(kind);
+        ahead = CopyPiece(*next);
+        delete next;
+    }
+    from = CopyPiece(*dude);
+    planned = player->Choose(from, kind ? &ahead : nullptr, plan) == 1;
+    step = 0;
+}
+
+// The plan still holds for the piece where it is now.
+bool PlanHolds()
+{
+    if (!planned || step >= plan.steps.size() || !SamePile())
+        return false;
+    PieceCopy here = CopyPiece(*dude);
+    return SamePlace(here, plan.before[step]) || (step == 0 && SamePlace(here, from));
+}
+
+}  // namespace
+
+int AutoplayOption(const char* arg)
+{
+    return std::strcmp(arg, "-AUTOPLAY") == 0 || std::strcmp(arg, "-HINT") == 0 || std::strcmp(arg, "-SEED") == 0;
+}
+
+const char* ReadAutoplayOption(int argc, char** argv, int& i)
+{
+    const char* arg = argv[i];
+    int left = argc - 1 - i;
+    if (std::strcmp(arg, "-HINT") == 0) {
+        HINT = 1;
+        DEALAHEAD = 1;
+    } else if (std::strcmp(arg, "-AUTOPLAY") == 0) {
+        if (left < 1)
+            return "-AUTOPLAY needs a value: -AUTOPLAY milliseconds";
+        int ms = StrToInt(argv[++i]);
+        if (ms < 0)
+            return "-AUTOPLAY milliseconds must be 0 or more";
+        AUTOPLAY = ms;
+        DEALAHEAD = 1;
+        STATS = 1;
+    } else {
+        if (left < 1)
+            return "-SEED needs a value: -SEED n";
+        srandom(static_cast<unsigned int>(StrToInt(argv[++i])));
+    }
+    return nullptr;
+}
+
+void AutoplayStep()
+{
+    int now = glutGet(GLUT_ELAPSED_TIME);
+    if (AUTOPLAY > 0 && lastAction >= 0 && now - lastAction < AUTOPLAY)
+        return;
+    lastAction = now;
+    if (!PlanHolds()) {
+        PlanNow();
+        if (!planned)
+            return;
+    }
+    const PlanStep& s = plan.steps[step++];
+    switch (s.what) {
+    case PlanStep::kMove: dude->Translate(s.dir, s.sign); break;
+    case PlanStep::kTurn: dude->Rotate(s.dir, s.dude, s.sign); break;
+    case PlanStep::kDrop: DropPiece(); break;
+    }
+}
+
+void DrawHint(int axes)
+{
+    if (axes == 7 || gameon == 0)
+        return;
+    if (!PlanHolds())
+        PlanNow();
+    if (planned)
+        DrawMarks(plan.rest.cells, plan.rest.numcells, axes, kHintLook);
+}

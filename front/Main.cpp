@@ -63,14 +63,21 @@ void LandPiece()
 {
     gameon = dude->DonePiece();
     delete dude;
+    dude = nullptr;  // a failed check while the next piece is built must find no piece
     dude = NewPiece(numpieces, mypieces);
     if (gameon != 1)
         EndGame(0);
 }
 
-// Set once the game is ending: GLUT's own clean-up at exit destroys the window and
-// calls the close callback, which must not end the game a second time.
+// Set once the process is ending, whatever ends it: EndGame, a failed check or a lost
+// display. GLUT's own clean-up at exit destroys the window and calls the close
+// callback, which ends the game only when the player closes the window.
 bool ending = false;
+
+void MarkEnding()
+{
+    ending = true;
+}
 
 void CloseWindow()
 {
@@ -345,6 +352,7 @@ void SpecialKeyboard(int key, int, int)
         dude->Drop();
         gameon = dude->DonePiece();
         delete dude;
+        dude = nullptr;
         dude = MakePiece(key);
     } else if (glutGetModifiers() == GLUT_ACTIVE_ALT) {
         switch (key) {
@@ -496,6 +504,9 @@ int main(int argc, char** argv)
 {
     PrintBanner();
     glutInit(&argc, argv);
+    // Exit handlers run last registered first, so this one runs before the clean-up
+    // that glutInit has just registered.
+    std::atexit(MarkEnding);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(300, 0);
     glutInitWindowSize(985, 985);

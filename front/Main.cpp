@@ -48,6 +48,9 @@ namespace {
 // small enough that no position of a piece above the board can overflow an int.
 const int kMaxDim = 1000000;
 
+// The longest fall period in milliseconds (about 24.8 days): the largest 32-bit int.
+const int64_t kMaxPeriod = 2147483647;
+
 // Every fall timer is armed with a fresh value and only the latest one acts, so a
 // pause and resume within one period never leaves two chains stepping the piece.
 int fallchain = 0;
@@ -106,10 +109,12 @@ void PrintBanner()
 
 unsigned int FallPeriod()
 {
-    // Worked in unsigned 32-bit arithmetic so that huge values wrap instead of overflowing.
-    uint32_t ms = static_cast<uint32_t>(fallsec) * 1000u + static_cast<uint32_t>(fallusec / 1000);
-    int period = static_cast<int>(ms);
-    return period < 1 ? 0u : static_cast<unsigned int>(period);
+    // Worked in 64 bits, where no pair of ints overflows: a period past the largest
+    // that 32 bits hold is held there instead of wrapping round to a short one.
+    int64_t ms = static_cast<int64_t>(fallsec) * 1000 + fallusec / 1000;
+    if (ms > kMaxPeriod)
+        return static_cast<unsigned int>(kMaxPeriod);
+    return ms < 1 ? 0u : static_cast<unsigned int>(ms);
 }
 
 int StrToInt(char* changeme)

@@ -44,9 +44,12 @@ GenPiece* dude = nullptr;
 
 namespace {
 
-// The largest board size accepted on any axis: far beyond anything playable, and
-// small enough that no position of a piece above the board can overflow an int.
-const int kMaxDim = 1000000;
+// The largest board size accepted on any axis. Corners and pivots move by repeated
+// single-precision additions of LEN, whose roundings add up along a path; on every
+// board up to this size no path of a game takes a corner or a pivot a quarter cell
+// from its board position (tests/unit/TallBoardTest.cpp measures it), one layer more
+// and a drop does.
+const int kMaxDim = 5962;
 
 // The longest fall period in milliseconds (about 24.8 days): the largest 32-bit int.
 const int64_t kMaxPeriod = 2147483647;
@@ -172,7 +175,7 @@ const char* ReadOptions(int argc, char** argv)
             for (int a = 0; a < 4; a++) {
                 int d = StrToInt(argv[i + 1 + a]);
                 if (d < 1 || d > kMaxDim)
-                    return "-DIM values must be from 1 to 1000000";
+                    return "-DIM values must be from 1 to 5962";
                 dims[a] = d;
             }
             i += 4;

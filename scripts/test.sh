@@ -8,6 +8,8 @@
 #                  and the libFuzzer target when there is one
 #   asan-unit      the unit tests in build-asan/; any sanitizer report fails them
 #   fuzz           each fuzz target for FUZZ_SECONDS (30) seconds
+#   asan-endings   the end-to-end tests of the endings nobody chooses (a failed check,
+#                  a lost display) against the sanitizer build of the game
 #   monkey         the sanitizer build of the game under random X input for
 #                  MONKEY_SECONDS (60) seconds (scripts/monkey.sh)
 #   valgrind       two scripted games of build/ under memcheck (scripts/valgrind.sh)
@@ -163,6 +165,16 @@ do_fuzz() {
   [ $bad -eq 0 ]
 }
 
+# A sanitizer's report lands on the game's standard error, which these tests compare
+# byte for byte. Mesa's driver is loaded up front, as in the monkey, so that what it
+# keeps until exit is still its own when the leak check runs.
+do_asan_endings() {
+  local driver
+  driver=$(ls /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib*/dri/swrast_dri.so 2>/dev/null | head -n 1)
+  LSAN_OPTIONS="suppressions=$ROOT/tests/stress/lsan.supp:print_suppressions=0" LD_PRELOAD="$driver" \
+    "$ASAN_DIR/tests/e2e/e2e_tests" --gtest_filter='EndingTest.*:LostDisplayTest.*'
+}
+
 do_monkey() {
   "$ROOT/scripts/monkey.sh" "$MONKEY_SECONDS"
 }
@@ -179,6 +191,7 @@ stage asan-unit --needs asan-build do_asan_unit
 if [ -f "$ROOT/tests/fuzz/CMakeLists.txt" ]; then
   stage fuzz --needs asan-build do_fuzz
 fi
+stage asan-endings --needs asan-build do_asan_endings
 stage monkey --needs asan-build do_monkey
 stage valgrind --needs build do_valgrind
 

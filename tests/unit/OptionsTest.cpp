@@ -221,7 +221,7 @@ struct BadCase {
 std::ostream& operator<<(std::ostream& os, const BadCase& c) { return os << c.name; }
 
 const std::string kDimCount = "-DIM needs four values: -DIM d0 d1 d2 d3";
-const std::string kDimRange = "-DIM values must be from 1 to 1000000";
+const std::string kDimRange = "-DIM values must be from 1 to 5962";
 const std::string kFallCount = "-FALLTIME needs two values: -FALLTIME seconds microseconds";
 const std::string kPiecesCount = "-MYPIECES needs a count and that many kinds: -MYPIECES n k1 ... kn";
 const std::string kPiecesAtLeastOne = "-MYPIECES needs a count of at least 1";
@@ -234,7 +234,8 @@ const std::vector<BadCase> kBadLines = {
     {"DimNegative", {"-DIM", "-1", "4", "4", "10"}, kDimRange},
     {"DimNoLayers", {"-DIM", "4", "4", "4", "0"}, kDimRange},
     {"DimEmptyValue", {"-DIM", "4", "", "4", "10"}, kDimRange},
-    {"DimTooLarge", {"-DIM", "4", "4", "4", "1000001"}, kDimRange},
+    {"DimTooLarge", {"-DIM", "4", "4", "4", "5963"}, kDimRange},
+    {"DimFarTooLarge", {"-DIM", "1000001", "4", "4", "10"}, kDimRange},
     {"FallTimeEndsEarly", {"-FALLTIME", "3"}, kFallCount},
     {"PiecesAlone", {"-MYPIECES"}, kPiecesCount},
     {"PiecesEndEarly", {"-MYPIECES", "3", "1", "2"}, kPiecesCount},
@@ -281,10 +282,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BadLineTest, testing::ValuesIn(kBadLines),
 
 TEST_F(OptionsTest, BoardTooLargeForMemoryStopsTheProgram)
 {
-    // The first can't be allocated; the second can't even be counted in 64 bits. A
+    // Neither can be allocated; the second is the largest board the options take. A
     // sanitizer's allocator may warn before the error line.
     for (std::vector<std::string> args : {std::vector<std::string>{"-DIM", "5000", "5000", "5000", "5000"},
-                                          std::vector<std::string>{"-DIM", "1000000", "1000000", "1000000", "1000000"}})
+                                          std::vector<std::string>{"-DIM", "5962", "5962", "5962", "5962"}})
         EXPECT_EXIT(StartUp(args), testing::ExitedWithCode(1), "(^|\n)\\*\\*\\*Error: Ran out of memory!!!\n$");
 }
 

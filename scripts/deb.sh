@@ -28,7 +28,7 @@ if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=$JOBS ${DEB_BUILD_OPTIONS:-}" \
   echo "deb: dpkg-buildpackage failed" >&2
   exit 1
 fi
-grep -A4 'warning:' "$log" || true
+grep 'warning:' "$log" || true
 
 mkdir -p "$ROOT/out"
 shopt -s nullglob

@@ -4,7 +4,9 @@
 # landed cell fills a layer: pieces dropped, layers removed, pieces replaced with
 # function keys, views turned and resized, a pause; one game ends with Escape, the
 # other is lost. Each must end with status 0, its one closing line, 0 errors and
-# 0 bytes definitely or indirectly lost.
+# 0 bytes definitely or indirectly lost. A third game ends in a failed check: a
+# function key deals a kind too wide for its board, and it must end with status 1,
+# the one error line on standard error, no closing line, 0 errors and 0 bytes lost.
 #   scripts/valgrind.sh            (logs in build/valgrind/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -22,6 +24,8 @@ start_xvfb 1280x1024 "$out" valgrind
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
 
 # play NAME EXPECTED-LAST-LINE "game options" key-script
+# An EXPECTED-LAST-LINE that starts with "***Error: " is the one line expected on
+# standard error instead, with status 1 and no closing line on standard output.
 # The key script is a list of steps: a key name for xdotool, "wait:S", "click:B",
 # "ctrl-click:B", "shift-click:B", "turn" (the pointer off centre for a moment) or "size:WxH".
 play() {
@@ -63,17 +67,25 @@ play() {
   local status=0
   wait_exit "$game_pid" 120 || status=$?
 
-  local ok=1 last count
+  local ok=1 last count want_status=0 want_count=1 want_stderr=""
+  if [ "${expected#\*\*\*Error: }" != "$expected" ]; then
+    want_status=1 want_count=0 want_stderr=$expected
+  fi
   last=$(tail -n 1 "$stdout")
   count=$(grep -c -E '^(Game Over, Man!|Thanks for playing)$' "$stdout" || true)
   echo "$name: exit status $status, last line \"$last\""
   grep -E '^==[0-9]+== +(ERROR SUMMARY|definitely lost:|indirectly lost:|All heap blocks)' "$log" | sed 's/^==[0-9]*== */  /'
-  if [ "$status" -ne 0 ]; then
-    echo "valgrind: $name: exit status $status (99: memcheck found errors or leaks)" >&2
+  if [ "$status" -ne "$want_status" ]; then
+    echo "valgrind: $name: exit status $status, not $want_status (99: memcheck found errors or leaks)" >&2
     ok=0
   fi
-  if [ "$last" != "$expected" ] || [ "$count" -ne 1 ]; then
+  if [ "$want_count" -eq 1 ] && { [ "$last" != "$expected" ] || [ "$count" -ne 1 ]; }; then
     echo "valgrind: $name: expected the one closing line \"$expected\" at the end; the game printed:" >&2
+    tail -n 5 "$stdout" >&2
+    ok=0
+  fi
+  if [ "$want_count" -eq 0 ] && [ "$count" -ne 0 ]; then
+    echo "valgrind: $name: a closing line after the failed check; the game printed:" >&2
     tail -n 5 "$stdout" >&2
     ok=0
   fi
@@ -83,8 +95,8 @@ play() {
   if grep -E -q '(definitely|indirectly) lost: [1-9]' "$log"; then
     ok=0
   fi
-  if [ -s "$out/$name.stderr" ]; then
-    echo "valgrind: $name: the game wrote to standard error:" >&2
+  if [ "$(cat "$out/$name.stderr")" != "$want_stderr" ]; then
+    echo "valgrind: $name: standard error is not \"$want_stderr\"; the game wrote:" >&2
     cat "$out/$name.stderr" >&2
     ok=0
   fi
@@ -107,3 +119,8 @@ play quit "Thanks for playing" "-DIM 1 1 1 10 -MYPIECES 1 12 -NOFALL" \
 # three fill and clear the board, and the four-cell column cannot fit.
 play lost "Game Over, Man!" "-DIM 1 1 1 3 -MYPIECES 1 12 -FALLTIME 0 200000" \
   wait:3 space F12 wait:2 F11 wait:3 F9 wait:3 space turn click:2 click:2 F4
+
+# A board of 2 x 2 x 1 cells in six layers: drops, a turn, a replacement, then F8 deals
+# the five-cell Z, which does not fit, while the pile and the piece in play are held.
+play failed "***Error: Piece doesn't fit on board" "-DIM 2 2 1 6 -MYPIECES 2 12 11 -NOFALL" \
+  space q space F11 F8

@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Deck.h"
 #include "GenPiece.h"
 #include "Main.h"
+#include "Marks.h"
 #include "Stats.h"
 
 int AUTOPLAY = -1;
@@ -18,8 +20,12 @@ int HINT = 0;
 
 namespace {
 
+// Deep pink boxes: the landing place of -GHOST is white, and no kind is pink.
+const MarkLook kHintLook = {1.0f, 0.2f, 0.6f, 0.3f, 1.0f};
+
 // The search, made for the board on first use; freed at exit however the program ends.
 std::unique_ptr<Autoplayer> player;
+int madeFor[4];  // the board size player was made for
 Plan plan;
 size_t step = 0;    // the next step of plan to play
 bool planned = false;
@@ -43,8 +49,10 @@ bool SamePile()
 // it is known, for the look ahead.
 void PlanNow()
 {
-    if (!player)
+    if (!player || !std::equal(DIM, DIM + 4, madeFor)) {
         player.reset(new Autoplayer(DIM));
+        std::copy(DIM, DIM + 4, madeFor);
+    }
     player->Clear();
     int p[4];
     for (p[0] = 0; p[0] < DIM[0]; p[0]++)
@@ -69,7 +77,7 @@ void PlanNow()
 // The plan still holds for the piece where it is now.
 bool PlanHolds()
 {
-    if (!planned || step >= plan.steps.size() || !SamePile())
+    if (!planned || !player || !std::equal(DIM, DIM + 4, madeFor) || step >= plan.steps.size() || !SamePile())
         return false;
     PieceCopy here = CopyPiece(*dude);
     return SamePlace(here, plan.before[step]) || (step == 0 && SamePlace(here, from));

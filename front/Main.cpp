@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "Asserts.h"
+#include "Autoplay.h"
 #include "Board.h"
 #include "CornerPiece.h"
 #include "CubePiece.h"
@@ -110,6 +111,12 @@ void PrintBanner()
 
 }  // namespace
 
+void DropPiece()
+{
+    dude->Drop();
+    LandPiece();
+}
+
 unsigned int FallPeriod()
 {
     // Worked in 64 bits, where no pair of ints overflows: a period past the largest
@@ -209,6 +216,9 @@ const char* ReadOptions(int argc, char** argv)
             i += 1 + n;
         } else if (std::strcmp(arg, "-SHADEUNDER") == 0) {
             SHADEUNDER = 1;
+        } else if (AutoplayOption(arg)) {
+            if (const char* error = ReadAutoplayOption(argc, argv, i))
+                return error;
         } else {
             std::cout << "\n"
                       << "The command line argument " << arg << " isn't recognized.\n"
@@ -293,6 +303,8 @@ void Idle()
             fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
             numremoved = 0;
         }
+        if (AUTOPLAY >= 0)
+            AutoplayStep();
     } else if (gameon == 0) {
         EndGame(0);
     }
@@ -322,10 +334,7 @@ void Keyboard(unsigned char key, int, int)
         } else {
             switch (key) {
             case 27: EndGame(0);
-            case ' ':
-                dude->Drop();
-                LandPiece();
-                break;
+            case ' ': DropPiece(); break;
             case '6': dude->Translate(0, 1); break;
             case '4': dude->Translate(0, -1); break;
             case '8': dude->Translate(1, 1); break;
@@ -503,6 +512,8 @@ void Display()
         quadrant[view.quad]->Rotate();
         dude->Drawit(view.mask);
         board->Drawit(view.mask);
+        if (HINT)
+            DrawHint(view.mask);
         glPopMatrix();
     }
     glutSwapBuffers();

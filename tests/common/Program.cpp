@@ -4,6 +4,7 @@
 
 #include "Board.h"
 #include "GenPiece.h"
+#include "Autoplay.h"
 #include "Main.h"
 #include "Rotor.h"
 
@@ -55,4 +56,6 @@ void FreeGlobals()
     fallsec = 0;
     fallusec = 0;
     numremoved = 0;
+    AUTOPLAY = -1;
+    HINT = 0;
 }

@@ -108,3 +108,7 @@ echo "$frames"
 echo "$checkboard"
 echo "| Peak memory of the game (VmHWM), 4 x 4 x 4 x 10 board | $mem_default MiB | | |"
 echo "| Peak memory of the game (VmHWM), 9 x 9 x 9 x 30 board | $mem_large MiB | | |"
+
+# ---- the autoplayer
+echo
+"$ROOT/scripts/bench_bot.sh" "$BENCH_DIR/vierfall-bot"

@@ -17,7 +17,8 @@ demo() {
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-demo.XXXXXX")
   remove_at_exit "$tmp"
   start_xvfb 1600x1200 "$tmp" demo || return 1
-  launch_game "$tmp" demo "$@" || return 1
+  # The game plays itself, an action every 120 ms, so that the demo is real play.
+  launch_game "$tmp" demo -AUTOPLAY 120 "$@" || return 1
   local win=$GAME_WIN
   # With no window manager the keyboard follows the pointer: put it in the middle,
   # where it turns no view.
@@ -27,6 +28,8 @@ demo() {
   xdotool key --delay 200 4 4 8 Left 9 r alt+6 q space
   xdotool key --delay 200 F2 6 w alt+8 Down End space
   xdotool key --delay 200 F4 e t Page_Down Home 1
+  # Then the autoplayer alone for a while.
+  sleep 6
   # The pointer off centre turns every view; back in the middle they stop.
   xdotool mousemove --window "$win" 620 380
   sleep 1.5

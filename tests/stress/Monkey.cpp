@@ -46,7 +46,7 @@ const int kScreenH = 1200;
 // before kNarrow; on those from kNarrow on some kinds do not (the first kind dealt
 // always does, so that the window appears).
 const size_t kCalm = 3;
-const size_t kNarrow = 7;
+const size_t kNarrow = 9;
 const std::vector<std::vector<std::string>> kOptions = {
     {},
     {"-DIM", "5", "5", "5", "12", "-MULTITURN", "-SHADEUNDER"},
@@ -55,6 +55,8 @@ const std::vector<std::vector<std::string>> kOptions = {
     {"-DIM", "3", "3", "3", "6", "-FALLTIME", "0", "100000"},
     {"-DIM", "7", "3", "4", "20", "-FALLTIME", "0", "50000"},
     {"-DIM", "3", "3", "2", "4", "-FALLTIME", "0", "20000", "-MYPIECES", "2", "7", "8"},
+    {"-AUTOPLAY", "0", "-DIM", "4", "4", "4", "6", "-FALLTIME", "0", "200000"},
+    {"-AUTOPLAY", "0", "-HINT", "-DIM", "3", "3", "3", "6", "-SEED", "9"},
     {"-DIM", "2", "2", "1", "8", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "12", "11"},
     {"-DIM", "1", "1", "1", "10", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "1", "12"},
     {"-DIM", "3", "1", "2", "6", "-FALLTIME", "0", "50000", "-MYPIECES", "4", "4", "6", "2", "5"},

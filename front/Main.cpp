@@ -11,12 +11,16 @@
 #include "Board.h"
 #include "CornerPiece.h"
 #include "CubePiece.h"
+#include "Deck.h"
 #include "GenPiece.h"
+#include "Ghost.h"
+#include "Hud.h"
 #include "LPiece.h"
 #include "Rotor.h"
 #include "SPiece.h"
 #include "Shared.h"
 #include "SimplePiece.h"
+#include "Stats.h"
 #include "StraightPiece.h"
 #include "TPiece.h"
 #include "ThreeLinePiece.h"
@@ -64,7 +68,9 @@ void LandPiece()
     gameon = dude->DonePiece();
     delete dude;
     dude = NewPiece(numpieces, mypieces);
-    if (gameon != 1)
+    if (STATS)
+        CountPiece();
+    if (gameon != 1 && !WaitAfterGameOver())
         EndGame(0);
 }
 
@@ -194,6 +200,8 @@ const char* ReadOptions(int argc, char** argv)
             i += 1 + n;
         } else if (std::strcmp(arg, "-SHADEUNDER") == 0) {
             SHADEUNDER = 1;
+        } else if (ReadViewOption(arg)) {
+            // -HUD, -GHOST
         } else {
             std::cout << "\n"
                       << "The command line argument " << arg << " isn't recognized.\n"
@@ -207,6 +215,8 @@ const char* ReadOptions(int argc, char** argv)
 void EndGame(int endState)
 {
     std::cout << (gameon == 0 ? "Game Over, Man!" : "Thanks for playing") << std::endl;
+    if (STATS)
+        PrintSummary();
     delete[] LEN;
     LEN = nullptr;
     delete board;
@@ -252,6 +262,8 @@ GenPiece* MakePiece(int kind)
 
 GenPiece* NewPiece(int numpieces, int* mypieces)
 {
+    if (DEALAHEAD)
+        return MakePiece(DealKind(numpieces, mypieces));
     long index = random() % numpieces;
     return MakePiece(mypieces[index]);
 }
@@ -270,13 +282,18 @@ void Timer(int callValue)
 void Idle()
 {
     if (gameon == 1) {
-        numremoved += board->CheckBoard();
+        int removed = board->CheckBoard();
+        numremoved += removed;
+        if (STATS)
+            CountLayers(removed);
         if (AUTOFALL && numremoved > 1) {
             int r = ((fallsec % 8) * 7) % 8;  // eighths of a second left over by 7/8 of fallsec
             int carry = r * 125000;
             fallsec = static_cast<int>(static_cast<double>(static_cast<float>(fallsec)) * 7.0 * 0.125);
             fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
             numremoved = 0;
+            if (STATS)
+                CountSpeedUp();
         }
     } else if (gameon == 0) {
         EndGame(0);
@@ -332,6 +349,7 @@ void Keyboard(unsigned char key, int, int)
             case 'f': dude->Rotate(1, 2, -1); break;
             case 'g': dude->Rotate(1, 3, -1); break;
             case 'h': dude->Rotate(2, 3, -1); break;
+            case '?': if (HUD) ToggleHelp(); break;
             default: break;
             }
         }
@@ -346,6 +364,8 @@ void SpecialKeyboard(int key, int, int)
         gameon = dude->DonePiece();
         delete dude;
         dude = MakePiece(key);
+        if (STATS)
+            CountPiece();
     } else if (glutGetModifiers() == GLUT_ACTIVE_ALT) {
         switch (key) {
         case GLUT_KEY_LEFT: dude->Rotate(0, 1, -1); break;
@@ -372,7 +392,7 @@ void SpecialKeyboard(int key, int, int)
         default: break;
         }
     }
-    if (gameon == 0)
+    if (gameon == 0 && !WaitAfterGameOver())
         EndGame(0);
     glutPostRedisplay();
 }
@@ -427,6 +447,8 @@ void Mouse(int button, int state, int x, int y)
             quadrant[MyQuad(x, y)]->MouseRightDown();
         } else if (button == GLUT_MIDDLE_BUTTON) {
             gameon = -gameon;
+            if (STATS)
+                TickClock();
             if (gameon != 0 && AUTOFALL)
                 ArmTimer();
         }
@@ -487,8 +509,12 @@ void Display()
         quadrant[view.quad]->Rotate();
         dude->Drawit(view.mask);
         board->Drawit(view.mask);
+        if (GHOST)
+            DrawGhost(view.mask);
         glPopMatrix();
     }
+    if (HUD)
+        DrawHud();
     glutSwapBuffers();
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+// Dealing one ahead: each deal also draws the kind of the piece after it, so that
+// the next kind can be shown before it comes. The draws are the very random() calls
+// of plain dealing in the same order, so a command line deals the same kinds either
+// way; only the first deal draws two at once.
+extern int DEALAHEAD;  // 1: NewPiece deals through DealKind
+
+// The kind (1 to 12) of the piece the next deal will give; valid while DEALAHEAD is
+// on and a game is running (0 before the first deal).
+int NextKind();
+// The kind to deal now: the one held ahead (drawn now on the first deal), and the
+// next one drawn from mypieces[0 .. numpieces - 1].
+int DealKind(int numpieces, int* mypieces);
+// Forgets the kind held ahead: the next deal draws two again.
+void ClearDeck();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// How the game went: layers removed, speed-ups, pieces laid down and playing time,
+// kept while STATS is on and printed after the closing line.
+extern int STATS;  // 1: the counters run and EndGame prints the summary
+
+// Idle's share: the layers one CheckBoard removed, and each speed-up of the fall.
+void CountLayers(int removed);
+void CountSpeedUp();
+// A piece laid down (by falling, the space bar or an F-key), after gameon took the
+// board's answer.
+void CountPiece();
+// Brings the playing time up to now; called after every change of gameon that no
+// other counter sees (pause and resume, the end of a lost game). The time since the
+// last call counts when the game was running at that call.
+void TickClock();
+
+int LayersRemoved();
+int Level();  // speed-ups so far
+int PiecesLaid();
+// Playing time in milliseconds, paused time left out, up to the last TickClock.
+long PlayedMillis();
+// "M:SS", minutes unpadded.
+std::string ClockText(long millis);
+// "Layers removed: L, level: V, pieces: P, time: M:SS", brought up to now.
+std::string SummaryLine();
+// Writes SummaryLine to standard output; EndGame calls it after the closing line.
+void PrintSummary();
+// Every counter back to zero and the clock to the start of the program.
+void ClearStats();

@@ -56,7 +56,7 @@ void Bright() { glColor3f(1.0f, 0.85f, 0.3f); }
 // A dark see-through panel with a thin frame, for the chart and the game-over screen.
 void Panel(int x0, int y0, int x1, int y1)
 {
-    glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
     glBegin(GL_QUADS);
     glVertex2i(x0, y0);
     glVertex2i(x1, y0);

@@ -10,7 +10,7 @@
 #   fuzz           each fuzz target for FUZZ_SECONDS (30) seconds
 #   monkey         the sanitizer build of the game under random X input for
 #                  MONKEY_SECONDS (60) seconds (scripts/monkey.sh)
-#   valgrind       two scripted games of build/ under memcheck (scripts/valgrind.sh)
+#   valgrind       three scripted games of build/ under memcheck (scripts/valgrind.sh)
 # Ends with one line per stage and a total "N passed, N failed" over the tests of
 # all stages (a stage that is not a test runner counts as one test); exits non-zero
 # on any failure. A later stage is added as a function and one `stage` line below.

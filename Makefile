@@ -8,11 +8,19 @@
 #                                     when there is no display)
 #   make screenshot                   remake docs/screenshot.png, the README's picture
 #   make bench                        build the benchmarks in build-bench/ and run scripts/bench.sh
+#   make install [PREFIX=/usr/local] [DESTDIR=]
+#                                     build the game and install it: the program in
+#                                     PREFIX/games, manual page, menu entry, icons, AppStream
+#   make uninstall [PREFIX=...] [DESTDIR=...]
+#                                     remove what make install put there
+#   make deb                          a Debian package of the checkout in out/ (scripts/deb.sh)
 #   make clean                        remove the build directories
 
 ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: run test build demo screenshot bench clean
+.PHONY: run test build demo screenshot bench install uninstall deb clean
 
 run:
 	@scripts/run.sh $(ARGS)
@@ -31,6 +39,15 @@ screenshot:
 
 bench:
 	@scripts/bench.sh
+
+install:
+	@scripts/install.sh install "$(PREFIX)" "$(DESTDIR)"
+
+uninstall:
+	@scripts/install.sh uninstall "$(PREFIX)" "$(DESTDIR)"
+
+deb:
+	@scripts/deb.sh
 
 clean:
 	rm -rf build build-asan build-bench

@@ -48,9 +48,15 @@ GenPiece* dude = nullptr;
 
 namespace {
 
-// The largest board size accepted on any axis: far beyond anything playable, and
-// small enough that no position of a piece above the board can overflow an int.
-const int kMaxDim = 1000000;
+// The largest board size accepted on any axis. Corners and pivots move by repeated
+// single-precision additions of LEN, whose roundings add up along a path; on every
+// board up to this size no path of a game takes a corner or a pivot a quarter cell
+// from its board position (tests/unit/TallBoardTest.cpp measures it), one layer more
+// and a drop does.
+const int kMaxDim = 5962;
+
+// The longest fall period in milliseconds (about 24.8 days): the largest 32-bit int.
+const int64_t kMaxPeriod = 2147483647;
 
 // Every fall timer is armed with a fresh value and only the latest one acts, so a
 // pause and resume within one period never leaves two chains stepping the piece.
@@ -67,6 +73,7 @@ void LandPiece()
 {
     gameon = dude->DonePiece();
     delete dude;
+    dude = nullptr;  // a failed check while the next piece is built must find no piece
     dude = NewPiece(numpieces, mypieces);
     if (STATS)
         CountPiece();
@@ -74,9 +81,15 @@ void LandPiece()
         EndGame(0);
 }
 
-// Set once the game is ending: GLUT's own clean-up at exit destroys the window and
-// calls the close callback, which must not end the game a second time.
+// Set once the process is ending, whatever ends it: EndGame, a failed check or a lost
+// display. GLUT's own clean-up at exit destroys the window and calls the close
+// callback, which ends the game only when the player closes the window.
 bool ending = false;
+
+void MarkEnding()
+{
+    ending = true;
+}
 
 void CloseWindow()
 {
@@ -105,10 +118,12 @@ void PrintBanner()
 
 unsigned int FallPeriod()
 {
-    // Worked in unsigned 32-bit arithmetic so that huge values wrap instead of overflowing.
-    uint32_t ms = static_cast<uint32_t>(fallsec) * 1000u + static_cast<uint32_t>(fallusec / 1000);
-    int period = static_cast<int>(ms);
-    return period < 1 ? 0u : static_cast<unsigned int>(period);
+    // Worked in 64 bits, where no pair of ints overflows: a period past the largest
+    // that 32 bits hold is held there instead of wrapping round to a short one.
+    int64_t ms = static_cast<int64_t>(fallsec) * 1000 + fallusec / 1000;
+    if (ms > kMaxPeriod)
+        return static_cast<unsigned int>(kMaxPeriod);
+    return ms < 1 ? 0u : static_cast<unsigned int>(ms);
 }
 
 int StrToInt(char* changeme)
@@ -166,7 +181,7 @@ const char* ReadOptions(int argc, char** argv)
             for (int a = 0; a < 4; a++) {
                 int d = StrToInt(argv[i + 1 + a]);
                 if (d < 1 || d > kMaxDim)
-                    return "-DIM values must be from 1 to 1000000";
+                    return "-DIM values must be from 1 to 5962";
                 dims[a] = d;
             }
             i += 4;
@@ -363,6 +378,7 @@ void SpecialKeyboard(int key, int, int)
         dude->Drop();
         gameon = dude->DonePiece();
         delete dude;
+        dude = nullptr;
         dude = MakePiece(key);
         if (STATS)
             CountPiece();
@@ -522,6 +538,9 @@ int main(int argc, char** argv)
 {
     PrintBanner();
     glutInit(&argc, argv);
+    // Exit handlers run last registered first, so this one runs before the clean-up
+    // that glutInit has just registered.
+    std::atexit(MarkEnding);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(300, 0);
     glutInitWindowSize(985, 985);

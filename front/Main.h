@@ -34,7 +34,8 @@ int StrToInt(char* changeme);
 // Prints the closing line, releases the globals and exits with endState.
 [[noreturn]] void EndGame(int endState);
 
-// The fall period in milliseconds, as armed on the fall timer (never below 0).
+// The fall period in milliseconds, as armed on the fall timer: 0 for a period below
+// 1 ms, 2147483647 for any period longer than that.
 unsigned int FallPeriod();
 GenPiece* NewPiece(int numpieces, int* mypieces);
 // A new piece of kind 1 to 12; null for any other kind.

@@ -124,11 +124,11 @@ wait_for_window() {
 # launch_game DIR WHO [game options]: starts the game of BUILD_DIR in the background,
 # its output in DIR/stdout and DIR/stderr, killed at exit, and waits up to 20 s for
 # its window. Sets GAME_PID and GAME_WIN; when no window appears, shows what the game
-# printed (WHO names the script) and fails.
+# printed (WHO names the script) and fails. GAME_PROGRAM names another program to start.
 launch_game() {
   local dir=$1 who=$2
   shift 2
-  "$BUILD_DIR/vierfall" "$@" >"$dir/stdout" 2>"$dir/stderr" &
+  "${GAME_PROGRAM:-$BUILD_DIR/vierfall}" "$@" >"$dir/stdout" 2>"$dir/stderr" &
   GAME_PID=$!
   kill_at_exit "$GAME_PID"
   # shellcheck disable=SC2034  # read by the scripts that source this file

@@ -18,6 +18,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # the benchmark script splits callgrind's counts with a small Python script
   python3-minimal
+  # make deb and the package tests: the Debian build tools, lintian, and the validators
+  # of the menu entry, the AppStream file and the manual page
+  build-essential dpkg-dev debhelper lintian desktop-file-utils appstream man-db
 )
 
 installed() {

@@ -8,9 +8,14 @@
 #                  and the libFuzzer target when there is one
 #   asan-unit      the unit tests in build-asan/; any sanitizer report fails them
 #   fuzz           each fuzz target for FUZZ_SECONDS (30) seconds
+#   asan-endings   the end-to-end tests of the endings nobody chooses (a failed check,
+#                  a lost display) against the sanitizer build of the game
 #   monkey         the sanitizer build of the game under random X input for
 #                  MONKEY_SECONDS (60) seconds (scripts/monkey.sh)
-#   valgrind       three scripted games of build/ under memcheck (scripts/valgrind.sh)
+#   valgrind       four scripted games of build/ under memcheck (scripts/valgrind.sh)
+#   install        make install into a staging directory, its files, validators, the
+#                  installed game in a virtual X server, make uninstall (tests/package/)
+#   deb            make deb, lintian, the package's files, dpkg -i and -r (tests/package/)
 # Ends with one line per stage and a total "N passed, N failed" over the tests of
 # all stages (a stage that is not a test runner counts as one test); exits non-zero
 # on any failure. A later stage is added as a function and one `stage` line below.
@@ -163,12 +168,45 @@ do_fuzz() {
   [ $bad -eq 0 ]
 }
 
+# A sanitizer's report lands on the game's standard error, which these tests compare
+# byte for byte. Mesa's driver is loaded up front, as in the monkey, so that what it
+# keeps until exit is still its own when the leak check runs.
+do_asan_endings() {
+  local driver
+  driver=$(ls /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib*/dri/swrast_dri.so 2>/dev/null | head -n 1)
+  LSAN_OPTIONS="suppressions=$ROOT/tests/stress/lsan.supp:print_suppressions=0" LD_PRELOAD="$driver" \
+    "$ASAN_DIR/tests/e2e/e2e_tests" --gtest_filter='EndingTest.*:LostDisplayTest.*'
+}
+
 do_monkey() {
   "$ROOT/scripts/monkey.sh" "$MONKEY_SECONDS"
 }
 
 do_valgrind() {
   "$ROOT/scripts/valgrind.sh"
+}
+
+# Runs a script of checks for at most 10 minutes, reads its closing "N passed, N failed"
+# into the counts.
+run_checks() {
+  local log rc=0 line
+  log=$(mktemp "${TMPDIR:-/tmp}/vierfall-checks.XXXXXX")
+  timeout 600 "$@" 2>&1 | tee "$log" || rc=$?
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+  rm -f "$log"
+  if [ -n "$line" ]; then
+    stage_passed=${line%% passed*}
+    stage_failed=$(sed -E 's/.* ([0-9]+) failed$/\1/' <<<"$line")
+  fi
+  return $rc
+}
+
+do_install() {
+  run_checks "$ROOT/tests/package/install_test.sh"
+}
+
+do_deb() {
+  run_checks "$ROOT/tests/package/deb_test.sh"
 }
 
 stage setup do_setup
@@ -179,8 +217,11 @@ stage asan-unit --needs asan-build do_asan_unit
 if [ -f "$ROOT/tests/fuzz/CMakeLists.txt" ]; then
   stage fuzz --needs asan-build do_fuzz
 fi
+stage asan-endings --needs asan-build do_asan_endings
 stage monkey --needs asan-build do_monkey
 stage valgrind --needs build do_valgrind
+stage install --needs build do_install
+stage deb --needs setup do_deb
 
 echo
 echo "=== summary"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the real game (build/, no sanitizers) under Valgrind's memcheck in a virtual X
-# server of its own, for three scripted games on a one-cell-wide board, where every
+# server of its own, for four scripted games on a one-cell-wide board, where every
 # landed cell fills a layer: pieces dropped, layers removed, pieces replaced with
 # function keys, views turned and resized, a pause; one game ends with Escape, one
 # is lost, and one is lost with -HUD -GHOST and left from the game-over screen. Each
 # must end with status 0, its one closing line, 0 errors and 0 bytes definitely or
-# indirectly lost.
+# indirectly lost. A fourth game ends in a failed check: a function key deals a kind
+# too wide for its board, and it must end with status 1, the one error line on
+# standard error, no closing line, 0 errors and 0 bytes lost.
 #   scripts/valgrind.sh            (logs in build/valgrind/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -23,6 +25,8 @@ start_xvfb 1280x1024 "$out" valgrind
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
 
 # play NAME EXPECTED-LAST-LINE "game options" key-script (the last line may be a pattern)
+# An EXPECTED-LAST-LINE that starts with "***Error: " is the one line expected on
+# standard error instead, with status 1 and no closing line on standard output.
 # The key script is a list of steps: a key name for xdotool, "wait:S", "click:B",
 # "ctrl-click:B", "shift-click:B", "turn" (the pointer off centre for a moment) or "size:WxH".
 play() {
@@ -64,18 +68,26 @@ play() {
   local status=0
   wait_exit "$game_pid" 120 || status=$?
 
-  local ok=1 last count
+  local ok=1 last count want_status=0 want_count=1 want_stderr=""
+  if [ "${expected#\*\*\*Error: }" != "$expected" ]; then
+    want_status=1 want_count=0 want_stderr=$expected
+  fi
   last=$(tail -n 1 "$stdout")
   count=$(grep -c -E '^(Game Over, Man!|Thanks for playing)$' "$stdout" || true)
   echo "$name: exit status $status, last line \"$last\""
   grep -E '^==[0-9]+== +(ERROR SUMMARY|definitely lost:|indirectly lost:|All heap blocks)' "$log" | sed 's/^==[0-9]*== */  /'
-  if [ "$status" -ne 0 ]; then
-    echo "valgrind: $name: exit status $status (99: memcheck found errors or leaks)" >&2
+  if [ "$status" -ne "$want_status" ]; then
+    echo "valgrind: $name: exit status $status, not $want_status (99: memcheck found errors or leaks)" >&2
     ok=0
   fi
   # shellcheck disable=SC2053  # EXPECTED may be a pattern
-  if [[ $last != $expected ]] || [ "$count" -ne 1 ]; then
+  if [ "$want_count" -eq 1 ] && { [[ $last != $expected ]] || [ "$count" -ne 1 ]; }; then
     echo "valgrind: $name: expected the one closing line \"$expected\" at the end; the game printed:" >&2
+    tail -n 5 "$stdout" >&2
+    ok=0
+  fi
+  if [ "$want_count" -eq 0 ] && [ "$count" -ne 0 ]; then
+    echo "valgrind: $name: a closing line after the failed check; the game printed:" >&2
     tail -n 5 "$stdout" >&2
     ok=0
   fi
@@ -85,8 +97,8 @@ play() {
   if grep -E -q '(definitely|indirectly) lost: [1-9]' "$log"; then
     ok=0
   fi
-  if [ -s "$out/$name.stderr" ]; then
-    echo "valgrind: $name: the game wrote to standard error:" >&2
+  if [ "$(cat "$out/$name.stderr")" != "$want_stderr" ]; then
+    echo "valgrind: $name: standard error is not \"$want_stderr\"; the game wrote:" >&2
     cat "$out/$name.stderr" >&2
     ok=0
   fi
@@ -115,3 +127,8 @@ play lost "Game Over, Man!" "-DIM 1 1 1 3 -MYPIECES 1 12 -FALLTIME 0 200000" \
 # until a key, and the summary line follows the closing line.
 play hud "Layers removed: *, level: 0, pieces: 4, time: *" "-HUD -GHOST -DIM 1 1 1 3 -MYPIECES 1 12 -NOFALL" \
   space question wait:1 question click:2 click:2 size:300x300 size:400x400 F12 F4 space wait:2 x
+
+# A board of 2 x 2 x 1 cells in six layers: drops, a turn, a replacement, then F8 deals
+# the five-cell Z, which does not fit, while the pile and the piece in play are held.
+play failed "***Error: Piece doesn't fit on board" "-DIM 2 2 1 6 -MYPIECES 2 12 11 -NOFALL" \
+  space q space F11 F8

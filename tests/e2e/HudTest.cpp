@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -262,6 +263,53 @@ TEST_F(HudTest, GhostOutlinesTheLandingPlace)
         ASSERT_TRUE(g.WaitExit());
         EXPECT_TRUE(g.Exit().exited && g.Exit().code == 0);
     }
+}
+
+// The summary follows only a closing line: a failed check during play prints neither.
+TEST_F(HudTest, AFailedCheckPrintsNoSummary)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({"-HUD", "-NOFALL", "-DIM", "2", "2", "1", "6", "-MYPIECES", "2", "12", "11"}));
+    Key(XK_space);
+    Pause(300);
+    Key(XK_F8);  // the five-cell Z does not fit two cells across
+    ASSERT_TRUE(game_.WaitExit()) << "the game did not end; " << Output();
+    EXPECT_TRUE(game_.Exit().exited && game_.Exit().code == 1) << game_.Exit().Describe();
+    EXPECT_EQ(game_.Stderr(), "***Error: Piece doesn't fit on board\n");
+    EXPECT_EQ(game_.Stdout().find("Layers removed"), std::string::npos) << Output();
+    EXPECT_EQ(game_.Stdout().find("Thanks for playing"), std::string::npos) << Output();
+}
+
+// The display lost under a game that waits on its game-over screen: no closing line
+// and no summary.
+TEST(HudLostDisplayTest, ADisplayLostDuringTheWaitPrintsNoSummary)
+{
+    std::string error;
+    const char* shared = std::getenv("DISPLAY");
+    std::string sharedDisplay = shared ? shared : "";
+    e2e::Xvfb server;
+    ASSERT_TRUE(server.Start(1600, 1200, &error, false)) << error;
+    setenv("DISPLAY", server.DisplayName().c_str(), 1);
+    std::unique_ptr<e2e::Process> game = e2e::Process::Spawn(
+        {e2e::VierfallBinary(), "-HUD", "-GHOST", "-NOFALL", "-DIM", "1", "1", "1", "1", "-MYPIECES", "1", "4"}, &error);
+    setenv("DISPLAY", sharedDisplay.c_str(), 1);
+    ASSERT_TRUE(game) << error;
+    {
+        e2e::XDriver x;
+        ASSERT_TRUE(x.Open(&error, server.DisplayName().c_str())) << error;
+        Window w = x.FindWindow(e2e::kGameTitle, Millis(15000));
+        ASSERT_NE(w, 0u) << "no window; stdout:\n" << game->Stdout() << "\nstderr:\n" << game->Stderr();
+        ASSERT_FALSE(x.WaitDrawn(w, Millis(15000)).Empty());
+        x.Focus(w);
+        x.Key(XK_space);  // the column of four rests above the one layer
+        x.Sync();
+        Pause(1000);
+        ASSERT_TRUE(game->Running()) << "the game did not wait; stdout:\n" << game->Stdout();
+    }
+    server.Stop();
+    ASSERT_TRUE(game->WaitExit(Millis(20000))) << "the game went on without its display";
+    EXPECT_TRUE(game->Exit().exited && game->Exit().code != 0) << game->Exit().Describe();
+    EXPECT_EQ(game->Stdout().find("Game Over"), std::string::npos) << game->Stdout();
+    EXPECT_EQ(game->Stdout().find("Layers removed"), std::string::npos) << game->Stdout();
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_P(BadCommandLineTest, EndsWithOneErrorLineAndStatusOne)
 }
 
 const std::string kDimCount = "-DIM needs four values: -DIM d0 d1 d2 d3";
-const std::string kDimRange = "-DIM values must be from 1 to 1000000";
+const std::string kDimRange = "-DIM values must be from 1 to 5962";
 const std::string kPiecesList = "-MYPIECES needs a count and that many kinds: -MYPIECES n k1 ... kn";
 
 INSTANTIATE_TEST_SUITE_P(

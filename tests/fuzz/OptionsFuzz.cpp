@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (error == nullptr) {
         long long spots = 1;
         for (int a = 0; a < 4; a++) {
-            Check(dims[a] >= 1 && dims[a] <= 1000000);
+            Check(dims[a] >= 1 && dims[a] <= 5962);
             spots *= dims[a] > 64 ? 65 : dims[a];
         }
         Check((mypieces == nullptr) == (numpieces == 0));

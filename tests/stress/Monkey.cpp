@@ -3,7 +3,10 @@
 // mouse buttons with modifiers, pointer motion and window resizes, for a bounded
 // time. A game that ends (lost, or by Escape) is started again. It fails on a
 // sanitizer report, a crash, an exit other than the game's own, or a game that no
-// longer answers: at the end the window must still repaint and turn its views.
+// longer answers: at the end the window must still repaint and turn its views. On
+// the boards where some kinds do not fit, a game may also end in the failed check
+// that such a kind brings, dealt or picked with a function key: its one error line,
+// status 1 and no closing line.
 //
 //   monkey [--seconds S] [--seed X] [--log FILE]
 //
@@ -38,10 +41,12 @@ using e2e::Millis;
 const int kScreenW = 1600;
 const int kScreenH = 1200;
 
-// Sizes that every piece kind fits on, since the function keys deal any kind. The
-// first three let a piece fall slowly enough that the final check is not cut short by
-// a lost game; the others lose games quickly.
+// The first three let a piece fall slowly enough that the final check is not cut
+// short by a lost game; the others lose games quickly. Every kind fits on the boards
+// before kNarrow; on those from kNarrow on some kinds do not (the first kind dealt
+// always does, so that the window appears).
 const size_t kCalm = 3;
+const size_t kNarrow = 7;
 const std::vector<std::vector<std::string>> kOptions = {
     {},
     {"-DIM", "5", "5", "5", "12", "-MULTITURN", "-SHADEUNDER"},
@@ -50,7 +55,12 @@ const std::vector<std::vector<std::string>> kOptions = {
     {"-DIM", "3", "3", "3", "6", "-FALLTIME", "0", "100000"},
     {"-DIM", "7", "3", "4", "20", "-FALLTIME", "0", "50000"},
     {"-DIM", "3", "3", "2", "4", "-FALLTIME", "0", "20000", "-MYPIECES", "2", "7", "8"},
+    {"-DIM", "2", "2", "1", "8", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "12", "11"},
+    {"-DIM", "1", "1", "1", "10", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "1", "12"},
+    {"-DIM", "3", "1", "2", "6", "-FALLTIME", "0", "50000", "-MYPIECES", "4", "4", "6", "2", "5"},
 };
+
+const char* const kFailedCheck = "***Error: Piece doesn't fit on board\n";
 
 const KeySym kModifiers[] = {XK_Shift_L, XK_Control_L, XK_Alt_L};
 
@@ -80,7 +90,8 @@ private:
     std::deque<std::string> recent;  // the last events, for a failure report
     std::unique_ptr<e2e::Game> game;
     std::vector<std::string> args;
-    long games = 0, lost = 0, quit = 0, events = 0;
+    long games = 0, lost = 0, quit = 0, failed = 0, events = 0;
+    bool narrow = false;  // some kinds do not fit on this game's board
     bool held[3] = {false, false, false};  // modifiers held down across events
     bool buttons[8] = {};
 
@@ -112,6 +123,7 @@ bool Monkey::Start(std::string* error, bool calmOnly)
 {
     size_t which = static_cast<size_t>(Rand(static_cast<int>(calmOnly ? kCalm : kOptions.size())));
     calm = which < kCalm;
+    narrow = which >= kNarrow;
     args = kOptions[which];
     std::string line = "start:";
     for (const std::string& a : args)
@@ -153,6 +165,14 @@ bool Monkey::Ended(std::string* error)
     }
     const e2e::ExitStatus& st = game->Exit();
     std::string out = game->Stdout();
+    if (narrow && st.exited && st.code == 1 && game->Stderr() == kFailedCheck) {
+        if (out.find("Game Over, Man!") != std::string::npos || out.find("Thanks for playing") != std::string::npos) {
+            *error = "a closing line after the failed check:\n" + out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+            return false;
+        }
+        failed++;
+        return true;
+    }
     if (!Clean(error))
         return false;
     if (!st.exited || st.code != 0) {
@@ -430,6 +450,12 @@ int Monkey::Play(e2e::Xvfb& xvfb)
                     return Fail(error);
                 if (!Start(&error, late))
                     return Fail(error);
+            } else if (narrow && !game->Stderr().empty()) {
+                // A failed check has been reported and the game is on its way out.
+                if (!Ended(&error))
+                    return Fail(error);
+                if (!Start(&error, late))
+                    return Fail(error);
             } else if (!Clean(&error)) {
                 return Fail(error);
             }
@@ -450,8 +476,9 @@ int Monkey::Play(e2e::Xvfb& xvfb)
     game->X().Key(XK_Escape);
     if (!Ended(&error))
         return Fail(error);
-    std::printf("monkey: %ld events, %ld games (%ld lost, %ld ended by Escape), no failure; seed %llu\n", events,
-                games, lost, quit, static_cast<unsigned long long>(seed));
+    std::printf("monkey: %ld events, %ld games (%ld lost, %ld ended by Escape, %ld by a kind too wide), no failure; "
+                "seed %llu\n",
+                events, games, lost, quit, failed, static_cast<unsigned long long>(seed));
     return 0;
 }
 

@@ -134,8 +134,20 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsTest, testing::Values(
                  1, 1, 0, 0, -25000, 0, {4, 4, 4, 10}, kDefaultKinds},
     SettingsCase{"LargestPeriod", {"-FALLTIME", "2147483", "647999"},
                  1, 1, 0, 2147483, 647999, 2147483647u, {4, 4, 4, 10}, kDefaultKinds},
-    SettingsCase{"PeriodWrapsNegativeArmsZero", {"-FALLTIME", "2147484", "0"},
-                 1, 1, 0, 2147484, 0, 0, {4, 4, 4, 10}, kDefaultKinds},
+    SettingsCase{"PeriodPastThirtyTwoBitsIsHeldAtTheLargest", {"-FALLTIME", "2147484", "0"},
+                 1, 1, 0, 2147484, 0, 2147483647u, {4, 4, 4, 10}, kDefaultKinds},
+    SettingsCase{"MicrosecondsPastThirtyTwoBitsAreHeldAtTheLargest", {"-FALLTIME", "2147483", "648000"},
+                 1, 1, 0, 2147483, 648000, 2147483647u, {4, 4, 4, 10}, kDefaultKinds},
+    // 4294968 s is 2^32 ms and 704 ms: a period worked in 32 bits would come out 704 ms.
+    SettingsCase{"PeriodPastUnsignedThirtyTwoBitsIsHeldAtTheLargest", {"-FALLTIME", "4294968", "0"},
+                 1, 1, 0, 4294968, 0, 2147483647u, {4, 4, 4, 10}, kDefaultKinds},
+    SettingsCase{"LargestOfBothIsHeldAtTheLargest", {"-FALLTIME", "2147483647", "2147483647"},
+                 1, 1, 0, 2147483647, 2147483647, 2147483647u, {4, 4, 4, 10}, kDefaultKinds},
+    // -2147484 s, read from digits that wrap: in 32 bits the period would wrap to 2147483296 ms.
+    SettingsCase{"NegativePastThirtyTwoBitsArmsZero", {"-FALLTIME", "4292819812", "0"},
+                 1, 1, 0, -2147484, 0, 0, {4, 4, 4, 10}, kDefaultKinds},
+    SettingsCase{"MostNegativeSecondsArmZero", {"-FALLTIME", "2147483648", "0"},
+                 1, 1, 0, -2147483647 - 1, 0, 0, {4, 4, 4, 10}, kDefaultKinds},
     SettingsCase{"OptionTextAsFallValue", {"-FALLTIME", "-NOFALL", "3"},
                  1, 1, 0, 334008, 3, 334008000u, {4, 4, 4, 10}, kDefaultKinds},
     SettingsCase{"OnlyKind12", {"-MYPIECES", "2", "12", "12"},
@@ -209,7 +221,7 @@ struct BadCase {
 std::ostream& operator<<(std::ostream& os, const BadCase& c) { return os << c.name; }
 
 const std::string kDimCount = "-DIM needs four values: -DIM d0 d1 d2 d3";
-const std::string kDimRange = "-DIM values must be from 1 to 1000000";
+const std::string kDimRange = "-DIM values must be from 1 to 5962";
 const std::string kFallCount = "-FALLTIME needs two values: -FALLTIME seconds microseconds";
 const std::string kPiecesCount = "-MYPIECES needs a count and that many kinds: -MYPIECES n k1 ... kn";
 const std::string kPiecesAtLeastOne = "-MYPIECES needs a count of at least 1";
@@ -222,7 +234,8 @@ const std::vector<BadCase> kBadLines = {
     {"DimNegative", {"-DIM", "-1", "4", "4", "10"}, kDimRange},
     {"DimNoLayers", {"-DIM", "4", "4", "4", "0"}, kDimRange},
     {"DimEmptyValue", {"-DIM", "4", "", "4", "10"}, kDimRange},
-    {"DimTooLarge", {"-DIM", "4", "4", "4", "1000001"}, kDimRange},
+    {"DimTooLarge", {"-DIM", "4", "4", "4", "5963"}, kDimRange},
+    {"DimFarTooLarge", {"-DIM", "1000001", "4", "4", "10"}, kDimRange},
     {"FallTimeEndsEarly", {"-FALLTIME", "3"}, kFallCount},
     {"PiecesAlone", {"-MYPIECES"}, kPiecesCount},
     {"PiecesEndEarly", {"-MYPIECES", "3", "1", "2"}, kPiecesCount},
@@ -269,10 +282,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BadLineTest, testing::ValuesIn(kBadLines),
 
 TEST_F(OptionsTest, BoardTooLargeForMemoryStopsTheProgram)
 {
-    // The first can't be allocated; the second can't even be counted in 64 bits. A
+    // Neither can be allocated; the second is the largest board the options take. A
     // sanitizer's allocator may warn before the error line.
     for (std::vector<std::string> args : {std::vector<std::string>{"-DIM", "5000", "5000", "5000", "5000"},
-                                          std::vector<std::string>{"-DIM", "1000000", "1000000", "1000000", "1000000"}})
+                                          std::vector<std::string>{"-DIM", "5962", "5962", "5962", "5962"}})
         EXPECT_EXIT(StartUp(args), testing::ExitedWithCode(1), "(^|\n)\\*\\*\\*Error: Ran out of memory!!!\n$");
 }
 

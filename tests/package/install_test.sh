@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# make install with PREFIX=/usr into a staging DESTDIR: every file at its place and
+# nothing else; the menu entry, the AppStream file and the manual page pass their
+# validators; the icons are as large as their directories say; the manual page names
+# every option of the README and the program's own bound of -DIM; the installed program,
+# started by the menu entry's command, opens its window in a virtual X server and ends
+# with Escape; make uninstall with the same variables leaves no file behind.
+# Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
+set -uo pipefail
+. "$(dirname "$0")/../../scripts/common.sh"
+. "$(dirname "$0")/checks.sh"
+
+ID=io.github.vierfall.vierfall
+EXPECTED="usr/games/vierfall
+usr/share/applications/$ID.desktop
+usr/share/icons/hicolor/128x128/apps/vierfall.png
+usr/share/icons/hicolor/256x256/apps/vierfall.png
+usr/share/icons/hicolor/48x48/apps/vierfall.png
+usr/share/icons/hicolor/64x64/apps/vierfall.png
+usr/share/man/man6/vierfall.6
+usr/share/metainfo/$ID.metainfo.xml"
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-install.XXXXXX")
+remove_at_exit "$tmp"
+stage="$tmp/stage"
+mkdir -p "$stage"
+
+if ! make -s -C "$ROOT" install PREFIX=/usr DESTDIR="$stage"; then
+  echo "FAILED  make install PREFIX=/usr DESTDIR=$stage"
+  exit 1
+fi
+desktop="$stage/usr/share/applications/$ID.desktop"
+metainfo="$stage/usr/share/metainfo/$ID.metainfo.xml"
+manpage="$stage/usr/share/man/man6/vierfall.6"
+program="$stage/usr/games/vierfall"
+
+check "the staged files are exactly the expected ones" \
+  same_lines "$EXPECTED" "$(cd "$stage" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)"
+check "the program is executable" test -x "$program"
+check "desktop-file-validate accepts the menu entry" validator_quiet desktop-file-validate "$desktop"
+check "appstreamcli validate accepts the AppStream file" appstreamcli validate --no-net "$metainfo"
+# The tree check also finds the launchable's menu entry and its icon in the staged tree.
+check "appstreamcli validate-tree accepts the staged tree" appstreamcli validate-tree --no-net "$stage"
+check "man --warnings has nothing to say about the manual page" validator_quiet man_warnings "$manpage"
+
+icons_sized() {
+  local n size
+  for n in 48 64 128 256; do
+    size=$(identify -format '%wx%h' "$stage/usr/share/icons/hicolor/${n}x${n}/apps/vierfall.png") || return 1
+    [ "$size" = "${n}x${n}" ] || { echo "the ${n}x${n} icon is $size"; return 1; }
+  done
+}
+check "each icon is as large as its directory says" icons_sized
+
+# The menu entry starts the program by name, from the PATH, as a desktop does.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+check "the menu entry's command is the program's name, without a path" test "$exec_line" = vierfall
+check "the menu entry's icon is the installed icon's name" \
+  test -f "$stage/usr/share/icons/hicolor/48x48/apps/$icon_name.png"
+
+# Every option of the README's options table has its entry in the manual page.
+options_documented() {
+  local opt missing=0
+  while IFS= read -r opt; do
+    grep -qE "^\.BI? \"?\\\\$opt( |\"|$)" "$manpage" || { echo "not in the manual page: $opt"; missing=1; }
+  done < <(grep -oE '^\| `-[A-Z]+' "$ROOT/README.md" | sed 's/^| `//')
+  return $missing
+}
+check "the manual page has an entry for every option of the README" options_documented
+
+start_xvfb 1280x1024 "$tmp" install-test || exit 1
+
+# The manual page's bound of -DIM is the one the program enforces.
+dimmax=$(sed -n 's/^\.ds dimmax //p' "$ROOT/data/vierfall.6")
+dim_bound() {
+  local big=$((dimmax + 1)) err status=0
+  err=$(timeout 20 "$program" -DIM $big $big $big $big 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 1 ] && [ "$err" = "***Error: -DIM values must be from 1 to $dimmax" ] ||
+    { echo "status $status, standard error: $err"; return 1; }
+}
+check "the program refuses -DIM values above the manual page's $dimmax" dim_bound
+
+play_and_quit() {
+  PATH="$stage/usr/games:$PATH" GAME_PROGRAM=$exec_line launch_game "$tmp" install-test || return 1
+  xdotool mousemove --window "$GAME_WIN" 492 492 windowfocus --sync "$GAME_WIN" key Escape
+  local status=0
+  wait_exit "$GAME_PID" 20 || status=$?
+  local last
+  last=$(tail -n 1 "$tmp/stdout")
+  [ "$status" -eq 0 ] && [ "$last" = "Thanks for playing" ] ||
+    { echo "status $status, last line: $last"; cat "$tmp/stderr"; return 1; }
+}
+check "the installed program opens its window and ends with Escape" play_and_quit
+
+check "make uninstall with the same PREFIX and DESTDIR" \
+  make -s -C "$ROOT" uninstall PREFIX=/usr DESTDIR="$stage"
+check "the staging directory has no file left" \
+  same_lines "" "$(cd "$stage" && find . ! -type d)"
+
+finish

@@ -11,6 +11,9 @@
 // (under X each is a round trip to the server). Last, the game's code is timed with
 // every call it makes returning at once.
 //
+// Then the same frames with -HUD and -GHOST against without them, at 0, 320 and 630
+// cells ("options" lines).
+//
 //   bench_frame [--seconds S]   the table: frames per second and CPU time per frame
 //   bench_frame --profile C N   N frames of Display() with C cells, for callgrind
 //   bench_frame --check         capture twice and compare, then exit
@@ -32,13 +35,18 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../tests/unit/BoardFixture.h"
 #include "Board.h"
+#include "Deck.h"
 #include "GenPiece.h"
+#include "Ghost.h"
+#include "Hud.h"
 #include "Hyper.h"
 #include "Main.h"
+#include "Stats.h"
 
 namespace {
 
@@ -496,6 +504,60 @@ int main(int argc, char** argv)
                     ms(queried.process, queried.frames), game.frames);
         std::printf("%6s %8s %7s | the game's code alone (its calls stop at the shims): %.3f ms a frame\n", "", "", "",
                     ms(alone.thread, alone.frames));
+        std::fflush(stdout);
+    }
+
+    // -HUD -GHOST against neither, in alternating blocks of whole frames of Display().
+    // The next piece announced is a ZPiece, the kind with the most cells to picture.
+    for (int n : {0, 320, 630}) {
+        NewGame();
+        FillPile(n);
+        int kinds[1] = {8};
+        ClearDeck();
+        DealKind(1, kinds);
+        auto with = [](int on) {
+            HUD = on;
+            GHOST = on;
+            STATS = on;
+            DEALAHEAD = on;
+        };
+        Cost probe;
+        Time(probe, 2, [] { Display(); });
+        int block = std::max(1, static_cast<int>(seconds / 10 / (probe.wall / probe.frames)));
+        Cost off, on;
+        // Each block with the options against the block without them just before it:
+        // the median of those ratios leaves out the blocks that a burst of other work
+        // on the machine slowed down.
+        std::vector<double> wallRatios, cpuRatios, offWall, onWall, offCpu, onCpu;
+        while (off.wall < seconds || on.wall < seconds) {
+            Cost a, b;
+            with(0);
+            Time(a, block, [] { Display(); });
+            with(1);
+            Time(b, block, [] { Display(); });
+            wallRatios.push_back(b.wall / a.wall);
+            cpuRatios.push_back(b.process / a.process);
+            offWall.push_back(1000.0 * a.wall / a.frames);
+            onWall.push_back(1000.0 * b.wall / b.frames);
+            offCpu.push_back(1000.0 * a.process / a.frames);
+            onCpu.push_back(1000.0 * b.process / b.frames);
+            for (auto [total, part] : {std::pair<Cost*, Cost*>{&off, &a}, {&on, &b}}) {
+                total->wall += part->wall;
+                total->process += part->process;
+                total->thread += part->thread;
+                total->frames += part->frames;
+            }
+        }
+        with(0);
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            size_t m = v.size() / 2;
+            return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+        };
+        std::printf("options %d cells, medians of %zu paired blocks: wall ms/frame without %.3f, with -HUD -GHOST "
+                    "%.3f; all threads' cpu ms/frame without %.3f, with %.3f; ratio wall %.3f cpu %.3f; frames %ld\n",
+                    n, wallRatios.size(), median(offWall), median(onWall), median(offCpu), median(onCpu),
+                    median(wallRatios), median(cpuRatios), off.frames + on.frames);
         std::fflush(stdout);
     }
     return 0;

@@ -151,6 +151,22 @@ void GenPiece::Drop()
     }
 }
 
+int GenPiece::DropDistance() const
+{
+    // Drop takes one step at a time, each asking about the cells one layer lower; the
+    // cells move together, so step k asks about every cell k layers down.
+    int fall = 0;
+    for (;;) {
+        for (int i = 0; i < numcubes; i++) {
+            const int* p = cubes[i]->GetPos();
+            int below[4] = {p[0], p[1], p[2], p[3] - fall - 1};
+            if (below[3] == -1 || !board->GoodSpotShort(below))
+                return fall;
+        }
+        fall++;
+    }
+}
+
 int GenPiece::CellCount() const
 {
     return numcubes;

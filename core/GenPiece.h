@@ -27,6 +27,8 @@ public:
     int Translate(int dir, int sign);
     // Falls as far as it will go.
     void Drop();
+    // The layers Drop() would fall now, 0 for a piece at rest; changes nothing.
+    int DropDistance() const;
     // The number of cells, and the board position of cell i copied to pos[0..3].
     int CellCount() const;
     void CellPos(int i, int* pos) const;

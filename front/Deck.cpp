@@ -1,9 +1,34 @@
 #include "Deck.h"
 
-// Stand-in until dealing one ahead is merged: nothing is held ahead.
+#include <cstdlib>
+
 int DEALAHEAD = 0;
+
+namespace {
+
+int ahead = 0;  // the next kind, 0 while none is drawn
+
+int Draw(int numpieces, int* mypieces)
+{
+    long index = random() % numpieces;
+    return mypieces[index];
+}
+
+}  // namespace
 
 int NextKind()
 {
-    return 0;
+    return ahead;
+}
+
+int DealKind(int numpieces, int* mypieces)
+{
+    int kind = ahead != 0 ? ahead : Draw(numpieces, mypieces);
+    ahead = Draw(numpieces, mypieces);
+    return kind;
+}
+
+void ClearDeck()
+{
+    ahead = 0;
 }

@@ -12,12 +12,16 @@
 #include "Board.h"
 #include "CornerPiece.h"
 #include "CubePiece.h"
+#include "Deck.h"
 #include "GenPiece.h"
+#include "Ghost.h"
+#include "Hud.h"
 #include "LPiece.h"
 #include "Rotor.h"
 #include "SPiece.h"
 #include "Shared.h"
 #include "SimplePiece.h"
+#include "Stats.h"
 #include "StraightPiece.h"
 #include "TPiece.h"
 #include "ThreeLinePiece.h"
@@ -72,7 +76,9 @@ void LandPiece()
     delete dude;
     dude = nullptr;  // a failed check while the next piece is built must find no piece
     dude = NewPiece(numpieces, mypieces);
-    if (gameon != 1)
+    if (STATS)
+        CountPiece();
+    if (gameon != 1 && !WaitAfterGameOver())
         EndGame(0);
 }
 
@@ -216,6 +222,8 @@ const char* ReadOptions(int argc, char** argv)
             i += 1 + n;
         } else if (std::strcmp(arg, "-SHADEUNDER") == 0) {
             SHADEUNDER = 1;
+        } else if (ReadViewOption(arg)) {
+            // -HUD, -GHOST
         } else if (AutoplayOption(arg)) {
             if (const char* error = ReadAutoplayOption(argc, argv, i))
                 return error;
@@ -232,6 +240,8 @@ const char* ReadOptions(int argc, char** argv)
 void EndGame(int endState)
 {
     std::cout << (gameon == 0 ? "Game Over, Man!" : "Thanks for playing") << std::endl;
+    if (STATS)
+        PrintSummary();
     delete[] LEN;
     LEN = nullptr;
     delete board;
@@ -277,6 +287,8 @@ GenPiece* MakePiece(int kind)
 
 GenPiece* NewPiece(int numpieces, int* mypieces)
 {
+    if (DEALAHEAD)
+        return MakePiece(DealKind(numpieces, mypieces));
     long index = random() % numpieces;
     return MakePiece(mypieces[index]);
 }
@@ -295,13 +307,18 @@ void Timer(int callValue)
 void Idle()
 {
     if (gameon == 1) {
-        numremoved += board->CheckBoard();
+        int removed = board->CheckBoard();
+        numremoved += removed;
+        if (STATS)
+            CountLayers(removed);
         if (AUTOFALL && numremoved > 1) {
             int r = ((fallsec % 8) * 7) % 8;  // eighths of a second left over by 7/8 of fallsec
             int carry = r * 125000;
             fallsec = static_cast<int>(static_cast<double>(static_cast<float>(fallsec)) * 7.0 * 0.125);
             fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
             numremoved = 0;
+            if (STATS)
+                CountSpeedUp();
         }
         if (AUTOPLAY >= 0)
             AutoplayStep();
@@ -356,6 +373,7 @@ void Keyboard(unsigned char key, int, int)
             case 'f': dude->Rotate(1, 2, -1); break;
             case 'g': dude->Rotate(1, 3, -1); break;
             case 'h': dude->Rotate(2, 3, -1); break;
+            case '?': if (HUD) ToggleHelp(); break;
             default: break;
             }
         }
@@ -371,6 +389,8 @@ void SpecialKeyboard(int key, int, int)
         delete dude;
         dude = nullptr;
         dude = MakePiece(key);
+        if (STATS)
+            CountPiece();
     } else if (glutGetModifiers() == GLUT_ACTIVE_ALT) {
         switch (key) {
         case GLUT_KEY_LEFT: dude->Rotate(0, 1, -1); break;
@@ -397,7 +417,7 @@ void SpecialKeyboard(int key, int, int)
         default: break;
         }
     }
-    if (gameon == 0)
+    if (gameon == 0 && !WaitAfterGameOver())
         EndGame(0);
     glutPostRedisplay();
 }
@@ -452,6 +472,8 @@ void Mouse(int button, int state, int x, int y)
             quadrant[MyQuad(x, y)]->MouseRightDown();
         } else if (button == GLUT_MIDDLE_BUTTON) {
             gameon = -gameon;
+            if (STATS)
+                TickClock();
             if (gameon != 0 && AUTOFALL)
                 ArmTimer();
         }
@@ -512,10 +534,14 @@ void Display()
         quadrant[view.quad]->Rotate();
         dude->Drawit(view.mask);
         board->Drawit(view.mask);
+        if (GHOST)
+            DrawGhost(view.mask);
         if (HINT)
             DrawHint(view.mask);
         glPopMatrix();
     }
+    if (HUD)
+        DrawHud();
     glutSwapBuffers();
 }
 

@@ -1,4 +1,83 @@
 #include "Stats.h"
 
-// Stand-in until the counters are merged.
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "Main.h"
+
 int STATS = 0;
+
+namespace {
+
+int layers = 0;
+int level = 0;
+int pieces = 0;
+long played = 0;
+// The clock's last reading, in GLUT's milliseconds since glutInit, and gameon then.
+// Play starts with the program.
+long lastTick = 0;
+int lastState = 1;
+
+}  // namespace
+
+void CountLayers(int removed)
+{
+    layers += removed;
+}
+
+void CountSpeedUp()
+{
+    level++;
+}
+
+void CountPiece()
+{
+    pieces++;
+    TickClock();  // a drop while paused resumes the game
+}
+
+void TickClock()
+{
+    long now = glutGet(GLUT_ELAPSED_TIME);
+    if (lastState == 1 && now > lastTick)
+        played += now - lastTick;
+    lastTick = now;
+    lastState = gameon;
+}
+
+int LayersRemoved() { return layers; }
+int Level() { return level; }
+int PiecesLaid() { return pieces; }
+long PlayedMillis() { return played; }
+
+std::string ClockText(long millis)
+{
+    long seconds = millis / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
+    return text;
+}
+
+std::string SummaryLine()
+{
+    TickClock();
+    return "Layers removed: " + std::to_string(layers) + ", level: " + std::to_string(level) +
+           ", pieces: " + std::to_string(pieces) + ", time: " + ClockText(played);
+}
+
+void PrintSummary()
+{
+    std::cout << SummaryLine() << std::endl;
+}
+
+void ClearStats()
+{
+    layers = 0;
+    level = 0;
+    pieces = 0;
+    played = 0;
+    lastTick = 0;
+    lastState = 1;
+}

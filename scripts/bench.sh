@@ -4,6 +4,8 @@
 #     a half-full and a full pile, against the bare immediate-mode floor that
 #     replays the same GL calls (bench/FrameBench.cpp): frames per second and CPU
 #     milliseconds per frame (all threads, the software renderer's included);
+#   - the same frames with -HUD -GHOST against without them, at 0, 320 and 630 cells
+#     (milliseconds per frame, wall and CPU);
 #   - Board::CheckBoard against a bare scan of a buffer of the grid's size
 #     (bench/CheckBoardBench.cpp), on the default and a 9 x 9 x 9 x 30 board;
 #   - the peak memory (VmHWM) of the real game on those two boards, run for a few
@@ -30,7 +32,7 @@ fail() {
 }
 
 # ---- frames
-echo "bench: frames (about $((FRAME_SECONDS * 8 + 10)) s) ..." >&2
+echo "bench: frames (about $((FRAME_SECONDS * 14 + 10)) s) ..." >&2
 "$BENCH_DIR/bench/bench_frame" --seconds "$FRAME_SECONDS" >"$out/frame.txt" 2>&1 || fail "bench_frame failed" "$out/frame.txt"
 renderer=$(sed -n 's/^renderer: \([^;]*\);.*/\1/p' "$out/frame.txt")
 # One row per pile: cells | game fps, wall ms, thread ms | floor fps, wall ms, thread ms | ratios,
@@ -49,6 +51,24 @@ frames=$(awk -F'|' '
       printf "| Frame, %s pile (%d cells): CPU ms per frame | %.2f | %.2f | %.2f |\n", name[i], c, gcpu[c], fcpu[c], gcpu[c] / fcpu[c]
     }
   }' "$out/frame.txt") || fail "unexpected bench_frame output" "$out/frame.txt"
+
+# Lines "options N cells, medians of K paired blocks: wall ms/frame without A, with -HUD -GHOST B;
+# all threads' cpu ms/frame without C, with D; ratio wall R cpu S; ..."
+options=$(awk '
+  /^options [0-9]+ cells,/ { n = $2
+    match($0, /without [0-9.]+, with -HUD -GHOST [0-9.]+/); split(substr($0, RSTART, RLENGTH), w, /[ ,]+/)
+    match($0, /cpu ms\/frame without [0-9.]+, with [0-9.]+/); split(substr($0, RSTART, RLENGTH), p, /[ ,]+/)
+    match($0, /ratio wall [0-9.]+ cpu [0-9.]+/); split(substr($0, RSTART, RLENGTH), r, / /)
+    woff[n] = w[2]; won[n] = w[6]; poff[n] = p[4]; pon[n] = p[6]; rw[n] = r[3]; rc[n] = r[5] }
+  END {
+    k = split("0 320 630", want, " "); split("empty|half-full|full", name, "|")
+    for (i = 1; i <= k; i++) {
+      n = want[i]
+      if (!(n in woff)) { print "missing options " n; exit 1 }
+      printf "| Frame with -HUD -GHOST (floor: without them), %s pile (%d cells): ms per frame | %.2f | %.2f | %.3f |\n", name[i], n, won[n], woff[n], rw[n]
+      printf "| Frame with -HUD -GHOST (floor: without them), %s pile (%d cells): CPU ms per frame | %.2f | %.2f | %.3f |\n", name[i], n, pon[n], poff[n], rc[n]
+    }
+  }' "$out/frame.txt") || fail "unexpected bench_frame output (options)" "$out/frame.txt"
 
 # ---- CheckBoard
 echo "bench: CheckBoard ..." >&2
@@ -105,6 +125,7 @@ echo
 echo "| Measurement | Game | Floor | Game / floor |"
 echo "|---|---|---|---|"
 echo "$frames"
+echo "$options"
 echo "$checkboard"
 echo "| Peak memory of the game (VmHWM), 4 x 4 x 4 x 10 board | $mem_default MiB | | |"
 echo "| Peak memory of the game (VmHWM), 9 x 9 x 9 x 30 board | $mem_large MiB | | |"

@@ -2,13 +2,16 @@
 # A picture of a game in progress for the README: plays a few moves in a virtual X
 # server of its own (pieces moved, turned and dropped, one lowered into the board, two
 # views turned with the pointer) and saves the window, scaled to 600 x 600, as
-# docs/screenshot.png (or the path given as the first argument).
-#   scripts/screenshot.sh [output.png]
+# docs/screenshot.png (or the path given as the first argument), the game started
+# with -NOFALL and the options given after the path.
+#   scripts/screenshot.sh [output.png [game options...]]
+#   scripts/screenshot.sh docs/screenshot-hud.png -HUD -GHOST
 # Installs what is missing and builds the game in BUILD_DIR (build/) first.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
 out=${1:-$ROOT/docs/screenshot.png}
+[ $# -gt 0 ] && shift
 "$ROOT/scripts/setup.sh"
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -21,7 +24,7 @@ remove_at_exit "$tmp"
 start_xvfb 1600x1200 "$tmp" screenshot
 
 # No falling by itself: the picture depends only on the keys below.
-launch_game "$tmp" screenshot -NOFALL
+launch_game "$tmp" screenshot -NOFALL "$@"
 win=$GAME_WIN
 # The pointer in the middle turns no view; with no window manager the keys go to the
 # window under it.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the real game (build/, no sanitizers) under Valgrind's memcheck in a virtual X
-# server of its own, for two scripted games on a one-cell-wide board, where every
+# server of its own, for four scripted games on a one-cell-wide board, where every
 # landed cell fills a layer: pieces dropped, layers removed, pieces replaced with
-# function keys, views turned and resized, a pause; one game ends with Escape, the
-# other is lost. Each must end with status 0, its one closing line, 0 errors and
-# 0 bytes definitely or indirectly lost. A third game ends in a failed check: a
-# function key deals a kind too wide for its board, and it must end with status 1,
-# the one error line on standard error, no closing line, 0 errors and 0 bytes lost.
+# function keys, views turned and resized, a pause; one game ends with Escape, one
+# is lost, and one is lost with -HUD -GHOST and left from the game-over screen. Each
+# must end with status 0, its one closing line, 0 errors and 0 bytes definitely or
+# indirectly lost. A fourth game ends in a failed check: a function key deals a kind
+# too wide for its board, and it must end with status 1, the one error line on
+# standard error, no closing line, 0 errors and 0 bytes lost.
 #   scripts/valgrind.sh            (logs in build/valgrind/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -23,7 +24,7 @@ start_xvfb 1280x1024 "$out" valgrind
 # Mesa's plain software renderer: no JIT for memcheck to wade through.
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
 
-# play NAME EXPECTED-LAST-LINE "game options" key-script
+# play NAME EXPECTED-LAST-LINE "game options" key-script (the last line may be a pattern)
 # An EXPECTED-LAST-LINE that starts with "***Error: " is the one line expected on
 # standard error instead, with status 1 and no closing line on standard output.
 # The key script is a list of steps: a key name for xdotool, "wait:S", "click:B",
@@ -79,7 +80,8 @@ play() {
     echo "valgrind: $name: exit status $status, not $want_status (99: memcheck found errors or leaks)" >&2
     ok=0
   fi
-  if [ "$want_count" -eq 1 ] && { [ "$last" != "$expected" ] || [ "$count" -ne 1 ]; }; then
+  # shellcheck disable=SC2053  # EXPECTED may be a pattern
+  if [ "$want_count" -eq 1 ] && { [[ $last != $expected ]] || [ "$count" -ne 1 ]; }; then
     echo "valgrind: $name: expected the one closing line \"$expected\" at the end; the game printed:" >&2
     tail -n 5 "$stdout" >&2
     ok=0
@@ -119,6 +121,12 @@ play quit "Thanks for playing" "-DIM 1 1 1 10 -MYPIECES 1 12 -NOFALL" \
 # three fill and clear the board, and the four-cell column cannot fit.
 play lost "Game Over, Man!" "-DIM 1 1 1 3 -MYPIECES 1 12 -FALLTIME 0 200000" \
   wait:3 space F12 wait:2 F11 wait:3 F9 wait:3 space turn click:2 click:2 F4
+
+# The HUD and the landing place: the chart, a pause, resizes, a replacement by an
+# F-key, then a column of four that rests above the top; the game-over screen waits
+# until a key, and the summary line follows the closing line.
+play hud "Layers removed: *, level: 0, pieces: 4, time: *" "-HUD -GHOST -DIM 1 1 1 3 -MYPIECES 1 12 -NOFALL" \
+  space question wait:1 question click:2 click:2 size:300x300 size:400x400 F12 F4 space wait:2 x
 
 # A board of 2 x 2 x 1 cells in six layers: drops, a turn, a replacement, then F8 deals
 # the five-cell Z, which does not fit, while the pile and the piece in play are held.

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
-#include "Board.h"
-#include "GenPiece.h"
 #include "Autoplay.h"
+#include "Board.h"
+#include "Deck.h"
+#include "GenPiece.h"
+#include "Ghost.h"
+#include "Hud.h"
 #include "Main.h"
 #include "Rotor.h"
+#include "Stats.h"
 
 CommandLine::CommandLine(const std::vector<std::string>& args)
 {
@@ -56,6 +60,13 @@ void FreeGlobals()
     fallsec = 0;
     fallusec = 0;
     numremoved = 0;
+    HUD = 0;
+    GHOST = 0;
+    STATS = 0;
+    DEALAHEAD = 0;
+    ClearHud();
+    ClearStats();
+    ClearDeck();
     AUTOPLAY = -1;
     HINT = 0;
 }

@@ -370,6 +370,40 @@ TEST_F(TraceTest, QuadrantsInOrderPieceBeforeBoard)
     }
 }
 
+// With -HUD a frame draws its views call for call as without it, and then the HUD,
+// which starts by reading the viewport and ends before the swap.
+TEST_F(TraceTest, HudFrameDrawsTheViewsAsWithoutItThenTheHud)
+{
+    const std::vector<std::string> args = {"-NOFALL", "-MYPIECES", "1", "5"};
+    std::vector<Frame> plainFrames = Trace(args, {XK_space});
+    std::vector<std::string> hudArgs = args;
+    hudArgs.push_back("-HUD");
+    std::vector<Frame> hudFrames = Trace(hudArgs, {XK_space});
+    const Frame* plain = LastWithPile(plainFrames);
+    const Frame* hud = LastWithPile(hudFrames);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(hud, nullptr);
+    Frame views = *plain;
+    while (!views.empty() && views.back().name == "glFlush")
+        views.pop_back();
+    size_t start = 0;
+    while (start < hud->size() && (*hud)[start].name != "glGetIntegerv")
+        start++;
+    ASSERT_EQ(start, views.size()) << "the views of the -HUD frame have another number of calls";
+    for (size_t i = 0; i < start; i++) {
+        ASSERT_EQ((*hud)[i].name, views[i].name) << "call " << i;
+        ASSERT_EQ((*hud)[i].args, views[i].args) << "call " << i << " " << views[i].name;
+    }
+    bool drewText = false;
+    for (size_t i = start; i < hud->size(); i++)
+        drewText = drewText || (*hud)[i].name == "glBitmap";
+    EXPECT_TRUE(drewText) << "no text after the views";
+    size_t last = hud->size() - 1;
+    while (last > 0 && (*hud)[last].name == "glFlush")
+        last--;
+    EXPECT_EQ((*hud)[last].name, "glPopAttrib");
+}
+
 struct Board {
     const char* name;
     std::vector<std::string> args;

@@ -19,6 +19,16 @@ std::vector<Matrix> projection;
 int mode = GL_MODELVIEW;
 bool blend = false;
 std::array<float, 4> color = {1, 1, 1, 1};
+std::array<int, 4> viewport = {0, 0, 985, 985};
+std::array<int, 2> raster = {0, 0};
+// What glPushAttrib saved: the state this stand-in keeps of the groups asked for.
+struct Saved {
+    unsigned int mask;
+    bool blend;
+    int mode;
+    std::array<float, 4> color;
+};
+std::vector<Saved> attribs;
 
 Matrix Identity()
 {
@@ -55,6 +65,7 @@ void Record(const char* name, std::vector<double> args = {})
 int windowWidth = 985;
 int windowHeight = 985;
 int modifiers = 0;
+int elapsedMs = 0;
 
 void Reset()
 {
@@ -70,6 +81,10 @@ void Reset()
     windowWidth = 985;
     windowHeight = 985;
     modifiers = 0;
+    elapsedMs = 0;
+    viewport = {0, 0, 985, 985};
+    raster = {0, 0};
+    attribs.clear();
 }
 
 std::vector<Call>& Calls() { return calls; }
@@ -109,6 +124,19 @@ std::array<float, 4> Color() { return color; }
 bool BlendEnabled() { return blend; }
 int MatrixMode() { return mode; }
 size_t ModelviewDepth() { return modelview.size(); }
+size_t ProjectionDepth() { return projection.size(); }
+size_t AttribDepth() { return attribs.size(); }
+std::array<int, 4> Viewport() { return viewport; }
+
+std::vector<std::string> Texts()
+{
+    const std::string prefix = "glutBitmapString:";
+    std::vector<std::string> out;
+    for (const Call& c : calls)
+        if (c.name.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(c.name.substr(prefix.size()));
+    return out;
+}
 
 }  // namespace fakegl
 
@@ -149,7 +177,48 @@ void glDisable(GLenum cap)
 
 void glBlendFunc(GLenum s, GLenum d) { Record("glBlendFunc", {static_cast<double>(s), static_cast<double>(d)}); }
 void glClear(GLbitfield mask) { Record("glClear", {static_cast<double>(mask)}); }
-void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { Record("glViewport", {double(x), double(y), double(w), double(h)}); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
+{
+    viewport = {x, y, w, h};
+    Record("glViewport", {double(x), double(y), double(w), double(h)});
+}
+
+void glGetIntegerv(GLenum pname, GLint* out)
+{
+    if (pname == GL_VIEWPORT)
+        for (int i = 0; i < 4; i++)
+            out[i] = viewport[i];
+    Record("glGetIntegerv", {static_cast<double>(pname)});
+}
+
+void glPushAttrib(GLbitfield mask)
+{
+    attribs.push_back({mask, blend, mode, color});
+    Record("glPushAttrib", {static_cast<double>(mask)});
+}
+
+void glPopAttrib()
+{
+    if (!attribs.empty()) {
+        Saved s = attribs.back();
+        attribs.pop_back();
+        if (s.mask & (GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT))
+            blend = s.blend;
+        if (s.mask & GL_TRANSFORM_BIT)
+            mode = s.mode;
+        if (s.mask & GL_CURRENT_BIT)
+            color = s.color;
+    }
+    Record("glPopAttrib");
+}
+
+void glVertex2i(GLint x, GLint y) { Record("glVertex2i", {double(x), double(y)}); }
+
+void glRasterPos2i(GLint x, GLint y)
+{
+    raster = {x, y};
+    Record("glRasterPos2i", {double(x), double(y)});
+}
 
 void glMatrixMode(GLenum m)
 {
@@ -195,6 +264,13 @@ void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
     Matrix m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
     Multiply(m);
     Record("glTranslatef", {x, y, z});
+}
+
+void glScalef(GLfloat x, GLfloat y, GLfloat z)
+{
+    Matrix m = {x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1};
+    Multiply(m);
+    Record("glScalef", {x, y, z});
 }
 
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
@@ -263,6 +339,8 @@ void glutSwapBuffers() { Record("glutSwapBuffers"); }
 
 int glutGet(GLenum what)
 {
+    if (what == GLUT_ELAPSED_TIME)
+        return elapsedMs;
     if (what == GLUT_WINDOW_WIDTH)
         return windowWidth;
     if (what == GLUT_WINDOW_HEIGHT)
@@ -272,3 +350,30 @@ int glutGet(GLenum what)
 
 int glutGetModifiers() { return modifiers; }
 void glutMainLoop() { Record("glutMainLoop"); }
+
+// The bitmap fonts are only compared by address.
+void* glutBitmapHelvetica12 = nullptr;
+void* glutBitmapHelvetica18 = nullptr;
+
+namespace {
+
+int CharWidth(void* font)
+{
+    return font == GLUT_BITMAP_HELVETICA_18 ? kCharWidth18 : kCharWidth;
+}
+
+}  // namespace
+
+void glutBitmapString(void* font, const unsigned char* text)
+{
+    calls.push_back({std::string("glutBitmapString:") + reinterpret_cast<const char*>(text),
+                     {double(raster[0]), double(raster[1]), double(CharWidth(font))}});
+}
+
+int glutBitmapLength(void* font, const unsigned char* text)
+{
+    int n = 0;
+    while (text[n] != '\0')
+        n++;
+    return n * CharWidth(font);
+}

@@ -52,12 +52,26 @@ std::vector<std::string>& Registrations();  // callback setters in call order
 extern int windowWidth;
 extern int windowHeight;
 extern int modifiers;
+// What glutGet(GLUT_ELAPSED_TIME) answers, in milliseconds.
+extern int elapsedMs;
+
+// The texts drawn with glutBitmapString since the last ClearCalls, in order (each is
+// also in Calls() as "glutBitmapString:" and the text, with the raster position and
+// the font's character width as its arguments).
+std::vector<std::string> Texts();
+// glutBitmapLength answers this many pixels a character: about the average width of
+// Helvetica 18, and of the smaller fonts.
+constexpr int kCharWidth18 = 10;
+constexpr int kCharWidth = 7;
 
 std::array<float, 16> Modelview();
 std::array<float, 16> Projection();
 std::array<float, 4> Color();  // the current colour (r, g, b, a)
 bool BlendEnabled();
 int MatrixMode();
+size_t ProjectionDepth();  // entries on the projection stack, 1 when balanced
+size_t AttribDepth();      // glPushAttrib not yet popped
+std::array<int, 4> Viewport();  // as set by glViewport (985 x 985 after Reset)
 size_t ModelviewDepth();  // entries on the modelview stack, 1 when balanced
 
 }  // namespace fakegl

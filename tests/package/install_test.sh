@@ -59,12 +59,18 @@ check "the menu entry's command is the program's name, without a path" test "$ex
 check "the menu entry's icon is the installed icon's name" \
   test -f "$stage/usr/share/icons/hicolor/48x48/apps/$icon_name.png"
 
-# Every option of the README's options table has its entry in the manual page.
+# Every option of the README's options table has its entry in the manual page: a
+# paragraph tagged with the option (the line after a .TP), not merely a mention of it
+# in another entry's text.
 options_documented() {
-  local opt missing=0
+  local opt tags missing=0 found=0
+  tags=$(awk 'prev ~ /^\.TP( |$)/ { print } { prev = $0 }' "$manpage")
   while IFS= read -r opt; do
-    grep -qE "^\.BI? \"?\\\\$opt( |\"|$)" "$manpage" || { echo "not in the manual page: $opt"; missing=1; }
-  done < <(grep -oE '^\| `-[A-Z]+' "$ROOT/README.md" | sed 's/^| `//')
+    found=$((found + 1))
+    grep -qE "^\.BI? \"?\\\\$opt( |\"|$)" <<<"$tags" || { echo "no entry in the manual page: $opt"; missing=1; }
+  done < <(awk '/^\| Option \| Values \| Effect \|$/ { table = 1; next } table && !/^\|/ { exit }
+               table && match($0, /^\| `-[A-Z]+/) { print substr($0, 4, RLENGTH - 3) }' "$ROOT/README.md")
+  [ "$found" -gt 0 ] || { echo "no option found in the README's options table"; return 1; }
   return $missing
 }
 check "the manual page has an entry for every option of the README" options_documented

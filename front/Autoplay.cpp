@@ -142,3 +142,14 @@ void DrawHint(int axes)
     if (planned)
         DrawMarks(plan.rest.cells, plan.rest.numcells, axes, kHintLook);
 }
+
+void ClearAutoplay()
+{
+    player.reset();
+    std::fill(madeFor, madeFor + 4, 0);
+    plan = Plan();
+    step = 0;
+    planned = false;
+    from = PieceCopy();
+    lastAction = -1;
+}

@@ -19,3 +19,5 @@ const char* ReadAutoplayOption(int argc, char** argv, int& i);
 void AutoplayStep();
 // From Display, in each view after the board: the chosen place (nothing in view 7).
 void DrawHint(int axes);
+// Forgets the search, its plan and the time of the last action.
+void ClearAutoplay();

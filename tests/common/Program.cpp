@@ -69,4 +69,5 @@ void FreeGlobals()
     ClearDeck();
     AUTOPLAY = -1;
     HINT = 0;
+    ClearAutoplay();
 }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the real game (build/, no sanitizers) under Valgrind's memcheck in a virtual X
-# server of its own, for four scripted games on a one-cell-wide board, where every
+# server of its own, for scripted games on a one-cell-wide board, where every
 # landed cell fills a layer: pieces dropped, layers removed, pieces replaced with
 # function keys, views turned and resized, a pause; one game ends with Escape, one
-# is lost, and one is lost with -HUD -GHOST and left from the game-over screen. Each
-# must end with status 0, its one closing line, 0 errors and 0 bytes definitely or
-# indirectly lost. A fourth game ends in a failed check: a function key deals a kind
-# too wide for its board, and it must end with status 1, the one error line on
-# standard error, no closing line, 0 errors and 0 bytes lost.
+# is lost, and one is lost with -HUD -GHOST and left from the game-over screen; in a
+# fourth the game plays itself with -AUTOPLAY 0 -HINT on a 2 x 2 x 1 board, keys in
+# between, and ends with Escape. Each must end with status 0, its one closing line
+# (with -HUD or -AUTOPLAY followed by the summary line), 0 errors and 0 bytes
+# definitely or indirectly lost. A last game ends in a failed check: a function key
+# deals a kind too wide for its board, and it must end with status 1, the one error
+# line on standard error, no closing line, 0 errors and 0 bytes lost.
 #   scripts/valgrind.sh            (logs in build/valgrind/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -130,5 +132,12 @@ play hud "Layers removed: *, level: 0, pieces: 4, time: *" "-HUD -GHOST -DIM 1 1
 
 # A board of 2 x 2 x 1 cells in six layers: drops, a turn, a replacement, then F8 deals
 # the five-cell Z, which does not fit, while the pile and the piece in play are held.
+# The game playing itself with the hint shown: it drops and removes layers on its
+# own, a key moves and one drops the piece under it, a pause, resizes, Escape; the
+# summary line follows the closing line.
+play autoplay "Layers removed: [1-9]*, level: *, pieces: *, time: *" \
+  "-AUTOPLAY 0 -HINT -DIM 2 2 1 4 -MYPIECES 2 12 11 -NOFALL" \
+  wait:6 6 space click:2 wait:1 click:2 size:300x300 size:400x400 wait:4 Escape
+
 play failed "***Error: Piece doesn't fit on board" "-DIM 2 2 1 6 -MYPIECES 2 12 11 -NOFALL" \
   space q space F11 F8

@@ -7,10 +7,6 @@
 #include "Main.h"
 #include "Shared.h"
 
-namespace {
-
-// The drawing axes x, y, z of a view and the axis it leaves out; false for an
-// unknown mask, which draws nothing.
 bool ViewAxes(int axes, int* axis, int* notused)
 {
     switch (axes) {
@@ -21,6 +17,8 @@ bool ViewAxes(int axes, int* axis, int* notused)
     default: return false;
     }
 }
+
+namespace {
 
 // The 24 square faces, four corners each in strip order.
 const int kFaces[24][4] = {

@@ -35,3 +35,7 @@ private:
     int* boardpos;
     int color;
 };
+
+// The drawing axes x, y, z of the view with mask axes (7, 11, 13 or 14) and the axis it
+// leaves out; false for any other mask, which draws nothing.
+bool ViewAxes(int axes, int* axis, int* notused);

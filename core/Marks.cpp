@@ -2,21 +2,10 @@
 
 #include <GL/gl.h>
 
+#include "Hyper.h"
 #include "Main.h"
 
 namespace {
-
-// The drawing axes x, y, z of a view and the axis it leaves out, as the cells have them.
-bool ViewAxes(int axes, int* axis, int* notused)
-{
-    switch (axes) {
-    case 7:  axis[0] = 0; axis[1] = 1; axis[2] = 2; *notused = 3; return true;
-    case 11: axis[0] = 3; axis[1] = 0; axis[2] = 1; *notused = 2; return true;
-    case 13: axis[0] = 2; axis[1] = 3; axis[2] = 0; *notused = 1; return true;
-    case 14: axis[0] = 1; axis[1] = 2; axis[2] = 3; *notused = 0; return true;
-    default: return false;
-    }
-}
 
 // Box corner k takes the high value on drawing axis i where bit i of k is set.
 const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};

@@ -8,7 +8,6 @@
 
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,14 +69,10 @@ TEST_F(EndingTest, ADropThatDealsAKindTooWideEndsInTheFailedCheck)
 TEST(LostDisplayTest, EndsWithANonZeroStatusAndNoClosingLine)
 {
     std::string error;
-    const char* shared = std::getenv("DISPLAY");
-    std::string sharedDisplay = shared ? shared : "";
     e2e::Xvfb server;
     ASSERT_TRUE(server.Start(1600, 1200, &error, false)) << error;
-
-    setenv("DISPLAY", server.DisplayName().c_str(), 1);
-    std::unique_ptr<e2e::Process> game = e2e::Process::Spawn({e2e::VierfallBinary(), "-NOFALL"}, &error);
-    setenv("DISPLAY", sharedDisplay.c_str(), 1);
+    std::unique_ptr<e2e::Process> game =
+        e2e::Process::SpawnOn(server.DisplayName(), {e2e::VierfallBinary(), "-NOFALL"}, &error);
     ASSERT_TRUE(game) << error;
     {
         e2e::XDriver x;

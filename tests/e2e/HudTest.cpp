@@ -6,7 +6,6 @@
 
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -284,14 +283,11 @@ TEST_F(HudTest, AFailedCheckPrintsNoSummary)
 TEST(HudLostDisplayTest, ADisplayLostDuringTheWaitPrintsNoSummary)
 {
     std::string error;
-    const char* shared = std::getenv("DISPLAY");
-    std::string sharedDisplay = shared ? shared : "";
     e2e::Xvfb server;
     ASSERT_TRUE(server.Start(1600, 1200, &error, false)) << error;
-    setenv("DISPLAY", server.DisplayName().c_str(), 1);
-    std::unique_ptr<e2e::Process> game = e2e::Process::Spawn(
+    std::unique_ptr<e2e::Process> game = e2e::Process::SpawnOn(
+        server.DisplayName(),
         {e2e::VierfallBinary(), "-HUD", "-GHOST", "-NOFALL", "-DIM", "1", "1", "1", "1", "-MYPIECES", "1", "4"}, &error);
-    setenv("DISPLAY", sharedDisplay.c_str(), 1);
     ASSERT_TRUE(game) << error;
     {
         e2e::XDriver x;

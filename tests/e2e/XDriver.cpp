@@ -234,6 +234,20 @@ std::string ExitStatus::Describe() const
     return "still running";
 }
 
+std::unique_ptr<Process> Process::SpawnOn(const std::string& display, const std::vector<std::string>& argv,
+                                          std::string* error)
+{
+    const char* own = std::getenv("DISPLAY");
+    std::string saved = own ? own : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    std::unique_ptr<Process> child = Spawn(argv, error);
+    if (own)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    return child;
+}
+
 std::unique_ptr<Process> Process::Spawn(const std::vector<std::string>& args, std::string* error)
 {
     if (args.empty()) {

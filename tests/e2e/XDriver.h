@@ -61,6 +61,10 @@ public:
     // Starts argv[0] (a path) with the arguments; nothing on standard input. The
     // child is killed if the test process dies first.
     static std::unique_ptr<Process> Spawn(const std::vector<std::string>& argv, std::string* error);
+    // The same, with DISPLAY set to display for the child alone (a server of the test's
+    // own, say); the test's own DISPLAY is left as it was.
+    static std::unique_ptr<Process> SpawnOn(const std::string& display, const std::vector<std::string>& argv,
+                                            std::string* error);
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     ~Process();

@@ -6,7 +6,8 @@
 // longer answers: at the end the window must still repaint and turn its views. On
 // the boards where some kinds do not fit, a game may also end in the failed check
 // that such a kind brings, dealt or picked with a function key: its one error line,
-// status 1 and no closing line.
+// status 1 and no closing line. Some games play themselves (-AUTOPLAY 0) under the
+// same stream; theirs end with the closing line and then the summary line.
 //
 //   monkey [--seconds S] [--seed X] [--log FILE]
 //
@@ -27,6 +28,7 @@
 #include <deque>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,8 +193,14 @@ bool Monkey::Ended(std::string* error)
     auto endsWith = [&](const std::string& line) {
         return out.size() >= line.size() && out.compare(out.size() - line.size(), line.size(), line) == 0;
     };
+    // With -AUTOPLAY the summary line follows the closing line.
+    bool summary = std::find(args.begin(), args.end(), "-AUTOPLAY") != args.end();
+    static const std::regex kSummary("\n(Game Over, Man!|Thanks for playing)\n"
+                                     "Layers removed: [0-9]+, level: [0-9]+, pieces: [0-9]+, time: [0-9]+:[0-5][0-9]\n$");
     long over = count("Game Over, Man!"), thanks = count("Thanks for playing");
-    if (over + thanks != 1 || !(endsWith("Game Over, Man!\n") || endsWith("Thanks for playing\n"))) {
+    bool closes = summary ? std::regex_search(out, kSummary)
+                          : endsWith("Game Over, Man!\n") || endsWith("Thanks for playing\n");
+    if (over + thanks != 1 || !closes) {
         *error = "the game ended without exactly one closing line at the end of its output:\n" +
                  out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
         return false;

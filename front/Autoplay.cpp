@@ -45,8 +45,32 @@ bool SamePile()
     return true;
 }
 
+// A piece of this kind would fit the board. Building one on the board itself would
+// end the game with a failed check when it does not, before it is ever dealt; so it
+// is built on a board wide enough for any kind and its cells are placed again the
+// way a piece is placed on the real board: offset from the middle, DIM / 2.
+bool KindFits(int kind)
+{
+    const int wide = 64;
+    int* dim = DIM;
+    int wideDim[4] = {wide, wide, wide, dim[3]};
+    DIM = wideDim;
+    std::unique_ptr<GenPiece> piece(MakePiece(kind));
+    DIM = dim;
+    for (int i = 0; i < piece->CellCount(); i++) {
+        int pos[4];
+        piece->CellPos(i, pos);
+        for (int a = 0; a < 3; a++) {
+            int p = dim[a] / 2 + pos[a] - wide / 2;
+            if (p < 0 || p >= dim[a])
+                return false;
+        }
+    }
+    return true;
+}
+
 // Plans for the piece in play on the pile as it is; with the kind dealt next, when
-// it is known, for the look ahead.
+// it is known and fits the board, for the look ahead.
 void PlanNow()
 {
     if (!player || !std::equal(DIM, DIM + 4, madeFor)) {
@@ -64,6 +88,8 @@ void PlanNow()
     player->SetLookahead(1);
     PieceCopy ahead;
     int kind = DEALAHEAD ? NextKind() : 0;
+    if (kind && !KindFits(kind))
+        kind = 0;
     if (kind) {
         GenPiece* next = MakePiece(kind);
         ahead = CopyPiece(*next);

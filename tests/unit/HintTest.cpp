@@ -129,4 +129,17 @@ TEST_F(HintTest, TheHintFollowsMovesTurnsAndLandings)
     ASSERT_EQ(landed, 2);
 }
 
+// A next kind too wide for the board is not built for the look ahead: the hint is
+// the place of the piece in play alone, and the game goes on until that kind is dealt.
+TEST_F(HintTest, ANextKindTooWideForTheBoardIsLeftOutOfTheLookAhead)
+{
+    // Seed 1 deals index 1 then 0: a SimplePiece now, a CubePiece next.
+    StartUp({"-HINT", "-NOFALL", "-SEED", "1", "-DIM", "1", "1", "1", "10", "-MYPIECES", "2", "1", "12"});
+    ASSERT_EQ(dude->CellCount(), 1);
+    ASSERT_EQ(NextKind(), 1);
+    const int bottom[1][4] = {{0, 0, 0, 0}};
+    Calls want = draw::Record([&] { DrawMarks(bottom, 1, 13, {1.0f, 0.2f, 0.6f, 0.3f, 1.0f}); });
+    EXPECT_TRUE(draw::SameCalls(draw::Record([] { DrawHint(13); }), want));
+}
+
 }  // namespace

@@ -180,11 +180,6 @@ Result Play(const Settings& s, long seed, Totals& totals)
                 dude->Drop();
             }
         }
-        if (!SamePlace(CopyPiece(*dude), plan.rest) && getenv("BOTDEBUG")) {
-            PieceCopy c = CopyPiece(*dude);
-            for (int i = 0; i < c.numcells; i++) fprintf(stderr, "real %d %d %d %d   plan %d %d %d %d\n", c.cells[i][0], c.cells[i][1], c.cells[i][2], c.cells[i][3], plan.rest.cells[i][0], plan.rest.cells[i][1], plan.rest.cells[i][2], plan.rest.cells[i][3]);
-            fprintf(stderr, "pivot %d %d %d %d / %d %d %d %d steps %zu\n", c.pivot[0], c.pivot[1], c.pivot[2], c.pivot[3], plan.rest.pivot[0], plan.rest.pivot[1], plan.rest.pivot[2], plan.rest.pivot[3], plan.steps.size());
-        }
         if (!SamePlace(CopyPiece(*dude), plan.rest))
             Mismatch(seed, r.pieces, "the piece did not come to rest where the plan has it");
         r.pieces++;

@@ -52,6 +52,11 @@ std::vector<int> KeyOf(int lattice, const std::vector<Offset>& sorted)
 
 const double kLost = -1e12;  // the worth of a landing above the top
 
+// With the look ahead, the full player values a place by the pile the next piece
+// leaves, and the pile in between only at this share: counted in full, a hole that
+// the next piece cannot mend weighs twice, and a hole it mends still costs.
+const double kBetween = 0.2;
+
 }  // namespace
 
 struct Autoplayer::Orient {
@@ -576,7 +581,7 @@ int Autoplayer::Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan
             std::copy(grid.begin(), grid.end(), after.begin());
             int removed = 0;
             Score(s, p, after.data(), &removed);
-            double value = p.worth + Ahead(after.data(), *next, work);
+            double value = (plain ? 1.0 : kBetween) * p.worth + Ahead(after.data(), *next, work);
             if (!valued || value > bestValue) {
                 valued = true;
                 bestValue = value;

@@ -133,8 +133,10 @@ const Weights& SearchWeights()
     // The weights of a well-known two-dimensional player (landing height, eroded cells,
     // transitions, holes, layers with holes, wells), with landing height and wells
     // weighed about three and two times as much: four-dimensional layers take many
-    // pieces to fill, and a low pile left the short boards the most room.
-    static const Weights w = {-40.0, 6.60, 0.0, -9.22, -19.77, -13.08, -24.04, -20.0, 0.0, 0.0};
+    // pieces to fill, and a low pile left the short boards the most room. Column
+    // transitions and layers with holes weigh more again: on a board of four or five
+    // layers one covered spot keeps its layer from going for the rest of the game.
+    static const Weights w = {-40.0, 6.60, 0.0, -9.22, -25.0, -13.08, -40.0, -20.0, 0.0, 0.0};
     return w;
 }
 

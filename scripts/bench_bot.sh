@@ -48,7 +48,7 @@ row "4 4 4 10, kinds 1-7, no look ahead" --pieces 1,2,3,4,5,6,7 --lookahead 0
 row "4 4 4 10, kinds 1-7, look ahead" --pieces 1,2,3,4,5,6,7 --lookahead 1
 row "3 3 3 8, kinds 3 6 7 8, look ahead" --dim 3 3 3 8 --pieces 3,6,7,8 --lookahead 1
 row "3 3 2 6, kinds 1-7, look ahead" --dim 3 3 2 6 --pieces 1,2,3,4,5,6,7 --lookahead 1
-for board in "3 3 3 5:3,6,7,8:3 6 7 8" "3 3 3 4:3,6,7,8:3 6 7 8" "3 3 2 4:1,2,3,4,5,6,7:1-7"; do
+for board in "3 3 3 5:3,6,7,8:3 6 7 8" "3 3 3 4:3,6,7,8:3 6 7 8" "3 3 3 3:3,6,7,8:3 6 7 8" "3 3 2 4:1,2,3,4,5,6,7:1-7"; do
   IFS=: read -r dim kinds label <<<"$board"
   # shellcheck disable=SC2086  # the board size is four words
   {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AutoplayModel.h"
@@ -22,11 +21,6 @@ using e2e::Millis;
 using Cell = ModelCell;
 
 const int kSize = 985;
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(Millis(ms));
-}
 
 struct Rect {
     int x0, y0, x1, y1;  // inclusive, pixels from the top left
@@ -73,21 +67,7 @@ bool Pink(e2e::Rgb c)
     return c.r >= 120 && c.g * 3 <= c.r && c.b * 4 >= c.r && c.b + 40 <= c.r;
 }
 
-class AutoplayTest : public GameTest {
-protected:
-    e2e::Image After(int ms)
-    {
-        game_.X().Sync();
-        Pause(ms);
-        return Capture();
-    }
-
-    void Key(KeySym k)
-    {
-        game_.X().Key(k);
-        game_.X().Sync();
-    }
-};
+using AutoplayTest = GameTest;
 
 // On the default board, as fast as the callbacks run: after 20 seconds the game is
 // still on, Escape ends it as always, and the summary line says it removed layers.

@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/X.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "XDriver.h"
+
+inline void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 class GameTest : public testing::Test {
 protected:
@@ -33,6 +42,21 @@ protected:
     std::string Output() const { return "stdout:\n" + game_.Stdout() + "\nstderr:\n" + game_.Stderr(); }
 
     e2e::Image Capture() { return game_.X().Capture(game_.Win()); }
+
+    // The window's picture ms milliseconds after everything sent to it so far.
+    e2e::Image After(int ms)
+    {
+        game_.X().Sync();
+        Pause(ms);
+        return Capture();
+    }
+
+    // One key, pressed and let go, and on its way to the game.
+    void Key(KeySym k)
+    {
+        game_.X().Key(k);
+        game_.X().Sync();
+    }
 
     e2e::Game game_;
 };

@@ -9,7 +9,6 @@
 #include <memory>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameFixture.h"
@@ -20,11 +19,6 @@ namespace {
 using e2e::Millis;
 
 const int kSize = 985;
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(Millis(ms));
-}
 
 struct Rect {
     const char* name;
@@ -61,19 +55,6 @@ long NonBlack(const e2e::Image& img, const Rect& r)
 
 class HudTest : public GameTest {
 protected:
-    e2e::Image After(int ms)
-    {
-        game_.X().Sync();
-        Pause(ms);
-        return Capture();
-    }
-
-    void Key(KeySym k)
-    {
-        game_.X().Key(k);
-        game_.X().Sync();
-    }
-
     void Keep(const e2e::Image& img, const std::string& name)
     {
         if (HasFailure())

@@ -7,7 +7,6 @@
 #include <X11/keysym.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameFixture.h"
@@ -17,11 +16,6 @@
 namespace {
 
 using e2e::Millis;
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(Millis(ms));
-}
 
 // Two pictures of the same scene may differ in a few pixels where a cell's corners
 // went through different float rounding (a move and its inverse); a move or a turn

@@ -78,13 +78,7 @@ void PlanNow()
         std::copy(DIM, DIM + 4, madeFor);
     }
     player->Clear();
-    int p[4];
-    for (p[0] = 0; p[0] < DIM[0]; p[0]++)
-        for (p[1] = 0; p[1] < DIM[1]; p[1]++)
-            for (p[2] = 0; p[2] < DIM[2]; p[2]++)
-                for (p[3] = 0; p[3] < DIM[3]; p[3]++)
-                    if (!board->GoodSpot(p))
-                        player->SetSpot(p, 1);
+    CopyPile(*player);
     player->SetLookahead(1);
     PieceCopy ahead;
     int kind = DEALAHEAD ? NextKind() : 0;
@@ -167,6 +161,17 @@ void DrawHint(int axes)
         PlanNow();
     if (planned)
         DrawMarks(plan.rest.cells, plan.rest.numcells, axes, kHintLook);
+}
+
+void CopyPile(Autoplayer& into)
+{
+    int p[4];
+    for (p[0] = 0; p[0] < DIM[0]; p[0]++)
+        for (p[1] = 0; p[1] < DIM[1]; p[1]++)
+            for (p[2] = 0; p[2] < DIM[2]; p[2]++)
+                for (p[3] = 0; p[3] < DIM[3]; p[3]++)
+                    if (!board->GoodSpot(p))
+                        into.SetSpot(p, 1);
 }
 
 void ClearAutoplay()

@@ -1,5 +1,7 @@
 #pragma once
 
+class Autoplayer;
+
 // The computer player in the game. -AUTOPLAY ms: the game plays itself, one action
 // every ms milliseconds (0: one every idle call), each through the calls a key
 // makes. -HINT: the place the player would choose for the piece is drawn in the
@@ -19,5 +21,8 @@ const char* ReadAutoplayOption(int argc, char** argv, int& i);
 void AutoplayStep();
 // From Display, in each view after the board: the chosen place (nothing in view 7).
 void DrawHint(int axes);
+// Marks every taken spot of the game's board in into's grid (whose other spots it leaves
+// as they are).
+void CopyPile(Autoplayer& into);
 // Forgets the search, its plan and the time of the last action.
 void ClearAutoplay();

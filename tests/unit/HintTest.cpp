@@ -30,13 +30,7 @@ using HintTest = ControlTest;
 PieceCopy SearchedPlace()
 {
     Autoplayer player(DIM);
-    int p[4];
-    for (p[0] = 0; p[0] < DIM[0]; p[0]++)
-        for (p[1] = 0; p[1] < DIM[1]; p[1]++)
-            for (p[2] = 0; p[2] < DIM[2]; p[2]++)
-                for (p[3] = 0; p[3] < DIM[3]; p[3]++)
-                    if (!board->GoodSpot(p))
-                        player.SetSpot(p, 1);
+    CopyPile(player);
     player.SetLookahead(1);
     EXPECT_NE(NextKind(), 0);
     GenPiece* next = MakePiece(NextKind());

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Autoplay.h"
 #include "Board.h"
@@ -23,6 +24,20 @@ CommandLine::CommandLine(const std::vector<std::string>& args)
         argv_.push_back(buffers_.back().get());
     }
     argv_.push_back(nullptr);
+}
+
+const char* StartModel(CommandLine& line)
+{
+    InitGlobals();
+    srandom(1);  // the state of a generator that was never seeded
+    const char* error = ReadOptions(line.Argc(), line.Argv());
+    InitBoard();
+    if (!mypieces) {
+        numpieces = 11;
+        mypieces = new int[11]{1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
+    }
+    dude = NewPiece(numpieces, mypieces);
+    return error;
 }
 
 namespace {

@@ -26,3 +26,9 @@ private:
 // Deletes every global the control code allocates and zeroes the settings, so that
 // the next start-up begins from nothing.
 void FreeGlobals();
+
+// The game's start-up without a window, as main does it from the defaults to the
+// first piece: the options, the board, the default kinds when none are given, and
+// the generator as it is when nobody has seeded it (-SEED seeds it again while the
+// options are read). Returns ReadOptions' answer: null for a usable command line.
+const char* StartModel(CommandLine& line);

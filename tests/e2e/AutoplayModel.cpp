@@ -1,7 +1,6 @@
 #include "AutoplayModel.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -20,16 +19,7 @@ class Model {
 public:
     explicit Model(const std::vector<std::string>& args, ModelGeometry* geometry) : line_(args)
     {
-        InitGlobals();
-        const char* error = ReadOptions(line_.Argc(), line_.Argv());
-        EXPECT_EQ(error, nullptr);
-        InitBoard();
-        if (!mypieces) {
-            numpieces = 11;
-            mypieces = new int[11]{1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
-        }
-        srandom(1);  // the state of a generator that was never seeded
-        dude = NewPiece(numpieces, mypieces);
+        EXPECT_EQ(StartModel(line_), nullptr);
         for (int a = 0; a < 4; a++) {
             geometry->len[a] = LEN[a];
             geometry->bot[a] = botcorner[a];

@@ -1,7 +1,5 @@
 #include "PlayModel.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "Board.h"
@@ -12,16 +10,7 @@
 int PredictDrops(const std::vector<std::string>& args, int* removed)
 {
     CommandLine line(args);
-    InitGlobals();
-    const char* error = ReadOptions(line.Argc(), line.Argv());
-    EXPECT_EQ(error, nullptr);
-    InitBoard();
-    if (!mypieces) {
-        numpieces = 11;
-        mypieces = new int[11]{1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
-    }
-    srandom(1);  // the state of a generator that was never seeded
-    dude = NewPiece(numpieces, mypieces);
+    EXPECT_EQ(StartModel(line), nullptr);
     int drops = 0;
     *removed = 0;
     for (;;) {

@@ -104,10 +104,7 @@ TEST_F(AutoplayTest, TheAutoplayerIsSeenMovingThePiece)
         if (autoplay)
             args.insert(args.end(), {"-AUTOPLAY", "100"});
         e2e::Game g;
-        std::string error;
-        ASSERT_TRUE(g.Launch(args, &error)) << error;
-        ASSERT_TRUE(g.WaitWindow());
-        ASSERT_FALSE(g.X().WaitDrawn(g.Win(), Millis(15000)).Empty());
+        ASSERT_NO_FATAL_FAILURE(StartGame(g, args));
         Pause(300);
         e2e::Image last = g.X().Capture(g.Win());
         int changed = 0;
@@ -189,10 +186,7 @@ TEST_F(AutoplayTest, HintDrawsTheSearchPlaceInTheFallViews)
         ExpectCleanExit();
 
         e2e::Game g;
-        std::string error;
-        ASSERT_TRUE(g.Launch(args, &error)) << error;
-        ASSERT_TRUE(g.WaitWindow());
-        ASSERT_FALSE(g.X().WaitDrawn(g.Win(), Millis(15000)).Empty());
+        ASSERT_NO_FATAL_FAILURE(StartGame(g, args));
         for (size_t piece = 0; piece < hints.size(); piece++) {
             SCOPED_TRACE("piece " + std::to_string(piece + 1));
             if (piece > 0) {

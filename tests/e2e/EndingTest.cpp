@@ -76,10 +76,8 @@ TEST(LostDisplayTest, EndsWithANonZeroStatusAndNoClosingLine)
     ASSERT_TRUE(game) << error;
     {
         e2e::XDriver x;
-        ASSERT_TRUE(x.Open(&error, server.DisplayName().c_str())) << error;
-        Window w = x.FindWindow(e2e::kGameTitle, Millis(15000));
-        ASSERT_NE(w, 0u) << "no window; stdout:\n" << game->Stdout() << "\nstderr:\n" << game->Stderr();
-        ASSERT_FALSE(x.WaitDrawn(w, Millis(15000)).Empty());
+        Window w = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitGameOn(x, server.DisplayName(), *game, &w));
     }
     server.Stop();
 

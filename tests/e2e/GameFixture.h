@@ -18,16 +18,31 @@ inline void Pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Starts game with args and waits until its window shows a frame.
+inline void StartGame(e2e::Game& game, const std::vector<std::string>& args)
+{
+    std::string error;
+    ASSERT_TRUE(game.Launch(args, &error)) << error;
+    ASSERT_TRUE(game.WaitWindow()) << "no window; stdout:\n" << game.Stdout() << "\nstderr:\n" << game.Stderr();
+    ASSERT_FALSE(game.X().WaitDrawn(game.Win(), e2e::Millis(15000)).Empty())
+        << "nothing drawn; stdout:\n" << game.Stdout() << "\nstderr:\n" << game.Stderr();
+}
+
+// Connects x to display and waits until the window of game, started there, shows a
+// frame; *w is that window.
+inline void WaitGameOn(e2e::XDriver& x, const std::string& display, const e2e::Process& game, Window* w)
+{
+    std::string error;
+    ASSERT_TRUE(x.Open(&error, display.c_str())) << error;
+    *w = x.FindWindow(e2e::kGameTitle, e2e::Millis(15000));
+    ASSERT_NE(*w, 0u) << "no window; stdout:\n" << game.Stdout() << "\nstderr:\n" << game.Stderr();
+    ASSERT_FALSE(x.WaitDrawn(*w, e2e::Millis(15000)).Empty());
+}
+
 class GameTest : public testing::Test {
 protected:
     // Starts the game and waits until its window shows a frame.
-    void Start(const std::vector<std::string>& args)
-    {
-        std::string error;
-        ASSERT_TRUE(game_.Launch(args, &error)) << error;
-        ASSERT_TRUE(game_.WaitWindow()) << "no window; " << Output();
-        ASSERT_FALSE(game_.X().WaitDrawn(game_.Win(), e2e::Millis(15000)).Empty()) << "nothing drawn; " << Output();
-    }
+    void Start(const std::vector<std::string>& args) { StartGame(game_, args); }
 
     // Waits for the end of the game and expects the normal end: status 0, nothing on
     // standard error.

@@ -76,10 +76,7 @@ TEST_F(HudTest, PixelsInTheCornersOnlyAndNoneWithoutHud)
     e2e::Game hudGame;
     std::vector<std::string> hudArgs = args;
     hudArgs.push_back("-HUD");
-    std::string error;
-    ASSERT_TRUE(hudGame.Launch(hudArgs, &error)) << error;
-    ASSERT_TRUE(hudGame.WaitWindow());
-    ASSERT_FALSE(hudGame.X().WaitDrawn(hudGame.Win(), Millis(15000)).Empty());
+    ASSERT_NO_FATAL_FAILURE(StartGame(hudGame, hudArgs));
     Pause(500);
     e2e::Image hud = hudGame.X().Capture(hudGame.Win());
     ASSERT_EQ(hud.width, kSize);
@@ -222,10 +219,7 @@ TEST_F(HudTest, GhostOutlinesTheLandingPlace)
         if (ghost)
             args.push_back("-GHOST");
         e2e::Game g;
-        std::string error;
-        ASSERT_TRUE(g.Launch(args, &error)) << error;
-        ASSERT_TRUE(g.WaitWindow());
-        ASSERT_FALSE(g.X().WaitDrawn(g.Win(), Millis(15000)).Empty());
+        ASSERT_NO_FATAL_FAILURE(StartGame(g, args));
         Pause(500);
         e2e::Image img = g.X().Capture(g.Win());
         for (int i = 0; i < 3; i++) {
@@ -272,10 +266,8 @@ TEST(HudLostDisplayTest, ADisplayLostDuringTheWaitPrintsNoSummary)
     ASSERT_TRUE(game) << error;
     {
         e2e::XDriver x;
-        ASSERT_TRUE(x.Open(&error, server.DisplayName().c_str())) << error;
-        Window w = x.FindWindow(e2e::kGameTitle, Millis(15000));
-        ASSERT_NE(w, 0u) << "no window; stdout:\n" << game->Stdout() << "\nstderr:\n" << game->Stderr();
-        ASSERT_FALSE(x.WaitDrawn(w, Millis(15000)).Empty());
+        Window w = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitGameOn(x, server.DisplayName(), *game, &w));
         x.Focus(w);
         x.Key(XK_space);  // the column of four rests above the one layer
         x.Sync();

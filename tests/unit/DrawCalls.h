@@ -98,6 +98,30 @@ Calls Record(Fn fn)
     return out;
 }
 
+// The frame plain with extra(mask) added at the end of each view that shows the fall
+// axis, just before the view's last glPopMatrix. A frame is the centre mark and then
+// the views of masks 7, 11, 13 and 14, each inside one push and pop of the matrix.
+template <typename Fn>
+Calls WithFallViewsAdding(const Calls& plain, Fn extra)
+{
+    const int masks[4] = {7, 11, 13, 14};
+    Seq want;
+    int depth = 0;
+    int pops = 0;  // the centre mark's, then one for each view
+    for (const auto& c : plain) {
+        if (c.name == "glPushMatrix")
+            depth++;
+        if (c.name == "glPopMatrix" && --depth == 0) {
+            if (pops >= 2 && pops <= 4)
+                want.Append(extra(masks[pops - 1]));
+            pops++;
+        }
+        want.Add(c.name, c.args);
+    }
+    EXPECT_EQ(pops, 5) << "a frame is the centre mark and four views";
+    return want.Get();
+}
+
 // The drawing axes x, y, z of the view with mask axes, and the axis it leaves out.
 struct View {
     int mask;

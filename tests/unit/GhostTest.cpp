@@ -162,22 +162,8 @@ TEST_F(GhostTest, DisplayAddsTheLandingPlaceAfterTheBoardInTheViewsWithTheFallAx
     Calls ghost = draw::Record(Display);
     EXPECT_TRUE(draw::Record([] { DrawGhost(7); }).empty());
 
-    const int masks[4] = {7, 11, 13, 14};
-    draw::Seq want;
-    int depth = 0;
-    int pops = 0;  // the centre mark's, then one for each view
-    for (const auto& c : plain) {
-        if (c.name == "glPushMatrix")
-            depth++;
-        if (c.name == "glPopMatrix" && --depth == 0) {
-            if (pops >= 2)
-                want.Append(draw::Record([&] { DrawGhost(masks[pops - 1]); }));
-            pops++;
-        }
-        want.Add(c.name, c.args);
-    }
-    ASSERT_EQ(pops, 5);
-    EXPECT_TRUE(draw::SameCalls(ghost, want.Get()));
+    EXPECT_TRUE(draw::SameCalls(
+        ghost, draw::WithFallViewsAdding(plain, [](int mask) { return draw::Record([&] { DrawGhost(mask); }); })));
 
     // The marks sit at the landing cells: the TPiece stopped by the pile's two cells.
     Cells landing = LandingOf(*dude);

@@ -67,22 +67,7 @@ TEST_F(HintTest, DisplayAddsTheSearchedPlaceAfterTheBoardInTheViewsWithTheFallAx
     auto marks = [&](int mask) {
         return draw::Record([&] { DrawMarks(place.cells, place.numcells, mask, {1.0f, 0.2f, 0.6f, 0.3f, 1.0f}); });
     };
-    const int masks[4] = {7, 11, 13, 14};
-    draw::Seq want;
-    int depth = 0;
-    int pops = 0;  // the centre mark's, then one for each view
-    for (const auto& c : plain) {
-        if (c.name == "glPushMatrix")
-            depth++;
-        if (c.name == "glPopMatrix" && --depth == 0) {
-            if (pops >= 2)
-                want.Append(marks(masks[pops - 1]));
-            pops++;
-        }
-        want.Add(c.name, c.args);
-    }
-    ASSERT_EQ(pops, 5);
-    EXPECT_TRUE(draw::SameCalls(hint, want.Get()));
+    EXPECT_TRUE(draw::SameCalls(hint, draw::WithFallViewsAdding(plain, marks)));
 
     // Not the landing place, and not in the landing place's look.
     int landing[5][4];

@@ -112,6 +112,23 @@ start_xvfb() {
   export DISPLAY=:$n
 }
 
+# picture_setup WHO TOOL...: what a script that takes pictures of the game needs
+# first: the packages, the tools named, the game built in BUILD_DIR, and a virtual X
+# server whose directory, removed at exit, is left in tmp.
+picture_setup() {
+  local who=$1 tool
+  shift
+  "$ROOT/scripts/setup.sh"
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$who: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+  done
+  configure_release
+  build "$BUILD_DIR" vierfall
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-$who.XXXXXX")
+  remove_at_exit "$tmp"
+  start_xvfb 1600x1200 "$tmp" "$who"
+}
+
 # wait_for_window SECONDS: prints the id of the game's window once it is visible;
 # fails when it has not appeared by then.
 wait_for_window() {

@@ -10,16 +10,7 @@ set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
 out=${1:-$ROOT/data/icons}
-"$ROOT/scripts/setup.sh"
-for tool in Xvfb xdotool import convert identify; do
-  command -v "$tool" >/dev/null || { echo "icon: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-done
-configure_release
-build "$BUILD_DIR" vierfall
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-icon.XXXXXX")
-remove_at_exit "$tmp"
-start_xvfb 1600x1200 "$tmp" icon
+picture_setup icon Xvfb xdotool import convert identify
 
 # Only ZPieces (kind 8), none falling: the picture is the first piece, above the board.
 launch_game "$tmp" icon -NOFALL -MYPIECES 1 8

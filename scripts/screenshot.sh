@@ -12,16 +12,7 @@ set -euo pipefail
 
 out=${1:-$ROOT/docs/screenshot.png}
 [ $# -gt 0 ] && shift
-"$ROOT/scripts/setup.sh"
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-done
-configure_release
-build "$BUILD_DIR" vierfall
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-shot.XXXXXX")
-remove_at_exit "$tmp"
-start_xvfb 1600x1200 "$tmp" screenshot
+picture_setup screenshot Xvfb xdotool import convert
 
 # No falling by itself: the picture depends only on the keys below.
 launch_game "$tmp" screenshot -NOFALL "$@"

@@ -95,11 +95,13 @@ int Board::GoodSpot(int* pos)
 void Board::EmptySpot(int* pos)
 {
     boardarray[Spot(pos)] = 0;
+    changes++;
 }
 
 void Board::FillSpot(int* pos)
 {
     boardarray[Spot(pos)] = 1;
+    changes++;
 }
 
 int Board::DonePiece(Hyper** newcubes, int numcubes)

@@ -22,6 +22,8 @@ public:
     int GoodSpot(int* pos);
     void EmptySpot(int* pos);
     void FillSpot(int* pos);
+    // Spots filled or emptied so far: while it stays the same, so does the pile.
+    long Changes() const { return changes; }
     // Takes the cells in order into the pile (filled, dimmed). Returns 0 at the first
     // cell at or above layer DIM[3], leaving it and the ones after it untouched.
     int DonePiece(Hyper** newcubes, int numcubes);
@@ -37,6 +39,7 @@ private:
     long Spot(const int* pos) const;
 
     signed char* boardarray;
+    long changes = 0;
     DList<Hyper>* fallen;
     FourD** bottom;
     FourD** top;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "Autoplayer.h"
 #include "Board.h"
@@ -13,6 +15,7 @@
 #include "GenPiece.h"
 #include "Main.h"
 #include "Marks.h"
+#include "SearchWorker.h"
 #include "Stats.h"
 
 int AUTOPLAY = -1;
@@ -31,6 +34,54 @@ size_t step = 0;    // the next step of plan to play
 bool planned = false;
 PieceCopy from;     // the piece as it was when plan was made
 int lastAction = -1;  // GLUT_ELAPSED_TIME of the last action
+
+// Boards of up to this many spots (5 5 5 12) are searched in the callbacks, as they
+// always were: a choice takes a few milliseconds there and the hint is in the next
+// frame. Larger boards are searched on the worker's thread, each choice within
+// kSearchMillis (then the best place found so far) and kSearchBytes of bit sets; on
+// boards of more than kMaxSearchSpots spots the computer player gives up at once.
+const long kInlineSpots = 1500;
+const int kSearchMillis = 1000;
+const size_t kSearchBytes = size_t{256} << 20;
+const long kMaxSearchSpots = 1L << 28;
+long inlineSpots = kInlineSpots;
+int searchMillis = kSearchMillis;
+
+// The worker and what the game knows of its work. A plan taken from it holds while
+// the pile is the one it was asked about (the board's count of changed spots) and
+// the piece is on the plan's way.
+std::unique_ptr<SearchWorker> worker;
+long serial = 0;             // the latest job
+bool asked = false;          // its answer is still to come
+bool settled = false;        // the latest answer came, and it has no place
+PieceCopy askedFor;          // the piece of the latest job
+long askedPile = -1;         // the board's count of changes for it
+const Board* askedBoard = nullptr;
+std::shared_ptr<const std::vector<uint64_t>> pileCopy;  // the pile as last copied
+long pileCopyAt = -1;
+const Board* pileCopyOf = nullptr;
+
+long Spots()
+{
+    long n = 1;
+    for (int a = 0; a < 4; a++) {
+        if (n > kMaxSearchSpots)
+            return n;
+        n *= DIM[a];
+    }
+    return n;
+}
+
+bool OnWorker()
+{
+    return Spots() > inlineSpots;
+}
+
+void StopWorker()
+{
+    if (worker)
+        worker->Stop();
+}
 
 // The pile is as the plan found it.
 bool SamePile()
@@ -103,6 +154,120 @@ bool PlanHolds()
     return SamePlace(here, plan.before[step]) || (step == 0 && SamePlace(here, from));
 }
 
+// The pile as BitBoard layers, copied again only when it has changed; null when the
+// copy cannot be had.
+std::shared_ptr<const std::vector<uint64_t>> CopiedPile()
+{
+    if (pileCopy && pileCopyOf == board && pileCopyAt == board->Changes())
+        return pileCopy;
+    pileCopy.reset();
+    long columns = static_cast<long>(DIM[0]) * DIM[1] * DIM[2];
+    long nw = (columns + 63) / 64;
+    std::vector<uint64_t>* layers = new (std::nothrow) std::vector<uint64_t>;
+    if (!layers)
+        return nullptr;
+    std::shared_ptr<const std::vector<uint64_t>> held(layers);
+    try {
+        layers->assign(static_cast<size_t>(nw) * DIM[3], 0);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    int p[4];
+    for (p[0] = 0; p[0] < DIM[0]; p[0]++)
+        for (p[1] = 0; p[1] < DIM[1]; p[1]++)
+            for (p[2] = 0; p[2] < DIM[2]; p[2]++) {
+                long c = (static_cast<long>(p[0]) * DIM[1] + p[1]) * DIM[2] + p[2];
+                for (p[3] = 0; p[3] < DIM[3]; p[3]++)
+                    if (!board->GoodSpot(p))
+                        SetBit(layers->data() + static_cast<long>(p[3]) * nw, c);
+            }
+    pileCopy = held;
+    pileCopyAt = board->Changes();
+    pileCopyOf = board;
+    return pileCopy;
+}
+
+// The piece and the pile are the latest job's.
+bool AsAsked(const PieceCopy& here)
+{
+    return askedBoard == board && askedPile == board->Changes() && SamePlace(here, askedFor);
+}
+
+void AskWorker(const PieceCopy& here)
+{
+    asked = false;
+    settled = true;  // until the job is on its way: no place
+    askedFor = here;
+    askedPile = board->Changes();
+    askedBoard = board;
+    if (Spots() > kMaxSearchSpots)
+        return;
+    SearchJob job;
+    job.pile = CopiedPile();
+    if (!job.pile)
+        return;
+    if (!worker) {
+        worker.reset(new (std::nothrow) SearchWorker(searchMillis, kSearchBytes));
+        if (!worker)
+            return;
+        static bool registered = false;
+        if (!registered)
+            std::atexit(StopWorker);  // before anything that ends with the program
+        registered = true;
+    }
+    std::copy(DIM, DIM + 4, job.dim);
+    job.piece = here;
+    int kind = DEALAHEAD ? NextKind() : 0;
+    if (kind && !KindFits(kind))
+        kind = 0;
+    if (kind) {
+        GenPiece* next = MakePiece(kind);
+        job.next = CopyPiece(*next);
+        job.hasNext = 1;
+        delete next;
+    }
+    job.serial = ++serial;
+    asked = true;
+    settled = false;
+    worker->Ask(std::move(job));
+}
+
+// The plan of the worker for the piece and pile as they are: kept while the piece is
+// on its way (step moves to where the piece is); else the worker's answer when it
+// still fits them; else a new question. planned says whether there is a plan now;
+// settled, whether there is none to come for this piece and pile.
+void Follow()
+{
+    PieceCopy here = CopyPiece(*dude);
+    if (planned && std::equal(DIM, DIM + 4, madeFor) && askedBoard == board && askedPile == board->Changes()) {
+        for (size_t k = step; k < plan.steps.size(); k++)
+            if (SamePlace(here, plan.before[k])) {
+                step = k;
+                return;
+            }
+        if (step == 0 && SamePlace(here, from))
+            return;
+    }
+    planned = false;
+    SearchAnswer answer;
+    if (asked && worker && worker->Take(answer) && answer.serial == serial) {
+        asked = false;
+        settled = true;
+        if (AsAsked(here) && answer.found) {
+            plan = std::move(answer.plan);
+            from = askedFor;
+            step = 0;
+            planned = true;
+            settled = false;
+            std::copy(DIM, DIM + 4, madeFor);
+            return;
+        }
+    }
+    if ((asked || settled) && AsAsked(here))
+        return;  // on its way, or none to come
+    AskWorker(here);
+}
+
 }  // namespace
 
 int AutoplayOption(const char* arg)
@@ -137,6 +302,29 @@ const char* ReadAutoplayOption(int argc, char** argv, int& i)
 void AutoplayStep()
 {
     int now = glutGet(GLUT_ELAPSED_TIME);
+    if (OnWorker()) {
+        Follow();
+        if (!planned) {
+            // No place to come for this piece (out of memory, or none): it drops.
+            if (settled && !asked && (AUTOPLAY == 0 || lastAction < 0 || now - lastAction >= AUTOPLAY)) {
+                lastAction = now;
+                settled = false;
+                askedBoard = nullptr;
+                DropPiece();
+            }
+            return;
+        }
+        if (AUTOPLAY > 0 && lastAction >= 0 && now - lastAction < AUTOPLAY)
+            return;
+        lastAction = now;
+        const PlanStep& s = plan.steps[step++];
+        switch (s.what) {
+        case PlanStep::kMove: dude->Translate(s.dir, s.sign); break;
+        case PlanStep::kTurn: dude->Rotate(s.dir, s.dude, s.sign); break;
+        case PlanStep::kDrop: DropPiece(); break;
+        }
+        return;
+    }
     if (AUTOPLAY > 0 && lastAction >= 0 && now - lastAction < AUTOPLAY)
         return;
     lastAction = now;
@@ -157,6 +345,12 @@ void DrawHint(int axes)
 {
     if (axes == 7 || gameon == 0)
         return;
+    if (OnWorker()) {
+        Follow();
+        if (planned)
+            DrawMarks(plan.rest.cells, plan.rest.numcells, axes, kHintLook);
+        return;
+    }
     if (!PlanHolds())
         PlanNow();
     if (planned)
@@ -174,8 +368,32 @@ void CopyPile(Autoplayer& into)
                         into.SetSpot(p, 1);
 }
 
+void SetWorkerBounds(long spots, int millis)
+{
+    inlineSpots = spots;
+    searchMillis = millis;
+    worker.reset();
+}
+
+int AutoplayBusy()
+{
+    return worker && worker->Busy();
+}
+
 void ClearAutoplay()
 {
+    worker.reset();  // stops the search and joins its thread
+    inlineSpots = kInlineSpots;
+    searchMillis = kSearchMillis;
+    serial = 0;
+    asked = false;
+    settled = false;
+    askedFor = PieceCopy();
+    askedPile = -1;
+    askedBoard = nullptr;
+    pileCopy.reset();
+    pileCopyAt = -1;
+    pileCopyOf = nullptr;
     player.reset();
     std::fill(madeFor, madeFor + 4, 0);
     plan = Plan();

@@ -62,6 +62,14 @@ void Autoplayer::SetSpot(const int* pos, int taken)
         layer[c >> 6] &= ~bit;
 }
 
+int Autoplayer::SetGrid(const std::vector<uint64_t>& layers)
+{
+    if (layers.size() != grid.size())
+        return 0;
+    grid = layers;
+    return 1;
+}
+
 int Autoplayer::Taken(const int* pos) const
 {
     return TestBit(grid.data() + static_cast<long>(pos[3]) * bits.nw, bits.Column(pos[0], pos[1], pos[2]));
@@ -92,9 +100,8 @@ void Autoplayer::RestingPlaces(const PieceCopy& piece, std::vector<PieceCopy>& o
 {
     out.clear();
     Search s;
-    if (!Start(s, piece))
+    if (!Start(s, piece) || !Run(s, grid.data()))
         return;
-    Run(s, grid.data());
     std::vector<Place> places;
     Places(s, places);
     for (const Place& p : places) {

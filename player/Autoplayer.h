@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -42,6 +45,17 @@ struct Plan {
     int loses = 0;                  // 1: it comes to rest with a cell above the top
 };
 
+// The bounds of a search that must not hold up whoever waits for it. Once stop is
+// set (from any thread) the search ends at the next check with no choice; past the
+// deadline it takes the best place scored so far; its bit sets (the shapes it keeps
+// and one search's states) take at most bytes, and a piece that would need more gets
+// no choice. By default there is no bound: the same choices, deal for deal.
+struct SearchLimits {
+    const std::atomic<int>* stop = nullptr;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    size_t bytes = static_cast<size_t>(-1);
+};
+
 // Chooses where a piece should come to rest and how to get it there. It works on a
 // copy of the grid of its own, as bit sets (BitBoard), and on pieces as PieceCopy;
 // it never touches the game's objects. Every resting place counts that the piece
@@ -66,9 +80,11 @@ public:
     // the plain weights.
     void SetPlain(int on) { plain = on; }
 
+    void SetLimits(const SearchLimits& l) { limits = l; }
     // Chooses for piece (where it is now) and fills plan; next is the piece dealt
-    // after it, as it enters (null: not known). Returns 0 when the piece cannot come
-    // to rest anywhere (a position no built piece has), leaving plan empty.
+    // after it, as it enters (null: not known). Returns 0, leaving plan empty, when
+    // the piece cannot come to rest anywhere (a position no built piece has), when
+    // the search was stopped, or when it would take more than the bytes of its limits.
     int Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan);
 
     // Every resting place the piece can reach from where it is, one copy per set of
@@ -76,6 +92,11 @@ public:
     void RestingPlaces(const PieceCopy& piece, std::vector<PieceCopy>& out);
 
     long Scored() const { return scored; }  // resting places scored so far
+    const int* Size() const { return bits.dim; }  // the board size it was made for
+    // The grid as layers of BitBoard words (dim[3] layers of nw words, 1 taken).
+    const std::vector<uint64_t>& Grid() const { return grid; }
+    // Takes layers in that form as the grid; 0 (grid unchanged) when the size differs.
+    int SetGrid(const std::vector<uint64_t>& layers);
 
 private:
     struct Orient;
@@ -83,25 +104,38 @@ private:
     struct Search;
     struct Place;
 
+    // The shape of piece (made on first use) and its orientation; -1 when a new shape
+    // would take more bytes than the limits allow.
     int ShapeOf(const PieceCopy& piece, int* orient);
     int AddShape(const PieceCopy& piece);
-    // Sets s up for piece where it is; 0 when no cell can be inside there.
+    // Sets s up for piece where it is; 0 when no cell can be inside there, or when
+    // its shape would take more bytes than the limits allow.
     int Start(Search& s, const PieceCopy& piece);
-    void Run(Search& s, const uint64_t* layers) const;
+    // The states of s on layers; 0 when they would take more bytes than the limits
+    // allow. Past the deadline it ends early with fewer states, every one of them
+    // reachable.
+    int Run(Search& s, const uint64_t* layers) const;
     void Places(const Search& s, std::vector<Place>& out) const;
     // Lays place p of search s into layers (a copy of the grid); the worth of the landing.
     double Score(const Search& s, const Place& p, uint64_t* layers, int* removed) const;
     double Ahead(const uint64_t* layers, const PieceCopy& next, std::vector<uint64_t>& work);
-    void Path(const Search& s, const Place& p, Plan& plan) const;
+    // A shortest way to p into plan; 0 when the search was stopped.
+    int Path(const Search& s, const Place& p, Plan& plan) const;
     void CellsOf(const Search& s, int orient, int w, long anchor, PieceCopy& out) const;
 
     BitBoard bits;
     std::vector<uint64_t> grid;  // dim[3] layers of nw words, 1 taken
     std::vector<Shape*> shapes;
     std::map<std::vector<int>, std::pair<int, int>> known;  // sorted offsets -> shape, orientation
+    // The search is to end now: stopped (Stopped() says so too), or past the deadline.
+    bool OutOfTime() const;
+    bool Stopped() const { return limits.stop && limits.stop->load(std::memory_order_relaxed); }
+
     int lookahead = 0;
     int plain = 0;
     long scored = 0;
+    SearchLimits limits;
+    size_t shapeBytes = 0;  // the bit sets of shapes
 
 public:
     ~Autoplayer();

@@ -59,6 +59,7 @@ struct Autoplayer::Search {
     int no = 0;
     int nw = 0;
     int topOnly = 0;  // moves and turns at the starting layer only, then straight down
+    int wfit = 0;     // the lowest layer whose fit sets are known (wlow - 1 unless out of time)
     std::vector<uint64_t> fit;
     std::vector<uint64_t> reach;
     long At(int w, int o) const { return (static_cast<long>(w - wlow + 1) * no + o) * nw; }

@@ -54,13 +54,14 @@ double Autoplayer::Score(const Search& s, const Place& p, uint64_t* layers, int*
 double Autoplayer::Ahead(const uint64_t* layers, const PieceCopy& next, std::vector<uint64_t>& work)
 {
     Search s;
-    if (!Start(s, next))
+    if (!Start(s, next) || !Run(s, layers))
         return 2 * kLost;
-    Run(s, layers);
     std::vector<Place> places;
     Places(s, places);
     double best = 2 * kLost;
     for (const Place& p : places) {
+        if (OutOfTime())
+            break;
         std::copy(layers, layers + grid.size(), work.begin());
         int removed = 0;
         best = std::max(best, Score(s, p, work.data(), &removed));
@@ -73,19 +74,24 @@ int Autoplayer::Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan
 {
     plan = Plan();
     Search s;
-    if (!Start(s, piece))
+    if (!Start(s, piece) || !Run(s, grid.data()) || Stopped())
         return 0;
-    Run(s, grid.data());
     std::vector<Place> places;
     Places(s, places);
     if (places.empty())
         return 0;
     std::vector<uint64_t> work(grid.size());
+    // Out of time, the places not yet scored are left out.
+    size_t done = 0;
     for (Place& p : places) {
+        if (done > 0 && (done & 63) == 0 && OutOfTime())
+            break;
         std::copy(grid.begin(), grid.end(), work.begin());
         p.worth = Score(s, p, work.data(), &p.removed);
         p.loses = p.worth <= kLost / 2;
+        done++;
     }
+    places.resize(done);
     scored += static_cast<long>(places.size());
 
     size_t best = 0;
@@ -107,7 +113,7 @@ int Autoplayer::Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan
         std::vector<uint64_t> after(grid.size());
         double bestValue = 0;
         bool valued = false;
-        for (size_t j = 0; j < n; j++) {
+        for (size_t j = 0; j < n && !OutOfTime(); j++) {
             const Place& p = places[order[j]];
             if (p.loses)
                 continue;
@@ -126,6 +132,9 @@ int Autoplayer::Choose(const PieceCopy& piece, const PieceCopy* next, Plan& plan
     plan.layers = p.removed;
     plan.loses = p.loses;
     CellsOf(s, p.orient, p.w, p.anchor, plan.rest);
-    Path(s, p, plan);
+    if (!Path(s, p, plan) || Stopped()) {
+        plan = Plan();
+        return 0;
+    }
     return 1;
 }

@@ -9,7 +9,7 @@
 using autoplay::kPlanes;
 using autoplay::TurnSign;
 
-void Autoplayer::Path(const Search& s, const Place& p, Plan& plan) const
+int Autoplayer::Path(const Search& s, const Place& p, Plan& plan) const
 {
     const Shape& sh = *s.shape;
     const int nw = bits.nw;
@@ -33,24 +33,9 @@ void Autoplayer::Path(const Search& s, const Place& p, Plan& plan) const
             goal.push_back({ww, o, p.anchor});
     }
 
-    std::vector<std::vector<uint64_t>> rings;  // the states first reached after d steps
-    std::vector<uint64_t> seen(total, 0);
-    rings.emplace_back(total, 0);
-    SetBit(rings[0].data() + s.At(s.w0, s.start), s.startAnchor);
-    SetBit(seen.data() + s.At(s.w0, s.start), s.startAnchor);
     std::vector<uint64_t> tmp(nw);
-    State hit{0, 0, -1};
-    for (;;) {
-        const std::vector<uint64_t>& cur = rings.back();
-        for (const State& g : goal)
-            if (TestBit(cur.data() + s.At(g.w, g.o), g.anchor)) {
-                hit = g;
-                break;
-            }
-        if (hit.anchor >= 0)
-            break;
-        std::vector<uint64_t> next(total, 0);
-        bool any = false;
+    // next |= the states one step from cur (a move, a step down, a turn).
+    auto expand = [&](const std::vector<uint64_t>& cur, std::vector<uint64_t>& next) {
         for (int w = s.w0; w >= s.wlow; w--)
             for (int o = 0; o < no; o++) {
                 const uint64_t* c = cur.data() + s.At(w, o);
@@ -91,15 +76,65 @@ void Autoplayer::Path(const Search& s, const Place& p, Plan& plan) const
                         n2[k] |= tmp[k] & f2[k];
                 }
             }
+    };
+    // The next ring: what one step reaches that no earlier ring holds; false when empty.
+    auto step = [&](const std::vector<uint64_t>& cur, std::vector<uint64_t>& next, std::vector<uint64_t>& seen) {
+        std::fill(next.begin(), next.end(), 0);
+        expand(cur, next);
+        bool any = false;
         for (long k = 0; k < total; k++) {
             next[k] &= ~seen[k];
             seen[k] |= next[k];
             any = any || next[k];
         }
-        if (!any)
-            return;  // cannot happen: the place was found reachable
-        rings.push_back(std::move(next));
+        return any;
+    };
+
+    // The rings (the states first reached after d steps) are kept for the way back
+    // while the limits' bytes allow; past them, a ring is worked out again from the
+    // last one kept. Either way they are the same rings and the same way.
+    const size_t ringBytes = static_cast<size_t>(total) * sizeof(uint64_t);
+    const size_t inUse = 5 * ringBytes + shapeBytes;  // fit, reach, seen, the two rings at work, shapes
+    const size_t room = limits.bytes > inUse ? limits.bytes - inUse : 0;
+    std::vector<std::vector<uint64_t>> rings;
+    rings.emplace_back(total, 0);
+    SetBit(rings[0].data() + s.At(s.w0, s.start), s.startAnchor);
+    std::vector<uint64_t> seen(rings[0]);
+    std::vector<uint64_t> cur(rings[0]);
+    std::vector<uint64_t> next(total, 0);
+    size_t depth = 0;
+    State hit{0, 0, -1};
+    for (;;) {
+        for (const State& g : goal)
+            if (TestBit(cur.data() + s.At(g.w, g.o), g.anchor)) {
+                hit = g;
+                break;
+            }
+        if (hit.anchor >= 0)
+            break;
+        if (Stopped() || !step(cur, next, seen))
+            return 0;  // stopped; or cannot happen: the place was found reachable
+        cur.swap(next);
+        depth++;
+        if (rings.size() == depth && (depth + 1) * ringBytes <= room)
+            rings.push_back(cur);
     }
+    std::vector<uint64_t> again;
+    std::vector<uint64_t> againSeen;
+    auto ringAt = [&](size_t d) -> const std::vector<uint64_t>& {
+        if (d < rings.size())
+            return rings[d];
+        againSeen.assign(total, 0);
+        for (const std::vector<uint64_t>& r : rings)
+            for (long k = 0; k < total; k++)
+                againSeen[k] |= r[k];
+        again = rings.back();
+        for (size_t e = rings.size() - 1; e < d; e++) {
+            step(again, next, againSeen);
+            again.swap(next);
+        }
+        return again;
+    };
 
     // Back from the hit to the start, one ring at a time.
     auto coords = [&](long anchor, int* at) {
@@ -110,8 +145,10 @@ void Autoplayer::Path(const Search& s, const Place& p, Plan& plan) const
     std::vector<PlanStep> back;
     std::vector<State> states = {hit};
     State at = hit;
-    for (size_t d = rings.size() - 1; d > 0; d--) {
-        const std::vector<uint64_t>& ring = rings[d - 1];
+    for (size_t d = depth; d > 0; d--) {
+        if (Stopped())
+            return 0;
+        const std::vector<uint64_t>& ring = ringAt(d - 1);
         const Orient& r = sh.orients[at.o];
         int xyz[3];
         coords(at.anchor, xyz);
@@ -155,7 +192,7 @@ void Autoplayer::Path(const Search& s, const Place& p, Plan& plan) const
             }
         }
         if (!found)
-            return;  // cannot happen: every state of a ring has a way back to the one before
+            return 0;  // cannot happen: every state of a ring has a way back to the one before
         states.push_back(at);
     }
     for (size_t i = back.size(); i-- > 0;) {
@@ -171,4 +208,5 @@ void Autoplayer::Path(const Search& s, const Place& p, Plan& plan) const
     plan.before.push_back(last);
     // The same cells as the place, about the pivot of the orientation the way leads to.
     CellsOf(s, hit.o, p.w + sh.orients[p.orient].lo[3] - sh.orients[hit.o].lo[3], hit.anchor, plan.rest);
+    return 1;
 }

@@ -9,7 +9,10 @@
 int Autoplayer::Start(Search& s, const PieceCopy& piece)
 {
     int o0 = 0;
-    s.shape = shapes[ShapeOf(piece, &o0)];
+    int shape = ShapeOf(piece, &o0);
+    if (shape < 0)
+        return 0;
+    s.shape = shapes[shape];
     s.start = o0;
     const Orient& r = s.shape->orients[o0];
     for (int a = 0; a < 3; a++)
@@ -24,13 +27,25 @@ int Autoplayer::Start(Search& s, const PieceCopy& piece)
     return s.w0 >= s.wlow;
 }
 
-void Autoplayer::Run(Search& s, const uint64_t* layers) const
+bool Autoplayer::OutOfTime() const
+{
+    if (Stopped())
+        return true;
+    return limits.deadline != std::chrono::steady_clock::time_point::max() &&
+           std::chrono::steady_clock::now() >= limits.deadline;
+}
+
+int Autoplayer::Run(Search& s, const uint64_t* layers) const
 {
     const Shape& sh = *s.shape;
     const int nw = bits.nw;
     const int no = s.no;
     const int D3 = bits.dim[3];
     const long total = static_cast<long>(s.w0 - s.wlow + 2) * no * nw;
+    // fit, reach and the free spots of each layer.
+    size_t need = (2 * static_cast<size_t>(total) + static_cast<size_t>(D3) * nw) * sizeof(uint64_t);
+    if (need > limits.bytes || shapeBytes > limits.bytes - need)
+        return 0;
     s.fit.assign(total, 0);
     s.reach.assign(total, 0);
 
@@ -47,7 +62,12 @@ void Autoplayer::Run(Search& s, const uint64_t* layers) const
         return freeL.data() + static_cast<long>(w) * nw;
     };
     std::vector<uint64_t> tmp(nw);
-    for (int w = s.wlow - 1; w <= s.w0; w++)
+    // From the top down, so that a search out of time knows the layers it starts on.
+    s.wfit = s.w0 + 1;
+    for (int w = s.w0; w >= s.wlow - 1; w--) {
+        if (OutOfTime())
+            break;
+        s.wfit = w;
         for (int o = 0; o < no; o++) {
             const Orient& r = sh.orients[o];
             if (!r.fits)
@@ -60,15 +80,17 @@ void Autoplayer::Run(Search& s, const uint64_t* layers) const
                     f[k] &= tmp[k];
             }
         }
-    if (!TestBit(s.F(s.w0, s.start), s.startAnchor))
-        return;
+    }
+    if (s.wfit > s.w0 || !TestBit(s.F(s.w0, s.start), s.startAnchor))
+        return 1;
     SetBit(s.R(s.w0, s.start), s.startAnchor);
 
     std::vector<int> work;
     std::vector<char> queued(no, 0);
     std::vector<uint64_t> grow(nw);
     std::vector<uint64_t> fresh(nw);
-    for (int w = s.w0; w >= s.wlow; w--) {
+    bool late = false;
+    for (int w = s.w0; w >= s.wlow && !late; w--) {
         bool any = false;
         bool saturated = true;
         if (w < s.w0) {
@@ -95,6 +117,10 @@ void Autoplayer::Run(Search& s, const uint64_t* layers) const
                 queued[o] = 1;
             }
         while (!work.empty()) {
+            if (OutOfTime()) {
+                late = true;
+                break;
+            }
             int o = work.back();
             work.pop_back();
             queued[o] = 0;
@@ -148,6 +174,7 @@ void Autoplayer::Run(Search& s, const uint64_t* layers) const
             }
         }
     }
+    return 1;
 }
 
 void Autoplayer::Places(const Search& s, std::vector<Place>& out) const
@@ -156,7 +183,8 @@ void Autoplayer::Places(const Search& s, std::vector<Place>& out) const
     const int nw = bits.nw;
     std::vector<uint64_t> rest(nw);
     out.clear();
-    for (int w = s.w0; w >= s.wlow; w--)
+    // A layer counts when the fit sets below it are known.
+    for (int w = s.w0; w >= std::max(s.wlow, s.wfit + 1); w--)
         for (int o = 0; o < s.no; o++) {
             const Orient& r = sh.orients[o];
             if (!r.fits)
@@ -169,7 +197,7 @@ void Autoplayer::Places(const Search& s, std::vector<Place>& out) const
             for (int o2 = r.twin; o2 < o && AnyBit(rest.data(), nw); o2++) {
                 const Orient& q = sh.orients[o2];
                 int w2 = w + r.lo[3] - q.lo[3];
-                if (q.twin != r.twin || w2 < s.wlow || w2 > s.w0)
+                if (q.twin != r.twin || w2 < std::max(s.wlow, s.wfit + 1) || w2 > s.w0)
                     continue;
                 const uint64_t* reach2 = s.R(w2, o2);
                 const uint64_t* below2 = s.F(w2 - 1, o2);

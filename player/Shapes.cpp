@@ -64,7 +64,8 @@ int Autoplayer::ShapeOf(const PieceCopy& piece, int* orient)
     std::vector<int> key = KeyOf(piece.lattice, offs);
     auto found = known.find(key);
     if (found == known.end()) {
-        AddShape(piece);
+        if (AddShape(piece) < 0)
+            return -1;
         found = known.find(key);
     }
     *orient = found->second.second;
@@ -105,6 +106,12 @@ int Autoplayer::AddShape(const PieceCopy& piece)
 
     const int nw = bits.nw;
     const int no = static_cast<int>(sets.size());
+    // The anchor sets: one per orientation, and one per orientation and turn.
+    size_t need = static_cast<size_t>(no) * 13 * static_cast<size_t>(nw) * sizeof(uint64_t);
+    if (need > limits.bytes || shapeBytes > limits.bytes - need) {
+        delete sh;
+        return -1;
+    }
     sh->orients.resize(no);
     std::map<std::vector<int>, int> twins;
     sh->wlow = 1 << 30;
@@ -170,5 +177,6 @@ int Autoplayer::AddShape(const PieceCopy& piece)
                 }
     }
     shapes.push_back(sh);
+    shapeBytes += need;
     return static_cast<int>(shapes.size()) - 1;
 }

@@ -53,6 +53,19 @@ inline void SetBit(uint64_t* s, long i)
     s[i >> 6] |= uint64_t{1} << (i & 63);
 }
 
+// Sets bits from to to - 1.
+inline void SetRun(uint64_t* s, long from, long to)
+{
+    while (from < to && (from & 63)) {
+        SetBit(s, from);
+        from++;
+    }
+    for (; from + 64 <= to; from += 64)
+        s[from >> 6] = ~uint64_t{0};
+    for (; from < to; from++)
+        SetBit(s, from);
+}
+
 inline int CountBits(const uint64_t* s, int nw)
 {
     int n = 0;

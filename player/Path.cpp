@@ -90,18 +90,27 @@ int Autoplayer::Path(const Search& s, const Place& p, Plan& plan) const
         return any;
     };
 
-    // The rings (the states first reached after d steps) are kept for the way back
-    // while the limits' bytes allow; past them, a ring is worked out again from the
-    // last one kept. Either way they are the same rings and the same way.
+    // The rings (the states first reached after d steps) are kept for the way back,
+    // each with the states reached up to it, while the limits' bytes allow; past them
+    // only every second one is kept (then every fourth, ...), and a ring between is
+    // worked out again from the last one kept before it. Either way they are the same
+    // rings and the same way.
+    struct Kept {
+        size_t d;
+        std::vector<uint64_t> ring;
+        std::vector<uint64_t> seen;
+    };
     const size_t ringBytes = static_cast<size_t>(total) * sizeof(uint64_t);
-    const size_t inUse = 5 * ringBytes + shapeBytes;  // fit, reach, seen, the two rings at work, shapes
-    const size_t room = limits.bytes > inUse ? limits.bytes - inUse : 0;
-    std::vector<std::vector<uint64_t>> rings;
-    rings.emplace_back(total, 0);
-    SetBit(rings[0].data() + s.At(s.w0, s.start), s.startAnchor);
-    std::vector<uint64_t> seen(rings[0]);
-    std::vector<uint64_t> cur(rings[0]);
+    const size_t inUse = 6 * ringBytes + shapeBytes;  // fit, reach, the rings at work, shapes
+    const size_t room = limits.bytes > inUse ? (limits.bytes - inUse) / (2 * ringBytes) : 0;
+    const size_t most = std::max<size_t>(room, 2);
+    std::vector<Kept> kept;
+    size_t stride = 1;
+    std::vector<uint64_t> cur(total, 0);
+    SetBit(cur.data() + s.At(s.w0, s.start), s.startAnchor);
+    std::vector<uint64_t> seen(cur);
     std::vector<uint64_t> next(total, 0);
+    kept.push_back({0, cur, seen});
     size_t depth = 0;
     State hit{0, 0, -1};
     for (;;) {
@@ -116,20 +125,31 @@ int Autoplayer::Path(const Search& s, const Place& p, Plan& plan) const
             return 0;  // stopped; or cannot happen: the place was found reachable
         cur.swap(next);
         depth++;
-        if (rings.size() == depth && (depth + 1) * ringBytes <= room)
-            rings.push_back(cur);
+        if (depth % stride)
+            continue;
+        if (kept.size() >= most) {
+            stride *= 2;
+            size_t n = 0;
+            for (size_t i = 0; i < kept.size(); i++)
+                if (kept[i].d % stride == 0)
+                    kept[n++] = std::move(kept[i]);
+            kept.resize(n);
+            if (depth % stride)
+                continue;
+        }
+        kept.push_back({depth, cur, seen});
     }
     std::vector<uint64_t> again;
     std::vector<uint64_t> againSeen;
     auto ringAt = [&](size_t d) -> const std::vector<uint64_t>& {
-        if (d < rings.size())
-            return rings[d];
-        againSeen.assign(total, 0);
-        for (const std::vector<uint64_t>& r : rings)
-            for (long k = 0; k < total; k++)
-                againSeen[k] |= r[k];
-        again = rings.back();
-        for (size_t e = rings.size() - 1; e < d; e++) {
+        size_t i = kept.size() - 1;
+        while (kept[i].d > d)
+            i--;
+        if (kept[i].d == d)
+            return kept[i].ring;
+        again = kept[i].ring;
+        againSeen = kept[i].seen;
+        for (size_t e = kept[i].d; e < d; e++) {
             step(again, next, againSeen);
             again.swap(next);
         }

@@ -157,24 +157,33 @@ int Autoplayer::AddShape(const PieceCopy& piece)
         }
         if (!r.fits)
             continue;
-        for (int x = 0; x + r.hi[0] - r.lo[0] < bits.dim[0]; x++)
-            for (int y = 0; y + r.hi[1] - r.lo[1] < bits.dim[1]; y++)
-                for (int z = 0; z + r.hi[2] - r.lo[2] < bits.dim[2]; z++) {
-                    long c = bits.Column(x, y, z);
-                    SetBit(sh->range.data() + static_cast<long>(o) * nw, c);
-                    for (int t = 0; t < 12; t++) {
-                        const Orient& q = sh->orients[r.turn[t]];
-                        if (!q.fits)
-                            continue;
-                        int at[3] = {x + q.lo[0] - r.lo[0], y + q.lo[1] - r.lo[1], z + q.lo[2] - r.lo[2]};
-                        bool inside = true;
-                        for (int a = 0; a < 3; a++)
-                            if (at[a] < 0 || at[a] + q.hi[a] - q.lo[a] >= bits.dim[a])
-                                inside = false;
-                        if (inside)
-                            SetBit(sh->srcok.data() + (static_cast<long>(o) * 12 + t) * nw, c);
-                    }
-                }
+        // The anchors of a box, as runs of bits along axis 2.
+        auto fill = [&](uint64_t* set, const int* lo, const int* hi) {
+            if (lo[2] >= hi[2])
+                return;
+            for (int x = lo[0]; x < hi[0]; x++)
+                for (int y = lo[1]; y < hi[1]; y++)
+                    SetRun(set, bits.Column(x, y, lo[2]), bits.Column(x, y, hi[2]));
+        };
+        int lo[3] = {0, 0, 0};
+        int hi[3];
+        for (int a = 0; a < 3; a++)
+            hi[a] = bits.dim[a] - (r.hi[a] - r.lo[a]);
+        fill(sh->range.data() + static_cast<long>(o) * nw, lo, hi);
+        for (int t = 0; t < 12; t++) {
+            const Orient& q = sh->orients[r.turn[t]];
+            if (!q.fits)
+                continue;
+            // The turned piece's anchor lies q.lo - r.lo from this one's, and inside too.
+            int tlo[3];
+            int thi[3];
+            for (int a = 0; a < 3; a++) {
+                int d = q.lo[a] - r.lo[a];
+                tlo[a] = std::max(0, -d);
+                thi[a] = std::min(hi[a], bits.dim[a] - (q.hi[a] - q.lo[a]) - d);
+            }
+            fill(sh->srcok.data() + (static_cast<long>(o) * 12 + t) * nw, tlo, thi);
+        }
     }
     shapes.push_back(sh);
     shapeBytes += need;

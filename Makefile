@@ -50,4 +50,4 @@ deb:
 	@scripts/deb.sh
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-tsan

@@ -5,6 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}          # RelWithDebInfo with gcc, tests on
 ASAN_DIR=${ASAN_DIR:-$ROOT/build-asan}       # clang with AddressSanitizer + UBSan (+ fuzz target)
 BENCH_DIR=${BENCH_DIR:-$ROOT/build-bench}    # Release, benchmarks on, tests off
+TSAN_DIR=${TSAN_DIR:-$ROOT/build-tsan}       # clang with ThreadSanitizer: the tests of the search's thread
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Runs a command with its output in a log file; prints the log only when the
@@ -49,6 +50,11 @@ configure_asan() {
   [ -f "$ROOT/tests/fuzz/CMakeLists.txt" ] && fuzz=ON
   CXX=clang++ configure "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DVIERFALL_TESTS=ON -DVIERFALL_SANITIZE=ON -DVIERFALL_FUZZ=$fuzz "$@"
+}
+
+configure_tsan() {
+  CXX=clang++ configure "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DVIERFALL_TESTS=ON -DVIERFALL_TSAN=ON "$@"
 }
 
 configure_bench() {

@@ -10,6 +10,9 @@
 #   fuzz           each fuzz target for FUZZ_SECONDS (30) seconds
 #   asan-endings   the end-to-end tests of the endings nobody chooses (a failed check,
 #                  a lost display) against the sanitizer build of the game
+#   tsan           build-tsan/: clang with ThreadSanitizer; the unit tests and the
+#                  end-to-end tests of the computer player's thread (its answers, its
+#                  endings, -AUTOPLAY and -HINT); any report fails them
 #   monkey         the sanitizer build of the game under random X input for
 #                  MONKEY_SECONDS (60) seconds (scripts/monkey.sh)
 #   valgrind       four scripted games of build/ under memcheck (scripts/valgrind.sh)
@@ -178,6 +181,34 @@ do_asan_endings() {
     "$ASAN_DIR/tests/e2e/e2e_tests" --gtest_filter='EndingTest.*:LostDisplayTest.*'
 }
 
+# The tests that run the search's thread, against the ThreadSanitizer build (the
+# game too). Reports go to files, as in asan-unit, so that standard error stays the
+# program's own.
+TSAN_UNIT='*Worker*:*SearchBounds*:*Hint*:*Autoplay*'
+TSAN_E2E='*WorkerEnding*'
+do_tsan() {
+  configure_tsan && build "$TSAN_DIR" vierfall unit_tests e2e_tests || return 1
+  local logs="$TSAN_DIR/sanitizer-logs" rc=0 ok=0 bad=0
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  local opts="halt_on_error=1:second_deadlock_stack=1:log_path=$logs/report"
+  if TSAN_OPTIONS="$opts" "$TSAN_DIR/tests/unit_tests" --gtest_filter="$TSAN_UNIT"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
+  if TSAN_OPTIONS="$opts" "$TSAN_DIR/tests/e2e/e2e_tests" --gtest_filter="$TSAN_E2E"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
+  local reports
+  reports=$(grep -l -E 'WARNING: ThreadSanitizer|ERROR: ThreadSanitizer' "$logs"/* 2>/dev/null)
+  if [ -n "$reports" ]; then
+    echo "ThreadSanitizer reports:"
+    for f in $reports; do
+      echo "--- $f"
+      cat "$f"
+    done
+    bad=$((bad + 1))
+  fi
+  stage_passed=$ok
+  stage_failed=$bad
+  [ $bad -eq 0 ]
+}
+
 do_monkey() {
   "$ROOT/scripts/monkey.sh" "$MONKEY_SECONDS"
 }
@@ -218,6 +249,7 @@ if [ -f "$ROOT/tests/fuzz/CMakeLists.txt" ]; then
   stage fuzz --needs asan-build do_fuzz
 fi
 stage asan-endings --needs asan-build do_asan_endings
+stage tsan --needs setup do_tsan
 stage monkey --needs asan-build do_monkey
 stage valgrind --needs build do_valgrind
 stage install --needs build do_install

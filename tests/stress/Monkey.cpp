@@ -7,7 +7,10 @@
 // the boards where some kinds do not fit, a game may also end in the failed check
 // that such a kind brings, dealt or picked with a function key: its one error line,
 // status 1 and no closing line. Some games play themselves (-AUTOPLAY 0) under the
-// same stream; theirs end with the closing line and then the summary line.
+// same stream, some show the HUD, the landing place and the hint (-HUD, -GHOST,
+// -HINT), some on boards where the search runs on its thread for a long while; the
+// -AUTOPLAY and -HUD games end with the closing line and then the summary line. The
+// window is also closed now and then as a window manager closes it.
 //
 //   monkey [--seconds S] [--seed X] [--log FILE]
 //
@@ -48,7 +51,7 @@ const int kScreenH = 1200;
 // before kNarrow; on those from kNarrow on some kinds do not (the first kind dealt
 // always does, so that the window appears).
 const size_t kCalm = 3;
-const size_t kNarrow = 9;
+const size_t kNarrow = 12;
 const std::vector<std::vector<std::string>> kOptions = {
     {},
     {"-DIM", "5", "5", "5", "12", "-MULTITURN", "-SHADEUNDER"},
@@ -59,6 +62,9 @@ const std::vector<std::vector<std::string>> kOptions = {
     {"-DIM", "3", "3", "2", "4", "-FALLTIME", "0", "20000", "-MYPIECES", "2", "7", "8"},
     {"-AUTOPLAY", "0", "-DIM", "4", "4", "4", "6", "-FALLTIME", "0", "200000"},
     {"-AUTOPLAY", "0", "-HINT", "-DIM", "3", "3", "3", "6", "-SEED", "9"},
+    {"-HUD", "-GHOST", "-DIM", "4", "4", "4", "6", "-FALLTIME", "0", "200000"},
+    {"-AUTOPLAY", "0", "-HUD", "-GHOST", "-HINT", "-DIM", "7", "7", "7", "16", "-FALLTIME", "0", "300000"},
+    {"-HINT", "-HUD", "-MULTITURN", "-DIM", "10", "10", "10", "24", "-FALLTIME", "0", "500000"},
     {"-DIM", "2", "2", "1", "8", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "12", "11"},
     {"-DIM", "1", "1", "1", "10", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "1", "12"},
     {"-DIM", "3", "1", "2", "6", "-FALLTIME", "0", "50000", "-MYPIECES", "4", "4", "6", "2", "5"},
@@ -106,7 +112,7 @@ private:
     bool calm = false;
     // Checks a game that has ended: its own end is fine, anything else fails.
     bool Ended(std::string* error);
-    bool Clean(std::string* error);
+    bool Clean(const std::string& err, std::string* error);
     void OneEvent();
     void ReleaseAll();
     bool StillAnswers(std::string* error);
@@ -152,9 +158,8 @@ bool Monkey::Start(std::string* error, bool calmOnly)
 }
 
 // A sanitizer or a failed check writes to standard error; the game itself never does.
-bool Monkey::Clean(std::string* error)
+bool Monkey::Clean(const std::string& err, std::string* error)
 {
-    std::string err = game->Stderr();
     if (err.empty())
         return true;
     *error = "the game wrote to standard error:\n" + err;
@@ -169,7 +174,9 @@ bool Monkey::Ended(std::string* error)
     }
     const e2e::ExitStatus& st = game->Exit();
     std::string out = game->Stdout();
-    if (narrow && st.exited && st.code == 1 && game->Stderr() == kFailedCheck) {
+    // Read once: the checks below must all see the same text.
+    const std::string err = game->Stderr();
+    if (narrow && st.exited && st.code == 1 && err == kFailedCheck) {
         if (out.find("Game Over, Man!") != std::string::npos || out.find("Thanks for playing") != std::string::npos) {
             *error = "a closing line after the failed check:\n" + out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
             return false;
@@ -177,7 +184,7 @@ bool Monkey::Ended(std::string* error)
         failed++;
         return true;
     }
-    if (!Clean(error))
+    if (!Clean(err, error))
         return false;
     if (!st.exited || st.code != 0) {
         *error = "the game " + st.Describe() + "; it printed:\n" + out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
@@ -193,8 +200,9 @@ bool Monkey::Ended(std::string* error)
     auto endsWith = [&](const std::string& line) {
         return out.size() >= line.size() && out.compare(out.size() - line.size(), line.size(), line) == 0;
     };
-    // With -AUTOPLAY the summary line follows the closing line.
-    bool summary = std::find(args.begin(), args.end(), "-AUTOPLAY") != args.end();
+    // With -AUTOPLAY or -HUD the summary line follows the closing line.
+    bool summary = std::find(args.begin(), args.end(), "-AUTOPLAY") != args.end() ||
+                   std::find(args.begin(), args.end(), "-HUD") != args.end();
     static const std::regex kSummary("\n(Game Over, Man!|Thanks for playing)\n"
                                      "Layers removed: [0-9]+, level: [0-9]+, pieces: [0-9]+, time: [0-9]+:[0-5][0-9]\n$");
     long over = count("Game Over, Man!"), thanks = count("Thanks for playing");
@@ -256,7 +264,7 @@ void Monkey::OneEvent()
 
     if (r < 330) {
         // A character key: the digits, space and "p" most often, then any letter.
-        static const char kChars[] = "0123456789 p0123456789 pqwertyasdfghzxcvbnmuiojklPQAZ,.-=/;'[]`";
+        static const char kChars[] = "0123456789 p0123456789 pqwertyasdfghzxcvbnmuiojklPQAZ,.-=/;'[]`??";
         char c = kChars[Rand(static_cast<int>(sizeof kChars) - 1)];
         KeySym sym = c == ' ' ? XK_space : static_cast<KeySym>(static_cast<unsigned char>(c));
         Note(std::string("key ") + XKeysymToString(sym) + with);
@@ -326,6 +334,10 @@ void Monkey::OneEvent()
     } else if (r < 932) {
         Note("key Escape");
         x.Key(XK_Escape);
+    } else if (r < 934) {
+        // Ends the game like Escape: the check after this event sees it as one.
+        Note("close");
+        x.CloseWindow(w);
     } else {
         int ms = 5 + Rand(Rand(8) == 0 ? 400 : 40);
         Note("wait " + std::to_string(ms) + " ms");
@@ -449,7 +461,7 @@ int Monkey::Play(e2e::Xvfb& xvfb)
     while (Clock::now() < deadline) {
         OneEvent();
         bool late = Clock::now() >= tail;
-        if (events % 16 == 0 || recent.back() == "key Escape" || (late && !calm)) {
+        if (events % 16 == 0 || recent.back() == "key Escape" || recent.back() == "close" || (late && !calm)) {
             if (late && !calm && game->Proc().Running()) {
                 ReleaseAll();
                 Note("key Escape (for the final stretch)");
@@ -466,7 +478,7 @@ int Monkey::Play(e2e::Xvfb& xvfb)
                     return Fail(error);
                 if (!Start(&error, late))
                     return Fail(error);
-            } else if (!Clean(&error)) {
+            } else if (!Clean(game->Stderr(), &error)) {
                 return Fail(error);
             }
         }

@@ -9,7 +9,8 @@
 #   - Board::CheckBoard against a bare scan of a buffer of the grid's size
 #     (bench/CheckBoardBench.cpp), on the default and a 9 x 9 x 9 x 30 board;
 #   - the peak memory (VmHWM) of the real game on those two boards, run for a few
-#     seconds in a virtual X server, three pieces dropped, ended with Escape.
+#     seconds in a virtual X server, three pieces dropped, ended with Escape;
+#   - frame gaps during a burst of keys with and without -HINT (scripts/bench_gaps.sh);
 #   scripts/bench.sh          (FRAME_SECONDS=2 per measurement; raw output in build-bench/bench/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -129,6 +130,10 @@ echo "$options"
 echo "$checkboard"
 echo "| Peak memory of the game (VmHWM), 4 x 4 x 4 x 10 board | $mem_default MiB | | |"
 echo "| Peak memory of the game (VmHWM), 9 x 9 x 9 x 30 board | $mem_large MiB | | |"
+
+# ---- the frame gaps with the computer player
+echo
+"$ROOT/scripts/bench_gaps.sh"
 
 # ---- the autoplayer
 echo

@@ -407,7 +407,7 @@ bool Monkey::StillAnswers(std::string* error)
                  " pixels changed); pictures in monkey-before.png, monkey-after.png";
         return false;
     }
-    return Clean(error);
+    return Clean(game->Stderr(), error);
 }
 
 int Monkey::Fail(const std::string& why)

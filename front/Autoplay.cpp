@@ -38,12 +38,16 @@ int lastAction = -1;  // GLUT_ELAPSED_TIME of the last action
 // Boards of up to this many spots (5 5 5 12) are searched in the callbacks, as they
 // always were: a choice takes a few milliseconds there and the hint is in the next
 // frame. Larger boards are searched on the worker's thread, each choice within
-// kSearchMillis (then the best place found so far) and kSearchBytes of bit sets; on
-// boards of more than kMaxSearchSpots spots the computer player gives up at once.
+// kSearchMillis (then the best place found so far) and kSearchBytes of bit sets.
 const long kInlineSpots = 1500;
+// Across the fall axis the worker searches a box of at most kCropSide cells a side
+// about the piece: on a wider board a choice costs no more than on 12 12 12, and its
+// places and ways are places and ways of the whole board (the box's sides are walls
+// to it, the layers are all there). Boards up to 12 a side are searched whole.
+const int kCropSide = 12;
 const int kSearchMillis = 1000;
 const size_t kSearchBytes = size_t{256} << 20;
-const long kMaxSearchSpots = 1L << 28;
+const long kMaxSearchSpots = 1L << 28;  // Spots() counts no further
 long inlineSpots = kInlineSpots;
 int searchMillis = kSearchMillis;
 
@@ -57,9 +61,11 @@ bool settled = false;        // the latest answer came, and it has no place
 PieceCopy askedFor;          // the piece of the latest job
 long askedPile = -1;         // the board's count of changes for it
 const Board* askedBoard = nullptr;
-std::shared_ptr<const std::vector<uint64_t>> pileCopy;  // the pile as last copied
+int askedLow[3] = {0, 0, 0};  // the low corner of the box it searches
+std::shared_ptr<const std::vector<uint64_t>> pileCopy;  // the box of the pile as last copied
 long pileCopyAt = -1;
 const Board* pileCopyOf = nullptr;
+int pileCopyLow[3] = {-1, -1, -1};
 
 long Spots()
 {
@@ -154,37 +160,73 @@ bool PlanHolds()
     return SamePlace(here, plan.before[step]) || (step == 0 && SamePlace(here, from));
 }
 
-// The pile as BitBoard layers, copied again only when it has changed; null when the
-// copy cannot be had.
-std::shared_ptr<const std::vector<uint64_t>> CopiedPile()
+// The box of the pile from low, size cells across (all layers), as BitBoard layers;
+// copied again only when the pile or the box has changed; null when the copy cannot
+// be had.
+std::shared_ptr<const std::vector<uint64_t>> CopiedPile(const int* low, const int* size)
 {
-    if (pileCopy && pileCopyOf == board && pileCopyAt == board->Changes())
+    if (pileCopy && pileCopyOf == board && pileCopyAt == board->Changes() && std::equal(low, low + 3, pileCopyLow))
         return pileCopy;
     pileCopy.reset();
-    long columns = static_cast<long>(DIM[0]) * DIM[1] * DIM[2];
+    long columns = static_cast<long>(size[0]) * size[1] * size[2];
     long nw = (columns + 63) / 64;
     std::vector<uint64_t>* layers = new (std::nothrow) std::vector<uint64_t>;
     if (!layers)
         return nullptr;
     std::shared_ptr<const std::vector<uint64_t>> held(layers);
     try {
-        layers->assign(static_cast<size_t>(nw) * DIM[3], 0);
+        layers->assign(static_cast<size_t>(nw) * size[3], 0);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    int p[4];
-    for (p[0] = 0; p[0] < DIM[0]; p[0]++)
-        for (p[1] = 0; p[1] < DIM[1]; p[1]++)
-            for (p[2] = 0; p[2] < DIM[2]; p[2]++) {
-                long c = (static_cast<long>(p[0]) * DIM[1] + p[1]) * DIM[2] + p[2];
-                for (p[3] = 0; p[3] < DIM[3]; p[3]++)
+    int q[4];
+    for (q[0] = 0; q[0] < size[0]; q[0]++)
+        for (q[1] = 0; q[1] < size[1]; q[1]++)
+            for (q[2] = 0; q[2] < size[2]; q[2]++) {
+                long c = (static_cast<long>(q[0]) * size[1] + q[1]) * size[2] + q[2];
+                int p[4] = {low[0] + q[0], low[1] + q[1], low[2] + q[2], 0};
+                for (p[3] = 0; p[3] < size[3]; p[3]++)
                     if (!board->GoodSpot(p))
                         SetBit(layers->data() + static_cast<long>(p[3]) * nw, c);
             }
     pileCopy = held;
     pileCopyAt = board->Changes();
     pileCopyOf = board;
+    std::copy(low, low + 3, pileCopyLow);
     return pileCopy;
+}
+
+// The piece moved by -low across the fall axis (into the box), or by +low (back).
+PieceCopy Moved(const PieceCopy& piece, const int* low, int sign)
+{
+    PieceCopy out = piece;
+    for (int a = 0; a < 3; a++) {
+        out.pivot[a] += sign * low[a];
+        for (int c = 0; c < out.numcells; c++)
+            out.cells[c][a] += sign * low[a];
+    }
+    return out;
+}
+
+// The box about the piece: size cells across (at most kCropSide) from low, holding
+// every cell of the piece.
+void BoxAbout(const PieceCopy& here, int* low, int* size)
+{
+    for (int a = 0; a < 3; a++) {
+        size[a] = std::min(DIM[a], kCropSide);
+        int lo = here.cells[0][a];
+        int hi = lo;
+        for (int c = 1; c < here.numcells; c++) {
+            lo = std::min(lo, here.cells[c][a]);
+            hi = std::max(hi, here.cells[c][a]);
+        }
+        int at = (lo + hi) / 2 - size[a] / 2;
+        at = std::max(0, std::min(at, DIM[a] - size[a]));
+        at = std::min(at, lo);
+        at = std::max(at, hi - size[a] + 1);
+        low[a] = at;
+    }
+    size[3] = DIM[3];
 }
 
 // The piece and the pile are the latest job's.
@@ -200,10 +242,9 @@ void AskWorker(const PieceCopy& here)
     askedFor = here;
     askedPile = board->Changes();
     askedBoard = board;
-    if (Spots() > kMaxSearchSpots)
-        return;
     SearchJob job;
-    job.pile = CopiedPile();
+    BoxAbout(here, askedLow, job.dim);
+    job.pile = CopiedPile(askedLow, job.dim);
     if (!job.pile)
         return;
     if (!worker) {
@@ -215,16 +256,20 @@ void AskWorker(const PieceCopy& here)
             std::atexit(StopWorker);  // before anything that ends with the program
         registered = true;
     }
-    std::copy(DIM, DIM + 4, job.dim);
-    job.piece = here;
+    job.piece = Moved(here, askedLow, -1);
     int kind = DEALAHEAD ? NextKind() : 0;
     if (kind && !KindFits(kind))
         kind = 0;
     if (kind) {
+        // It enters in the middle of the board; in the box, in the middle of the box.
         GenPiece* next = MakePiece(kind);
-        job.next = CopyPiece(*next);
-        job.hasNext = 1;
+        PieceCopy entering = CopyPiece(*next);
         delete next;
+        int shift[3];
+        for (int a = 0; a < 3; a++)
+            shift[a] = DIM[a] / 2 - job.dim[a] / 2;
+        job.next = Moved(entering, shift, -1);
+        job.hasNext = 1;
     }
     job.serial = ++serial;
     asked = true;
@@ -255,6 +300,9 @@ void Follow()
         settled = true;
         if (AsAsked(here) && answer.found) {
             plan = std::move(answer.plan);
+            for (PieceCopy& b : plan.before)
+                b = Moved(b, askedLow, 1);
+            plan.rest = Moved(plan.rest, askedLow, 1);
             from = askedFor;
             step = 0;
             planned = true;
@@ -394,6 +442,8 @@ void ClearAutoplay()
     pileCopy.reset();
     pileCopyAt = -1;
     pileCopyOf = nullptr;
+    std::fill(askedLow, askedLow + 3, 0);
+    std::fill(pileCopyLow, pileCopyLow + 3, -1);
     player.reset();
     std::fill(madeFor, madeFor + 4, 0);
     plan = Plan();

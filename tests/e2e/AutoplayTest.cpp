@@ -162,17 +162,25 @@ TEST_F(AutoplayTest, AKeyDuringAutoplayIsObeyed)
 
 // -HINT's place for the first piece and, after a landing, for the second: pink
 // inside the boxes of the cells the search chooses in each view with the fall axis,
-// and nowhere else in them; without -HINT no pink at all.
+// and nowhere else in them; without -HINT no pink at all. On 7 7 7 16 the place comes
+// from the search's own thread.
 TEST_F(AutoplayTest, HintDrawsTheSearchPlaceInTheFallViews)
 {
-    for (const char* kind : {"4", "2"}) {
-        SCOPED_TRACE(std::string("kind ") + kind);
-        const std::vector<std::string> args = {"-NOFALL", "-HINT", "-MYPIECES", "1", kind};
+    const struct {
+        const char* kind;
+        std::vector<std::string> board;
+    } cases[] = {{"4", {}}, {"2", {}}, {"4", {"-DIM", "7", "7", "7", "16"}}};
+    for (const auto& c : cases) {
+        const char* kind = c.kind;
+        SCOPED_TRACE(std::string("kind ") + kind + (c.board.empty() ? "" : ", 7 7 7 16"));
+        std::vector<std::string> args = {"-NOFALL", "-HINT", "-MYPIECES", "1", kind};
+        args.insert(args.end(), c.board.begin(), c.board.end());
         ModelGeometry geometry;
         std::vector<Cell> dropped;
         std::vector<std::vector<Cell>> hints = ChosenPlaces(args, 2, &dropped, &geometry);
         EXPECT_NE(hints[0], dropped) << "the hint is where a drop puts the piece: a weak case";
         std::vector<std::string> plainArgs = {"-NOFALL", "-MYPIECES", "1", kind};
+        plainArgs.insert(plainArgs.end(), c.board.begin(), c.board.end());
         ASSERT_NO_FATAL_FAILURE(Start(plainArgs));
         e2e::Image plain = After(300);
         for (const View& v : kFallViews) {
@@ -208,7 +216,8 @@ TEST_F(AutoplayTest, HintDrawsTheSearchPlaceInTheFallViews)
                 EXPECT_EQ(outside, 0) << v.name;
             }
             if (HasFailure())
-                img.SavePng("hint_" + std::string(kind) + "_" + std::to_string(piece + 1) + ".png");
+                img.SavePng("hint_" + std::string(kind) + (c.board.empty() ? "" : "_7x7x7x16") + "_" +
+                            std::to_string(piece + 1) + ".png");
         }
         g.X().Key(XK_Escape);
         ASSERT_TRUE(g.WaitExit());

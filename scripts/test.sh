@@ -191,9 +191,12 @@ do_tsan() {
   local logs="$TSAN_DIR/sanitizer-logs" rc=0 ok=0 bad=0
   rm -rf "$logs"
   mkdir -p "$logs"
-  local opts="halt_on_error=1:second_deadlock_stack=1:log_path=$logs/report"
+  # Mesa's plain software renderer (no render threads of its own) for the game, and
+  # Mesa left out of the reports in any case: it is not built with the sanitizer.
+  local opts="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/stress/tsan.supp:log_path=$logs/report"
   if TSAN_OPTIONS="$opts" "$TSAN_DIR/tests/unit_tests" --gtest_filter="$TSAN_UNIT"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
-  if TSAN_OPTIONS="$opts" "$TSAN_DIR/tests/e2e/e2e_tests" --gtest_filter="$TSAN_E2E"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
+  if TSAN_OPTIONS="$opts" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe \
+    "$TSAN_DIR/tests/e2e/e2e_tests" --gtest_filter="$TSAN_E2E"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
   local reports
   reports=$(grep -l -E 'WARNING: ThreadSanitizer|ERROR: ThreadSanitizer' "$logs"/* 2>/dev/null)
   if [ -n "$reports" ]; then

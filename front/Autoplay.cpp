@@ -35,11 +35,11 @@ bool planned = false;
 PieceCopy from;     // the piece as it was when plan was made
 int lastAction = -1;  // GLUT_ELAPSED_TIME of the last action
 
-// Boards of up to this many spots (5 5 5 12) are searched in the callbacks, as they
-// always were: a choice takes a few milliseconds there and the hint is in the next
-// frame. Larger boards are searched on the worker's thread, each choice within
+// Boards of up to this many spots (the default 4 4 4 10) are searched in the
+// callbacks, as they always were: a choice takes about a millisecond there and the
+// hint is in the next frame. Larger boards are searched on the worker's thread, each choice within
 // kSearchMillis (then the best place found so far) and kSearchBytes of bit sets.
-const long kInlineSpots = 1500;
+const long kInlineSpots = 640;
 // Across the fall axis the worker searches a box of at most kCropSide cells a side
 // about the piece: on a wider board a choice costs no more than on 12 12 12, and its
 // places and ways are places and ways of the whole board (the box's sides are walls

@@ -4,8 +4,8 @@ class Autoplayer;
 
 // The computer player in the game. -AUTOPLAY ms: the game plays itself, one action
 // every ms milliseconds (0: one every idle call), each through the calls a key
-// makes; on boards larger than 5 5 5 12 the search runs on a thread of its own, over
-// copies, and the game never waits for it. -HINT: the place the player would choose for the piece is drawn in the
+// makes; on boards larger than the default 4 4 4 10 the search runs on a thread of
+// its own, over copies, and the game never waits for it. -HINT: the place the player would choose for the piece is drawn in the
 // views that show the fall axis. -SEED n: the deal starts from srandom(n).
 extern int AUTOPLAY;  // -1 off; else the milliseconds between actions
 extern int HINT;      // 1: Display draws the chosen place
@@ -32,7 +32,7 @@ void CopyPile(Autoplayer& into);
 void ClearAutoplay();
 
 // For tests and benchmarks: boards of more than spots spots are searched on the worker
-// thread (by default 1500: larger than 5 5 5 12), each choice within millis (1000).
+// thread (by default 640: larger than 4 4 4 10), each choice within millis (1000).
 void SetWorkerBounds(long spots, int millis);
 // 1 while the worker thread has a question it has not answered.
 int AutoplayBusy();

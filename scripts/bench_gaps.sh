@@ -4,9 +4,12 @@
 # For 5 5 5 12, 7 7 7 16 and 10 10 10 24, without and with -HINT (-HUD -GHOST in
 # both): a scripted burst of 40 keys, one each 100 ms (moves and turns, a drop every
 # tenth), and the gaps between the frames of the burst: median, 99th percentile, max.
-# Then -AUTOPLAY 0 on 10 10 10 24, five seconds of frames with no key; and the time a
-# choice takes on the worker (vierfall-bot, look ahead on, the first 30 pieces), the
-# most the hint can lag behind a change of the piece or the pile.
+# Then -AUTOPLAY 0 on 10 10 10 24, five seconds of frames with no key; then the hint's
+# latency on the same boards: 20 keys 300 ms apart (moves, turns, a drop every fifth),
+# each frame's pink pixels counted by the shim, and for each key the time to the first
+# frame that shows the hint for the piece and pile after it (the next frame when the
+# hint stays; when it goes, the first frame where it is back); and the time a choice
+# takes on the worker (vierfall-bot, look ahead on, the first 30 pieces).
 #   scripts/bench_gaps.sh    (raw output in build-bench/bench/gaps/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -20,13 +23,15 @@ shim="$BENCH_DIR/bench/libswaptimes.so"
 now_us() { python3 -c 'import time; print(int(time.monotonic() * 1e6))'; }
 
 # gaps NAME BURST OPTIONS...: one game; prints "median p99 max frames" of the gaps
-# (ms) between the swaps from the start to the end of the burst (BURST: keys or idle).
+# (ms) between the swaps from the start to the end of the burst (BURST: keys, idle or
+# hint; hint prints "median max keys" of the hint's latency in ms instead).
 gaps() {
   local name=$1 burst=$2
   shift 2
-  local log="$out/$name.swaps"
-  rm -f "$log"
-  VIERFALL_SWAP_LOG="$log" LD_PRELOAD="$shim" "$BENCH_DIR/vierfall" "$@" >"$out/$name.stdout" 2>&1 &
+  local log="$out/$name.swaps" keylog="$out/$name.keys" pink=
+  rm -f "$log" "$keylog"
+  [ "$burst" = hint ] && pink=1
+  env VIERFALL_SWAP_LOG="$log" ${pink:+VIERFALL_SWAP_PINK=1} LD_PRELOAD="$shim" "$BENCH_DIR/vierfall" "$@" >"$out/$name.stdout" 2>&1 &
   local pid=$!
   kill_at_exit "$pid"
   local win
@@ -41,12 +46,42 @@ gaps() {
       xdotool key "${keys[$((i % 20))]}"
       sleep 0.1
     done
+  elif [ "$burst" = hint ]; then
+    local keys=(6 8 q 9 space)
+    for i in $(seq 0 19); do
+      now_us >>"$keylog"
+      xdotool key "${keys[$((i % 5))]}"
+      sleep 0.3
+    done
   else
     sleep 5
   fi
   to=$(now_us)
   xdotool key Escape
   wait "$pid" || true
+  if [ "$burst" = hint ]; then
+    python3 - "$log" "$keylog" "$to" <<'PY'
+import sys
+swaps = [tuple(int(v) for v in l.split()) for l in open(sys.argv[1]) if l.strip()]
+keys = [int(l) for l in open(sys.argv[2]) if l.strip()] + [int(sys.argv[3])]
+lat = []
+for k, nxt in zip(keys, keys[1:]):
+    after = [s for s in swaps if k < s[0] <= nxt]
+    if not after:
+        continue
+    gone = next((i for i, s in enumerate(after) if s[1] == 0), None)
+    if gone is None:
+        lat.append((after[0][0] - k) / 1000.0)
+        continue
+    back = next((s for s in after[gone:] if s[1] > 0), None)
+    lat.append(((back[0] if back else nxt) - k) / 1000.0)
+lat.sort()
+if not lat:
+    print("- - 0"); sys.exit()
+print("%.0f %.0f %d" % (lat[len(lat) // 2], lat[-1], len(lat)))
+PY
+    return
+  fi
   python3 - "$log" "$from" "$to" <<'PY'
 import sys
 path, lo, hi = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
@@ -73,6 +108,15 @@ for board in "5 5 5 12" "7 7 7 16" "10 10 10 24"; do
 done
 read -r med p99 max n < <(gaps autoplay idle -AUTOPLAY 0 -DIM 10 10 10 24)
 echo "| 10 10 10 24, -AUTOPLAY 0, 5 s | $n | $med | $p99 | $max |"
+echo
+echo "| Board, -HINT -NOFALL | Keys | Hint latency median ms | Hint latency max ms |"
+echo "|---|---|---|---|"
+for board in "4 4 4 10" "5 5 5 12" "7 7 7 16" "10 10 10 24"; do
+  name="$(tr ' ' x <<<"$board")-latency"
+  # shellcheck disable=SC2086
+  read -r med max n < <(gaps "$name" hint -HINT -NOFALL -DIM $board)
+  echo "| $board | $n | $med | $max |"
+done
 echo
 echo "| Board | A choice on the worker: ms per piece (vierfall-bot, look ahead, 30 pieces) |"
 echo "|---|---|"

@@ -428,6 +428,11 @@ int AutoplayBusy()
     return worker && worker->Busy();
 }
 
+int AutoplayPending()
+{
+    return asked;
+}
+
 void ClearAutoplay()
 {
     worker.reset();  // stops the search and joins its thread

@@ -192,8 +192,10 @@ TEST_F(WorkerHintTest, AnAnswerThatNoLongerFitsIsNeverDrawn)
     Land(*board, std::vector<Spot>{{0, 0, 0, 0}, {0, 1, 0, 0}, {3, 3, 3, 0}});
     Calls asked = FreshHint(13);
     DrawHint(13);  // asks
+    EXPECT_EQ(AutoplayPending(), 1);
     WaitIdle();
     ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(AutoplayPending(), 1) << "answered, but not yet taken up";
 
     // A move after the question: the answer for the old place is dropped.
     Keyboard('9', 0, 0);
@@ -202,6 +204,7 @@ TEST_F(WorkerHintTest, AnAnswerThatNoLongerFitsIsNeverDrawn)
     EXPECT_TRUE(first.empty()) << "the answer for the piece before the move was drawn";
     WaitIdle();
     EXPECT_TRUE(draw::SameCalls(draw::Record([] { DrawHint(13); }), moved));
+    EXPECT_EQ(AutoplayPending(), 0);
 
     // A pile changed after the question: the same.
     Keyboard('4', 0, 0);

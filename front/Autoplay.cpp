@@ -37,8 +37,9 @@ int lastAction = -1;  // GLUT_ELAPSED_TIME of the last action
 
 // Boards of up to this many spots (the default 4 4 4 10) are searched in the
 // callbacks, as they always were: a choice takes about a millisecond there and the
-// hint is in the next frame. Larger boards are searched on the worker's thread, each choice within
-// kSearchMillis (then the best place found so far) and kSearchBytes of bit sets.
+// hint is in the next frame. Larger boards are searched on the worker's thread, each
+// choice within kSearchMillis (then the best place found so far) and kSearchBytes of
+// bit sets.
 const long kInlineSpots = 640;
 // Across the fall axis the worker searches a box of at most kCropSide cells a side
 // about the piece: on a wider board a choice costs no more than on 12 12 12, and its
@@ -47,7 +48,7 @@ const long kInlineSpots = 640;
 const int kCropSide = 12;
 const int kSearchMillis = 1000;
 const size_t kSearchBytes = size_t{256} << 20;
-const long kMaxSearchSpots = 1L << 28;  // Spots() counts no further
+const long kCountedSpots = 1L << 28;  // Spots() counts no further
 long inlineSpots = kInlineSpots;
 int searchMillis = kSearchMillis;
 
@@ -71,7 +72,7 @@ long Spots()
 {
     long n = 1;
     for (int a = 0; a < 4; a++) {
-        if (n > kMaxSearchSpots)
+        if (n > kCountedSpots)
             return n;
         n *= DIM[a];
     }

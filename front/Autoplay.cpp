@@ -46,7 +46,7 @@ const long kInlineSpots = 640;
 // places and ways are places and ways of the whole board (the box's sides are walls
 // to it, the layers are all there). Boards up to 12 a side are searched whole.
 const int kCropSide = 12;
-const int kSearchMillis = 1000;
+const int kSearchMillis = 250;
 const size_t kSearchBytes = size_t{256} << 20;
 const long kCountedSpots = 1L << 28;  // Spots() counts no further
 long inlineSpots = kInlineSpots;

@@ -32,7 +32,7 @@ void CopyPile(Autoplayer& into);
 void ClearAutoplay();
 
 // For tests and benchmarks: boards of more than spots spots are searched on the worker
-// thread (by default 640: larger than 4 4 4 10), each choice within millis (1000).
+// thread (by default 640: larger than 4 4 4 10), each choice within millis (250).
 void SetWorkerBounds(long spots, int millis);
 // 1 while the worker thread has a question it has not answered.
 int AutoplayBusy();

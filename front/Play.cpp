@@ -656,12 +656,14 @@ void PlayDisplay()
         glScalef(scale, scale, scale);
         glMultMatrixf(CameraMatrix(view.quad));
         glTranslatef(-middle[0], -middle[1], -middle[2]);
-        DrawWholePiece(view.mask);
+        // The piece after the board and the marks, so that nothing covers it: seen end
+        // on down the fall axis, a piece above the board lies over its landing place.
         board->Drawit(view.mask);
         if (GHOST)
             DrawGhost(view.mask);
         if (HINT)
             DrawHint(view.mask);
+        DrawWholePiece(view.mask);
         DrawFeedback(view.mask, now);
         glPopMatrix();
     }

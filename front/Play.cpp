@@ -37,7 +37,7 @@ bool ended = false;       // this game's end hooks have run
 bool checkPending = false;  // a landing or "p" left idle work to do
 bool inHooks = false;     // the landing or end hooks are running
 
-// A new game asked for while the landing hooks ran, started from a timer.
+// A new game asked for while the landing or end hooks ran, started from a timer.
 bool newGameWaiting = false;
 std::array<int, 4> newGameDims = {0, 0, 0, 0};
 bool newGameHasDims = false;
@@ -63,11 +63,11 @@ int Now()
     return glutGet(GLUT_ELAPSED_TIME);
 }
 
+void ScheduleIdleWork();
+
 // ---- pause
 
 // gameon follows the player's pause and the chart: -1 while either holds, 1 otherwise.
-void ScheduleIdleWork();
-
 void FollowPause()
 {
     bool want = userPaused || HelpShown();
@@ -82,8 +82,6 @@ void FollowPause()
 }
 
 // ---- idle work and timers
-
-void PlayIdle();
 
 // The idle work of the plain game (layer removal, speed-up, the autoplayer's step and
 // a frame), run once when there is work for it, or on every idle call for -AUTOPLAY 0.
@@ -269,9 +267,8 @@ bool PlayKey(unsigned char key)
     }
     if (gameon != 1)
         return true;  // paused: nothing moves, turns or drops the piece
-    if (MovesPiece(key)) {
+    if (MovesPiece(key))
         WatchPiece();
-    }
     return false;
 }
 
@@ -287,9 +284,8 @@ bool PlaySpecialKey(int key)
         return true;
     if (gameon != 1)
         return true;
-    if (MovesPieceSpecial(key)) {
+    if (MovesPieceSpecial(key))
         WatchPiece();
-    }
     return false;
 }
 

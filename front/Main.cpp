@@ -16,6 +16,7 @@
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
+#include "Play.h"
 #include "LPiece.h"
 #include "Rotor.h"
 #include "SPiece.h"
@@ -63,15 +64,11 @@ const int64_t kMaxPeriod = 2147483647;
 // pause and resume within one period never leaves two chains stepping the piece.
 int fallchain = 0;
 
-void ArmTimer()
-{
-    fallchain = static_cast<int>(static_cast<unsigned int>(fallchain) + 1u);
-    glutTimerFunc(FallPeriod(), Timer, fallchain);
-}
-
 // The piece has come to rest: lay it down, deal the next one, end a lost game.
 void LandPiece()
 {
+    if (PLAY)
+        PlayLanding();
     gameon = dude->DonePiece();
     delete dude;
     dude = nullptr;  // a failed check while the next piece is built must find no piece
@@ -116,6 +113,21 @@ void PrintBanner()
 }
 
 }  // namespace
+
+void ArmTimer()
+{
+    fallchain = static_cast<int>(static_cast<unsigned int>(fallchain) + 1u);
+    glutTimerFunc(FallPeriod(), Timer, fallchain);
+}
+
+void TogglePause()
+{
+    gameon = -gameon;
+    if (STATS)
+        TickClock();
+    if (gameon != 0 && AUTOFALL)
+        ArmTimer();
+}
 
 void DropPiece()
 {
@@ -224,6 +236,8 @@ const char* ReadOptions(int argc, char** argv)
             SHADEUNDER = 1;
         } else if (ReadViewOption(arg)) {
             // -HUD, -GHOST
+        } else if (ReadPlayOption(arg)) {
+            // -PLAY
         } else if (AutoplayOption(arg)) {
             if (const char* error = ReadAutoplayOption(argc, argv, i))
                 return error;
@@ -237,11 +251,18 @@ const char* ReadOptions(int argc, char** argv)
     return nullptr;
 }
 
-void EndGame(int endState)
+void PrintClosingLines()
 {
     std::cout << (gameon == 0 ? "Game Over, Man!" : "Thanks for playing") << std::endl;
     if (STATS)
         PrintSummary();
+}
+
+void EndGame(int endState)
+{
+    if (PLAY)
+        PlayEnding();
+    PrintClosingLines();
     delete[] LEN;
     LEN = nullptr;
     delete board;
@@ -302,6 +323,8 @@ void Timer(int callValue)
     if (!dude->Translate(3, -1))
         LandPiece();
     ArmTimer();
+    if (PLAY)
+        PlayFallStep();
 }
 
 void Idle()
@@ -330,6 +353,8 @@ void Idle()
 
 void Keyboard(unsigned char key, int, int)
 {
+    if (PLAY && PlayKey(key))
+        return;
     if (gameon != 0) {
         if (key == 'p') {
             if (AUTOFALL) {
@@ -383,6 +408,8 @@ void Keyboard(unsigned char key, int, int)
 
 void SpecialKeyboard(int key, int, int)
 {
+    if (PLAY && PlaySpecialKey(key))
+        return;
     if (key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12) {
         dude->Drop();
         gameon = dude->DonePiece();
@@ -431,6 +458,10 @@ int MyQuad(int getx, int gety)
 
 void Mouse(int button, int state, int x, int y)
 {
+    if (PLAY) {
+        PlayMouse(button, state, x, y);
+        return;
+    }
     for (int q = 0; q < 4; q++)
         quadrant[q]->CurrentMousePosition(x, y);
     int mods = glutGetModifiers();
@@ -471,11 +502,7 @@ void Mouse(int button, int state, int x, int y)
         } else if (button == GLUT_RIGHT_BUTTON) {
             quadrant[MyQuad(x, y)]->MouseRightDown();
         } else if (button == GLUT_MIDDLE_BUTTON) {
-            gameon = -gameon;
-            if (STATS)
-                TickClock();
-            if (gameon != 0 && AUTOFALL)
-                ArmTimer();
+            TogglePause();
         }
     }
     glutPostRedisplay();
@@ -483,6 +510,10 @@ void Mouse(int button, int state, int x, int y)
 
 void MouseMotion(int x, int y)
 {
+    if (PLAY) {
+        PlayMotion(x, y);
+        return;
+    }
     for (int q = 0; q < 4; q++)
         quadrant[q]->CurrentMousePosition(x, y);
 }
@@ -495,6 +526,10 @@ void Reshape(int width, int height)
 
 void Display()
 {
+    if (PLAY) {
+        PlayDisplay();
+        return;
+    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-5.01, 5.01, -5.01, 5.01, -5.01, 5.01);
@@ -581,6 +616,8 @@ int main(int argc, char** argv)
     glutIdleFunc(Idle);
     glutReshapeFunc(Reshape);
     glutCloseFunc(CloseWindow);
+    if (PLAY)
+        StartPlay();
     glutMainLoop();
     return 0;
 }

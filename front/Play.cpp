@@ -1,0 +1,538 @@
+#include "Play.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Autoplay.h"
+#include "Board.h"
+#include "Camera.h"
+#include "Deck.h"
+#include "GenPiece.h"
+#include "Hud.h"
+#include "Main.h"
+#include "PlayFrame.h"
+#include "Stats.h"
+#include "WindowInfo.h"
+
+int PLAY = 0;
+
+namespace {
+
+// ---- state of the player's game
+
+// What a new game goes back to: the settings as the command line left them.
+int startFallsec = 4;
+int startFallusec = 0;
+int startAutofall = 1;
+
+bool userPaused = false;  // the pause key or the middle button
+bool over = false;        // the game-over screen is up
+int overAt = 0;           // GLUT_ELAPSED_TIME when it came up
+bool ended = false;       // this game's end hooks have run
+bool checkPending = false;  // a landing or "p" left idle work to do
+bool inHooks = false;     // the landing or end hooks are running
+
+// A new game asked for while the landing or end hooks ran, started from a timer.
+bool newGameWaiting = false;
+std::array<int, 4> newGameDims = {0, 0, 0, 0};
+bool newGameHasDims = false;
+int newGameKind = 0;
+
+// The drag in progress: its quadrant (-1: none), spin or turn, and the last pointer.
+int dragQuad = -1;
+bool dragSpin = false;
+int lastX = 0;
+int lastY = 0;
+
+std::vector<GameEndHook> endHooks;
+std::vector<GameOverLines> overLines;
+std::vector<LandingHook> landingHooks;
+struct Every {
+    unsigned int ms;
+    void (*work)();
+};
+std::vector<Every> everies;
+
+int Now()
+{
+    return glutGet(GLUT_ELAPSED_TIME);
+}
+
+void ScheduleIdleWork();
+
+// ---- pause
+
+// gameon follows the player's pause and the chart: -1 while either holds, 1 otherwise.
+void FollowPause()
+{
+    bool want = userPaused || HelpShown();
+    if ((want && gameon == 1) || (!want && gameon == -1)) {
+        TogglePause();
+        // Back in play: the idle work that the pause held back (a speed-up that "p"
+        // made due while paused) is done now.
+        if (gameon == 1)
+            ScheduleIdleWork();
+        glutPostRedisplay();
+    }
+}
+
+// ---- idle work and timers
+
+// The idle work of the plain game (layer removal, speed-up, the autoplayer's step and
+// a frame), run once when there is work for it, or on every idle call for -AUTOPLAY 0.
+void PlayIdle()
+{
+    bool check = checkPending;
+    checkPending = false;
+    if (AUTOPLAY != 0)
+        glutIdleFunc(nullptr);
+    if (gameon == 0)
+        return;
+    if (check && gameon == 1)
+        NoteGoingLayers();
+    Idle();
+}
+
+void ScheduleIdleWork()
+{
+    checkPending = true;
+    glutIdleFunc(PlayIdle);
+}
+
+void ClockTimer(int);
+
+// The clock's next frame: just after the playing time shown turns over to the next second.
+void ArmClock()
+{
+    long into = PlayedMillis() % 1000;
+    glutTimerFunc(static_cast<unsigned int>(1000 - into + 2), ClockTimer, 0);
+}
+
+void ClockTimer(int)
+{
+    TickClock();
+    if (gameon == 1)
+        glutPostRedisplay();
+    ArmClock();
+}
+
+// -AUTOPLAY ms: an action (and a frame) every ms while the game runs.
+void AutoplayTimer(int)
+{
+    if (gameon == 1) {
+        AutoplayStep();
+        glutPostRedisplay();
+    }
+    glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
+}
+
+void EveryTimer(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= everies.size())
+        return;
+    Every e = everies[static_cast<size_t>(index)];
+    e.work();
+    glutTimerFunc(e.ms, EveryTimer, index);
+}
+
+void NewGameTimer(int)
+{
+    if (!newGameWaiting)
+        return;
+    newGameWaiting = false;
+    NewGame(newGameHasDims ? newGameDims.data() : nullptr, newGameKind);
+}
+
+// ---- the game-over screen
+
+void OverKey(unsigned char key, int, int)
+{
+    if (Now() - overAt < 1000)
+        return;
+    if (key == 13 || key == 'n' || key == 'N')
+        NewGame();
+    else if (key == 27)
+        EndGame(0);
+}
+
+void OverSpecial(int, int, int) {}
+void OverMouse(int, int, int, int) {}
+void OverMotion(int, int) {}
+
+void RunEndHooks()
+{
+    if (ended)
+        return;
+    ended = true;
+    GameFigures figures = CurrentFigures();
+    inHooks = true;
+    for (GameEndHook hook : endHooks)
+        hook(figures);
+    inHooks = false;
+}
+
+// ---- keys
+
+bool Alt()
+{
+    return glutGetModifiers() == GLUT_ACTIVE_ALT;
+}
+
+// The keys of Keyboard that move or turn the piece.
+bool MovesPiece(unsigned char key)
+{
+    if (Alt())
+        return std::strchr("024681", key) != nullptr && key != '\0';
+    return key != '\0' && std::strchr("12346789qwertyasdfgh", key) != nullptr;
+}
+
+bool MovesPieceSpecial(int key)
+{
+    if (Alt())
+        return key == GLUT_KEY_LEFT || key == GLUT_KEY_RIGHT || key == GLUT_KEY_PAGE_UP ||
+               key == GLUT_KEY_PAGE_DOWN || key == GLUT_KEY_HOME;
+    return key == GLUT_KEY_LEFT || key == GLUT_KEY_RIGHT || key == GLUT_KEY_UP || key == GLUT_KEY_DOWN ||
+           key == GLUT_KEY_PAGE_UP || key == GLUT_KEY_END || key == GLUT_KEY_HOME || key == GLUT_KEY_PAGE_DOWN;
+}
+
+void ToggleChart()
+{
+    ToggleHelp();
+    FollowPause();
+    glutPostRedisplay();
+}
+
+}  // namespace
+
+// ---- option and start
+
+int ReadPlayOption(const char* arg)
+{
+    if (std::strcmp(arg, "-PLAY") != 0)
+        return 0;
+    PlayOn();
+    return 1;
+}
+
+void PlayOn()
+{
+    PLAY = 1;
+    ReadViewOption("-HUD");
+    ReadViewOption("-GHOST");
+}
+
+void StartPlay()
+{
+    startFallsec = fallsec;
+    startFallusec = fallusec;
+    startAutofall = AUTOFALL;
+    glutIdleFunc(AUTOPLAY == 0 ? PlayIdle : nullptr);
+    ArmClock();
+    if (AUTOPLAY > 0)
+        glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
+    SetWindowInfo();
+    glutPostRedisplay();
+}
+
+// ---- the callbacks' hooks
+
+bool PlayKey(unsigned char key)
+{
+    if (gameon == 0)
+        return true;
+    switch (key) {
+    case 'b':
+        userPaused = !userPaused;
+        FollowPause();
+        return true;
+    case 'v':
+        ResetCameras();
+        glutPostRedisplay();
+        return true;
+    case '?':
+        ToggleChart();
+        return true;
+    case 27:
+        return false;
+    case 'p':
+        ScheduleIdleWork();  // the speed-up may be due once falling is on again
+        return false;
+    default:
+        break;
+    }
+    if (gameon != 1)
+        return true;  // paused: nothing moves, turns or drops the piece
+    if (MovesPiece(key))
+        WatchPiece();
+    return false;
+}
+
+bool PlaySpecialKey(int key)
+{
+    if (gameon == 0)
+        return true;
+    if (key == GLUT_KEY_F1) {
+        ToggleChart();
+        return true;
+    }
+    if (key >= GLUT_KEY_F2 && key <= GLUT_KEY_F12)
+        return true;
+    if (gameon != 1)
+        return true;
+    if (MovesPieceSpecial(key))
+        WatchPiece();
+    return false;
+}
+
+void PlayMouse(int button, int state, int x, int y)
+{
+    if (gameon == 0)
+        return;
+    if (state == GLUT_UP) {
+        if (button == GLUT_LEFT_BUTTON || button == GLUT_RIGHT_BUTTON)
+            dragQuad = -1;
+        return;
+    }
+    int mods = glutGetModifiers();
+    if (mods == GLUT_ACTIVE_CTRL) {
+        if (button == GLUT_LEFT_BUTTON) {
+            if (ONE_TURN_AT_A_TIME)
+                for (int q = 0; q < 4; q++)
+                    SetCameraActive(q, false);
+            SetCameraActive(MyQuad(x, y), true);
+        } else if (button == GLUT_RIGHT_BUTTON) {
+            for (int q = 0; q < 4; q++)
+                SetCameraActive(q, false);
+        } else if (button == GLUT_MIDDLE_BUTTON) {
+            for (int q = 0; q < 4; q++)
+                SetCameraActive(q, true);
+        }
+        return;
+    }
+    if (button == GLUT_MIDDLE_BUTTON) {
+        if (mods != GLUT_ACTIVE_SHIFT) {
+            userPaused = !userPaused;
+            FollowPause();
+        }
+        return;
+    }
+    if (button == GLUT_LEFT_BUTTON || button == GLUT_RIGHT_BUTTON) {
+        dragQuad = MyQuad(x, y);
+        dragSpin = button == GLUT_RIGHT_BUTTON || (mods & GLUT_ACTIVE_SHIFT) != 0;
+        lastX = x;
+        lastY = y;
+    }
+}
+
+void PlayMotion(int x, int y)
+{
+    if (dragQuad < 0 || gameon == 0)
+        return;
+    int dx = x - lastX;
+    int dy = y - lastY;
+    lastX = x;
+    lastY = y;
+    if ((dx == 0 && dy == 0) || !CameraActive(dragQuad))
+        return;
+    if (dragSpin)
+        CameraSpin(dragQuad, dx);
+    else
+        CameraDrag(dragQuad, dx, dy);
+    glutPostRedisplay();
+}
+
+void PlayDisplay()
+{
+    DrawPlayFrame();
+}
+
+void PlayFallStep()
+{
+    glutPostRedisplay();
+}
+
+void PlayLanding()
+{
+    inHooks = true;
+    for (LandingHook hook : landingHooks)
+        hook(*dude);
+    inHooks = false;
+    ScheduleIdleWork();
+}
+
+bool PlayGameOver()
+{
+    TickClock();
+    over = true;
+    overAt = Now();
+    dragQuad = -1;
+    ClearFeedback();
+    RunEndHooks();
+    glutKeyboardFunc(OverKey);
+    glutSpecialFunc(OverSpecial);
+    glutMouseFunc(OverMouse);
+    glutMotionFunc(OverMotion);
+    glutPassiveMotionFunc(OverMotion);
+    glutIdleFunc(nullptr);
+    glutPostRedisplay();
+    return true;
+}
+
+void PlayEnding()
+{
+    RunEndHooks();
+}
+
+// ---- for units that build on -PLAY
+
+GameFigures CurrentFigures()
+{
+    TickClock();
+    return {LayersRemoved(), Level(), PiecesLaid(), PlayedMillis(), gameon == 0};
+}
+
+void AddGameEndHook(GameEndHook hook)
+{
+    endHooks.push_back(hook);
+}
+
+void AddGameOverLines(GameOverLines lines)
+{
+    overLines.push_back(lines);
+}
+
+std::vector<std::string> GameOverExtraLines()
+{
+    std::vector<std::string> all;
+    for (GameOverLines lines : overLines) {
+        std::vector<std::string> some = lines();
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    return all;
+}
+
+void AddLandingHook(LandingHook hook)
+{
+    landingHooks.push_back(hook);
+}
+
+void NewGame(const int* newDims, int firstKind)
+{
+    if (inHooks) {
+        // The landing sequence or the game's end is still using the piece, the board
+        // and the counters: start the new game once it is over.
+        newGameWaiting = true;
+        newGameHasDims = newDims != nullptr;
+        if (newDims)
+            std::copy(newDims, newDims + 4, newGameDims.begin());
+        newGameKind = firstKind;
+        glutTimerFunc(0, NewGameTimer, 0);
+        return;
+    }
+    RunEndHooks();
+    PrintClosingLines();
+
+    delete dude;
+    dude = nullptr;
+    delete board;
+    board = nullptr;
+    delete[] DIM;
+    DIM = nullptr;
+    delete[] LEN;
+    LEN = nullptr;
+    delete[] botcorner;
+    botcorner = nullptr;
+    if (newDims)
+        std::copy(newDims, newDims + 4, dims);
+    InitBoard();
+
+    fallsec = startFallsec;
+    fallusec = startFallusec;
+    AUTOFALL = startAutofall;
+    numremoved = 0;
+    gameon = 1;
+    RestartStats();
+    ClearHud();
+    ClearAutoplay();
+    ClearDeck();
+    if (firstKind >= 1 && firstKind <= 12) {
+        dude = MakePiece(firstKind);
+        if (DEALAHEAD)
+            DrawAhead(numpieces, mypieces);
+    } else {
+        dude = NewPiece(numpieces, mypieces);
+    }
+
+    userPaused = false;
+    over = false;
+    ended = false;
+    checkPending = false;
+    dragQuad = -1;
+    ClearFeedback();
+
+    glutKeyboardFunc(Keyboard);
+    glutSpecialFunc(SpecialKeyboard);
+    glutMouseFunc(Mouse);
+    glutPassiveMotionFunc(MouseMotion);
+    glutMotionFunc(MouseMotion);
+    glutIdleFunc(AUTOPLAY == 0 ? PlayIdle : nullptr);
+    if (AUTOFALL)
+        ArmTimer();
+    glutPostRedisplay();
+}
+
+void PlayRedraw()
+{
+    glutPostRedisplay();
+}
+
+void PlayEvery(unsigned int ms, void (*work)())
+{
+    if (!work)
+        return;
+    if (ms < 1)
+        ms = 1;
+    everies.push_back({ms, work});
+    glutTimerFunc(ms, EveryTimer, static_cast<int>(everies.size() - 1));
+}
+
+bool PlayPaused()
+{
+    return gameon == -1;
+}
+
+bool PlayGameIsOver()
+{
+    return over;
+}
+
+void ClearPlay()
+{
+    PLAY = 0;
+    startFallsec = 4;
+    startFallusec = 0;
+    startAutofall = 1;
+    userPaused = false;
+    over = false;
+    overAt = 0;
+    ended = false;
+    checkPending = false;
+    inHooks = false;
+    newGameWaiting = false;
+    newGameHasDims = false;
+    newGameKind = 0;
+    dragQuad = -1;
+    dragSpin = false;
+    lastX = lastY = 0;
+    ClearFeedback();
+    endHooks.clear();
+    overLines.clear();
+    landingHooks.clear();
+    everies.clear();
+    ClearCameras();
+}

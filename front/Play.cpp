@@ -36,6 +36,7 @@ int overAt = 0;           // GLUT_ELAPSED_TIME when it came up
 bool ended = false;       // this game's end hooks have run
 bool checkPending = false;  // a landing or "p" left idle work to do
 bool inHooks = false;     // the landing or end hooks are running
+bool hintWatch = false;   // a look for the worker's answer is armed
 
 // A new game asked for while the landing or end hooks ran, started from a timer.
 bool newGameWaiting = false;
@@ -129,6 +130,22 @@ void AutoplayTimer(int)
         glutPostRedisplay();
     }
     glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
+}
+
+// The worker thread answers between frames. While an answer is awaited, look every
+// few milliseconds, and draw a frame once it is there, so that it is taken up and
+// shown (-HINT, or an -AUTOPLAY with a long period) with no frame in the meantime.
+void WatchAnswer(int)
+{
+    hintWatch = false;
+    if (!AutoplayPending())
+        return;
+    if (AutoplayBusy()) {
+        hintWatch = true;
+        glutTimerFunc(5, WatchAnswer, 0);
+    } else {
+        glutPostRedisplay();
+    }
 }
 
 void EveryTimer(int index)
@@ -349,6 +366,10 @@ void PlayMotion(int x, int y)
 void PlayDisplay()
 {
     DrawPlayFrame();
+    if (!hintWatch && AutoplayPending()) {
+        hintWatch = true;
+        glutTimerFunc(5, WatchAnswer, 0);
+    }
 }
 
 void PlayFallStep()
@@ -523,6 +544,7 @@ void ClearPlay()
     ended = false;
     checkPending = false;
     inHooks = false;
+    hintWatch = false;
     newGameWaiting = false;
     newGameHasDims = false;
     newGameKind = 0;

@@ -264,6 +264,48 @@ TEST_F(PlayOptionTest, TheAutoplayerPlaysAtItsPace)
     }
 }
 
+// The hint's deep pink (1, 0.2, 0.6): its edges, and its faces over the dark board.
+long Pink(const e2e::Image& img)
+{
+    long n = 0;
+    for (int y = 0; y < kSize; y++)
+        for (int x = 0; x < kSize; x++) {
+            e2e::Rgb c = img.At(x, y);
+            n += c.r >= 120 && c.g * 3 <= c.r && c.b * 4 >= c.r && c.b + 40 <= c.r;
+        }
+    return n;
+}
+
+// On a board where the hint comes from the search's thread, its answer is drawn when it
+// arrives, with no event after it: the space bar deals a new piece, whose search takes
+// a good part of a quarter of a second here, and the pause right after it stops the
+// clock's frames; the hint must still appear. Without -HINT nothing is pink.
+TEST_F(PlayOptionTest, TheWorkersHintIsDrawnWhenItArrives)
+{
+    for (bool hint : {true, false}) {
+        SCOPED_TRACE(hint ? "-HINT" : "without -HINT");
+        std::vector<std::string> args = {"-PLAY", "-NOFALL", "-DIM", "10", "10", "10", "24", "-MYPIECES", "1", "4"};
+        if (hint)
+            args.push_back("-HINT");
+        e2e::Game g;
+        ASSERT_NO_FATAL_FAILURE(StartGame(g, args));
+        Pause(1500);
+        g.X().Key(XK_space);
+        g.X().Key(XK_b);
+        g.X().Sync();
+        Pause(1500);
+        e2e::Image img = g.X().Capture(g.Win());
+        if (hint)
+            EXPECT_GT(Pink(img), 100);
+        else
+            EXPECT_EQ(Pink(img), 0);
+        if (HasFailure())
+            img.SavePng(hint ? "play_worker_hint.png" : "play_worker_nohint.png");
+        g.X().Key(XK_Escape);
+        ASSERT_TRUE(g.WaitExit());
+    }
+}
+
 TEST_F(PlayOptionTest, TheWindowCarriesItsClassIconAndProcess)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-PLAY", "-NOFALL"}));

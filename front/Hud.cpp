@@ -398,3 +398,56 @@ void ClearHud()
     preview.reset();
     previewKind = 0;
 }
+
+HudFont HudFontFor(int width, int height)
+{
+    Font font = FontFor(width, height);
+    return {font.face, font.line};
+}
+
+int HudTextWidth(const HudFont& font, const std::string& text)
+{
+    return Width({font.face, font.line}, text);
+}
+
+void HudText(const HudFont& font, int x, int y, const std::string& text)
+{
+    Text({font.face, font.line}, x, y, text);
+}
+
+void HudPanel(int x0, int y0, int x1, int y1)
+{
+    Panel(x0, y0, x1, y1);
+}
+
+void HudLight()
+{
+    Light();
+}
+
+void HudBright()
+{
+    Bright();
+}
+
+void DrawInWindowPixels(void (*draw)(int width, int height))
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, viewport[2], 0.0, viewport[3], -1000.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    draw(viewport[2], viewport[3]);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}

@@ -17,6 +17,7 @@
 #include "Ghost.h"
 #include "Hud.h"
 #include "LPiece.h"
+#include "Lessons.h"
 #include "Rotor.h"
 #include "SPiece.h"
 #include "Shared.h"
@@ -63,15 +64,11 @@ const int64_t kMaxPeriod = 2147483647;
 // pause and resume within one period never leaves two chains stepping the piece.
 int fallchain = 0;
 
-void ArmTimer()
-{
-    fallchain = static_cast<int>(static_cast<unsigned int>(fallchain) + 1u);
-    glutTimerFunc(FallPeriod(), Timer, fallchain);
-}
-
 // The piece has come to rest: lay it down, deal the next one, end a lost game.
 void LandPiece()
 {
+    if (LEARN && LessonLands())
+        return;  // the lesson keeps the piece where it rests
     gameon = dude->DonePiece();
     delete dude;
     dude = nullptr;  // a failed check while the next piece is built must find no piece
@@ -116,6 +113,12 @@ void PrintBanner()
 }
 
 }  // namespace
+
+void ArmTimer()
+{
+    fallchain = static_cast<int>(static_cast<unsigned int>(fallchain) + 1u);
+    glutTimerFunc(FallPeriod(), Timer, fallchain);
+}
 
 void DropPiece()
 {
@@ -227,6 +230,8 @@ const char* ReadOptions(int argc, char** argv)
         } else if (AutoplayOption(arg)) {
             if (const char* error = ReadAutoplayOption(argc, argv, i))
                 return error;
+        } else if (LearnOption(arg)) {
+            // -LEARN
         } else {
             std::cout << "\n"
                       << "The command line argument " << arg << " isn't recognized.\n"
@@ -330,6 +335,10 @@ void Idle()
 
 void Keyboard(unsigned char key, int, int)
 {
+    if (LEARN && LessonKey(key)) {
+        glutPostRedisplay();
+        return;
+    }
     if (gameon != 0) {
         if (key == 'p') {
             if (AUTOFALL) {
@@ -383,6 +392,10 @@ void Keyboard(unsigned char key, int, int)
 
 void SpecialKeyboard(int key, int, int)
 {
+    if (LEARN && LessonSpecialKey(key)) {
+        glutPostRedisplay();
+        return;
+    }
     if (key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12) {
         dude->Drop();
         gameon = dude->DonePiece();
@@ -538,10 +551,14 @@ void Display()
             DrawGhost(view.mask);
         if (HINT)
             DrawHint(view.mask);
+        if (LEARN)
+            DrawTarget(view.mask);
         glPopMatrix();
     }
     if (HUD)
         DrawHud();
+    if (LEARN)
+        DrawLessonPanel();
     glutSwapBuffers();
 }
 
@@ -568,7 +585,10 @@ int main(int argc, char** argv)
         for (int j = 0; j < 11; j++)
             mypieces[j] = j < 7 ? j + 1 : j + 2;
     }
-    dude = NewPiece(numpieces, mypieces);
+    if (LEARN)
+        StartLesson(1);  // its own board, piece and falling in place of the game's
+    else
+        dude = NewPiece(numpieces, mypieces);
     if (AUTOFALL)
         ArmTimer();
 

@@ -37,6 +37,8 @@ int StrToInt(char* changeme);
 // The fall period in milliseconds, as armed on the fall timer: 0 for a period below
 // 1 ms, 2147483647 for any period longer than that.
 unsigned int FallPeriod();
+// Arms the fall timer with the fall period; only the latest one armed acts.
+void ArmTimer();
 // The space bar's landing: drops the piece, lays it down, deals the next one, ends a lost game.
 void DropPiece();
 GenPiece* NewPiece(int numpieces, int* mypieces);

@@ -9,6 +9,7 @@
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
+#include "Lessons.h"
 #include "Main.h"
 #include "Rotor.h"
 #include "Stats.h"
@@ -85,4 +86,6 @@ void FreeGlobals()
     AUTOPLAY = -1;
     HINT = 0;
     ClearAutoplay();
+    LEARN = 0;
+    ClearLessons();
 }

@@ -45,7 +45,7 @@ std::vector<Lesson> MakeLessons()
     l.push_back({"Along axis 0",
                  {4, 2, 2, 6},
                  {12},
-                 1,
+                 3,
                  {{0, 1, 1, 0}},
                  {},
                  0,
@@ -58,7 +58,7 @@ std::vector<Lesson> MakeLessons()
     l.push_back({"Along axis 1",
                  {2, 5, 2, 6},
                  {12},
-                 1,
+                 3,
                  {{1, 0, 1, 0}},
                  {},
                  0,
@@ -70,7 +70,7 @@ std::vector<Lesson> MakeLessons()
     l.push_back({"Along axis 2",
                  {2, 2, 5, 6},
                  {12},
-                 1,
+                 3,
                  {{1, 1, 4, 0}},
                  {},
                  0,
@@ -95,7 +95,7 @@ std::vector<Lesson> MakeLessons()
     l.push_back({"A turn in a 3-D view",
                  {3, 3, 2, 6},
                  {8},
-                 4,
+                 5,
                  {{2, 2, 1, 0}, {2, 1, 1, 0}, {1, 1, 1, 0}, {0, 1, 1, 0}, {0, 0, 1, 0}},
                  {},
                  0,
@@ -392,21 +392,15 @@ struct Layout {
     int box[4];
 };
 
-// The panel sits at the bottom in the middle, between the HUD's lower corners.
+// The panel hangs from the middle of the window into the bottom views, under the
+// line where the views name their axes: there the views show the room above their
+// boards, empty while a lesson's piece lies in the board.
 Layout LayOut(int w, int h)
 {
     Layout out;
     out.font = HudFontFor(w, h);
     int pad = out.font.line / 2;
-    // Between the HUD's lower corners, whose widest text is the fall period; in a
-    // window too narrow for that, above them across the window.
-    int corner = HudTextWidth(out.font, "Fall: 88.888 s") + 2 * 8;
-    int width = std::min(w - 2 * corner, 660);
-    int bottom = 8;
-    if (width < 26 * out.font.line) {
-        width = w - 2 * 8;
-        bottom = 8 + 2 * out.font.line + 4;
-    }
+    int width = std::min(w - 2 * 8, 660);
     int textWidth = width - 2 * pad;
     bool firstBright = false;
     std::vector<std::string> text = PanelText(&firstBright);
@@ -420,8 +414,8 @@ Layout LayOut(int w, int h)
     int height = static_cast<int>(out.lines.size()) * out.font.line + 2 * pad;
     out.box[0] = (w - width) / 2;
     out.box[2] = out.box[0] + width;
-    out.box[1] = bottom;
-    out.box[3] = out.box[1] + height;
+    out.box[3] = h / 2 - 8 - out.font.line - 4;
+    out.box[1] = out.box[3] - height;
     return out;
 }
 

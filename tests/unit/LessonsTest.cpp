@@ -320,8 +320,9 @@ TEST_F(LessonsTest, ThePanelsTextFitsItsBox)
                        *std::max_element(xs.begin(), xs.end()), *std::max_element(ys.begin(), ys.end())};
             EXPECT_GE(box.x0, 0);
             EXPECT_LE(box.x1, size);
-            EXPECT_GE(box.y0, 0);
-            EXPECT_LE(box.y1, 0.45 * size) << "the panel covers too much of the views";
+            EXPECT_GE(box.y0, 0.1 * size) << "the panel reaches the floors of the bottom views";
+            // A line of the HUD's type, 8 pixels under the middle, is left to the views.
+            EXPECT_LT(box.y1, size / 2 - 8 - HudFontFor(size, size).line) << "the panel covers the axes' line";
             int texts = 0;
             for (const auto& c : panel) {
                 if (!isText(c))

@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 
@@ -13,10 +14,9 @@
 #include "Hud.h"
 #include "Hyper.h"
 #include "Main.h"
+#include "Camera.h"
 #include "Marks.h"
-#include "Rotor.h"
-#include "Shared.h"
-#include "Stats.h"
+#include "Play.h"
 
 int LEARN = 0;
 
@@ -171,10 +171,10 @@ bool brief = false;       // the panel down to the title and the keys
 const char* note = "";    // why the lesson starts again
 int layersDone = 0;       // layers removed in this lesson
 int timerChain = 0;       // only the latest verdict timer acts
-bool saved = false;       // the command line's settings below are kept
+// The command line's board, kinds and ghost, for the real game after the lessons.
+int userDims[4] = {0, 0, 0, 0};
+std::vector<int> userKinds;
 int userGhost = 0;
-int userFallsec = 0;
-int userFallusec = 0;
 
 // Yellow boxes: the ghost is white, the hint pink, and no kind of the target
 // lessons is yellow.
@@ -182,29 +182,44 @@ const MarkLook kTargetLook = {1.0f, 0.9f, 0.1f, 0.25f, 1.0f};
 
 void VerdictTimer(int value);
 
-// Each view turned so that the fall axis points up and the game's axis 0 to the
-// right where the view shows them, then tilted to show its third axis.
+// m = r * m, column-major 4 x 4, r a turn of degrees about the unit axis (x, y, z).
+void TurnBefore(float* m, double degrees, double x, double y, double z)
+{
+    double a = degrees * M_PI / 180.0;
+    double c = std::cos(a), sn = std::sin(a), t = 1.0 - c;
+    double r[9] = {t * x * x + c,      t * x * y + sn * z, t * x * z - sn * y,
+                   t * x * y - sn * z, t * y * y + c,      t * y * z + sn * x,
+                   t * x * z + sn * y, t * y * z - sn * x, t * z * z + c};
+    float out[16];
+    for (int col = 0; col < 4; col++)
+        for (int row = 0; row < 4; row++) {
+            double v = m[col * 4 + row];
+            if (row < 3) {
+                v = 0;
+                for (int k = 0; k < 3; k++)
+                    v += r[k * 3 + row] * m[col * 4 + k];
+            }
+            out[col * 4 + row] = static_cast<float>(v);
+        }
+    std::copy(out, out + 16, m);
+}
+
+// Each view turned so that the fall axis points up and axis 0 to the right where
+// the view shows them, then tilted to show its third axis; "v" comes back here.
 void TiltViews()
 {
+    const double root = std::sqrt(0.5);
     static const struct {
         int quad;
-        float angle, x, y, z;
-    } kBase[4] = {{1, 0.0f, 0.0f, 0.0f, 1.0f},
-                  {0, 180.0f, 1.0f, 1.0f, 0.0f},
-                  {2, 0.0f, 0.0f, 0.0f, 1.0f},
-                  {3, -90.0f, 1.0f, 0.0f, 0.0f}};
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+        double angle, x, y, z;
+    } kBase[4] = {{1, 0.0, 0.0, 0.0, 1.0}, {0, 180.0, root, root, 0.0}, {2, 0.0, 0.0, 0.0, 1.0}, {3, -90.0, 1.0, 0.0, 0.0}};
     for (const auto& b : kBase) {
-        glLoadIdentity();
-        glRotatef(20.0f, 1.0f, 0.0f, 0.0f);
-        glRotatef(-30.0f, 0.0f, 1.0f, 0.0f);
-        glRotatef(b.angle, b.x, b.y, b.z);
-        float m[16];
-        getmatrix(m);
-        quadrant[b.quad]->SetOrientation(m);
+        float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        TurnBefore(m, b.angle, b.x, b.y, b.z);
+        TurnBefore(m, -30.0, 0.0, 1.0, 0.0);
+        TurnBefore(m, 20.0, 1.0, 0.0, 0.0);
+        SetCameraStart(b.quad, m);
     }
-    glPopMatrix();
 }
 
 void ArmVerdict()
@@ -217,6 +232,10 @@ void VerdictTimer(int value)
 {
     if (value != timerChain)
         return;
+    if (PlayPaused()) {
+        ArmVerdict();  // the verdict waits for the end of the pause
+        return;
+    }
     if (state == State::kPassed)
         StartLesson(current + 1);
     else if (state == State::kMissed)
@@ -224,22 +243,15 @@ void VerdictTimer(int value)
     glutPostRedisplay();
 }
 
-// The board, pile and piece of lesson n in place of whatever was there.
+// The lesson's game in place of whatever was there: a new game on its board with its
+// first kind, its pile and its piece lowered into the board.
 void BuildLesson(const Lesson& l)
 {
-    delete dude;
-    dude = nullptr;
-    delete board;
-    board = nullptr;
-    delete[] DIM;
-    DIM = nullptr;
-    delete[] LEN;
-    LEN = nullptr;
-    delete[] botcorner;
-    botcorner = nullptr;
-    for (int a = 0; a < 4; a++)
-        dims[a] = l.dim[a];
-    InitBoard();
+    delete[] mypieces;
+    numpieces = static_cast<int>(l.kinds.size());
+    mypieces = new int[numpieces];
+    std::copy(l.kinds.begin(), l.kinds.end(), mypieces);
+    NewGame(l.dim, l.kinds.front(), true);
 
     if (!l.pile.empty()) {
         std::vector<Hyper*> cells;
@@ -256,15 +268,20 @@ void BuildLesson(const Lesson& l)
         }
         board->DonePiece(cells.data(), static_cast<int>(cells.size()));
     }
-
-    delete[] mypieces;
-    numpieces = static_cast<int>(l.kinds.size());
-    mypieces = new int[numpieces];
-    std::copy(l.kinds.begin(), l.kinds.end(), mypieces);
-    ClearDeck();
-    dude = NewPiece(numpieces, mypieces);
     for (int i = 0; i < l.lower; i++)
         dude->Translate(3, -1);
+}
+
+// After the last lesson: a real game on the command line's board with its kinds.
+void RealGame()
+{
+    LEARN = 0;
+    GHOST = userGhost;
+    delete[] mypieces;
+    numpieces = static_cast<int>(userKinds.size());
+    mypieces = new int[numpieces];
+    std::copy(userKinds.begin(), userKinds.end(), mypieces);
+    NewGame(userDims, 0, true);
 }
 
 bool OnTarget(const int (*cells)[4], int n, const std::vector<LessonCell>& target)
@@ -313,6 +330,7 @@ void Verdict(State s, const char* why)
     if (s == State::kPassed)
         std::cout << "Lesson " << current << " passed" << std::endl;
     ArmVerdict();
+    glutPostRedisplay();
 }
 
 // The panel's text for its state.
@@ -323,8 +341,9 @@ std::vector<std::string> PanelText(bool* firstBright)
     if (state == State::kDone)
         return {"You are ready",
                 "That was the whole game: moves along four axes, turns, the drop and full layers. "
-                "For a real game start vierfall -PLAY, or Vierfall from the menu of programs.",
-                "Escape: leave"};
+                "Enter starts a real game here; later, start vierfall -PLAY or Vierfall from "
+                "the menu of programs.",
+                "Enter: a real game   Escape: leave"};
     const Lesson& l = all[static_cast<size_t>(current - 1)];
     std::string title = "Lesson " + std::to_string(current) + ": " + l.title;
     if (state == State::kPassed)
@@ -455,19 +474,21 @@ int LearnOption(const char* arg)
     if (std::strcmp(arg, "-LEARN") != 0)
         return 0;
     LEARN = 1;
-    ReadViewOption("-HUD");
+    PlayOn();
     return 1;
+}
+
+void StartLessons()
+{
+    std::copy(dims, dims + 4, userDims);
+    userKinds.assign(mypieces, mypieces + numpieces);
+    userGhost = GHOST;
+    TiltViews();
+    StartLesson(1);
 }
 
 void StartLesson(int n)
 {
-    if (!saved) {
-        saved = true;
-        userGhost = GHOST;
-        userFallsec = fallsec;
-        userFallusec = fallusec;
-        TiltViews();
-    }
     timerChain++;  // a verdict still waiting is forgotten
     const std::vector<Lesson>& all = Lessons();
     if (n > static_cast<int>(all.size())) {
@@ -484,12 +505,8 @@ void StartLesson(int n)
     brief = false;
     note = "";
     layersDone = 0;
-    numremoved = 0;
-    fallsec = userFallsec;
-    fallusec = userFallusec;
-    GHOST = userGhost || l.fall;
-    ClearStats();
     BuildLesson(l);
+    GHOST = l.fall;
     std::cout << "Lesson " << current << ": " << l.title << std::endl;
     AUTOFALL = l.fall;
     if (AUTOFALL)
@@ -516,8 +533,11 @@ bool LessonKey(unsigned char key)
 {
     if (key == 27)
         return false;  // Escape leaves, as in every game
-    if (state == State::kDone)
+    if (state == State::kDone) {
+        if (key == 13)
+            RealGame();
         return true;
+    }
     if (key == '\t') {
         StartLesson(current + 1);
         return true;
@@ -614,8 +634,7 @@ void ClearLessons()
     note = "";
     layersDone = 0;
     timerChain++;
-    saved = false;
+    std::fill(userDims, userDims + 4, 0);
+    userKinds.clear();
     userGhost = 0;
-    userFallsec = 0;
-    userFallusec = 0;
 }

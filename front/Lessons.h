@@ -30,12 +30,16 @@ struct Lesson {
 
 const std::vector<Lesson>& Lessons();
 
-// 1 when arg is -LEARN, which also turns on the HUD.
+// 1 when arg is -LEARN, which also turns on -PLAY: the lessons are played under its rules.
 int LearnOption(const char* arg);
+// From -PLAY's start: keeps the command line's board and kinds for the real game after
+// the lessons, turns the views to show three axes each, and starts lesson 1.
+void StartLessons();
 
-// Starts lesson n (1 to Lessons().size()): its board, pile and piece in place of the
-// game's, falling on or off, and "Lesson n: <title>" on standard output. Past the
-// last lesson: "You are ready", and the game waits for Escape.
+// Starts lesson n (1 to Lessons().size()): a new game (quietly, -PLAY's NewGame) on
+// its board with its pile and piece, falling on or off, and "Lesson n: <title>" on
+// standard output. Past the last lesson: "You are ready", and the game waits for Enter
+// (a real game on the command line's board) or Escape.
 void StartLesson(int n);
 // The lesson being played (1 ...), one past the last once all are done.
 int CurrentLesson();
@@ -44,8 +48,9 @@ bool LessonsDone();
 // next start; the piece's keys then do nothing.
 bool LessonWaiting();
 
-// From the keyboard callbacks, before the game's own keys: true when the lessons
-// took the key (Tab, BackSpace, F1 to F12, any key but Escape while a verdict shows).
+// From the keyboard callbacks, before -PLAY's and the game's own keys: true when the
+// lessons took the key (Tab, BackSpace, F1 to F12, any key but Escape while a verdict
+// shows, Enter after the last lesson).
 bool LessonKey(unsigned char key);
 bool LessonSpecialKey(int key);
 // From the landing, before the cells go to the board: checks the resting place

@@ -16,6 +16,7 @@
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
+#include "Play.h"
 #include "LPiece.h"
 #include "Lessons.h"
 #include "Rotor.h"
@@ -69,6 +70,8 @@ void LandPiece()
 {
     if (LEARN && LessonLands())
         return;  // the lesson keeps the piece where it rests
+    if (PLAY)
+        PlayLanding();
     gameon = dude->DonePiece();
     delete dude;
     dude = nullptr;  // a failed check while the next piece is built must find no piece
@@ -118,6 +121,15 @@ void ArmTimer()
 {
     fallchain = static_cast<int>(static_cast<unsigned int>(fallchain) + 1u);
     glutTimerFunc(FallPeriod(), Timer, fallchain);
+}
+
+void TogglePause()
+{
+    gameon = -gameon;
+    if (STATS)
+        TickClock();
+    if (gameon != 0 && AUTOFALL)
+        ArmTimer();
 }
 
 void DropPiece()
@@ -227,6 +239,8 @@ const char* ReadOptions(int argc, char** argv)
             SHADEUNDER = 1;
         } else if (ReadViewOption(arg)) {
             // -HUD, -GHOST
+        } else if (ReadPlayOption(arg)) {
+            // -PLAY
         } else if (AutoplayOption(arg)) {
             if (const char* error = ReadAutoplayOption(argc, argv, i))
                 return error;
@@ -242,11 +256,18 @@ const char* ReadOptions(int argc, char** argv)
     return nullptr;
 }
 
-void EndGame(int endState)
+void PrintClosingLines()
 {
     std::cout << (gameon == 0 ? "Game Over, Man!" : "Thanks for playing") << std::endl;
     if (STATS)
         PrintSummary();
+}
+
+void EndGame(int endState)
+{
+    if (PLAY)
+        PlayEnding();
+    PrintClosingLines();
     delete[] LEN;
     LEN = nullptr;
     delete board;
@@ -307,6 +328,8 @@ void Timer(int callValue)
     if (!dude->Translate(3, -1))
         LandPiece();
     ArmTimer();
+    if (PLAY)
+        PlayFallStep();
 }
 
 void Idle()
@@ -339,6 +362,8 @@ void Keyboard(unsigned char key, int, int)
         glutPostRedisplay();
         return;
     }
+    if (PLAY && PlayKey(key))
+        return;
     if (gameon != 0) {
         if (key == 'p') {
             if (AUTOFALL) {
@@ -396,6 +421,8 @@ void SpecialKeyboard(int key, int, int)
         glutPostRedisplay();
         return;
     }
+    if (PLAY && PlaySpecialKey(key))
+        return;
     if (key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12) {
         dude->Drop();
         gameon = dude->DonePiece();
@@ -444,6 +471,10 @@ int MyQuad(int getx, int gety)
 
 void Mouse(int button, int state, int x, int y)
 {
+    if (PLAY) {
+        PlayMouse(button, state, x, y);
+        return;
+    }
     for (int q = 0; q < 4; q++)
         quadrant[q]->CurrentMousePosition(x, y);
     int mods = glutGetModifiers();
@@ -484,11 +515,7 @@ void Mouse(int button, int state, int x, int y)
         } else if (button == GLUT_RIGHT_BUTTON) {
             quadrant[MyQuad(x, y)]->MouseRightDown();
         } else if (button == GLUT_MIDDLE_BUTTON) {
-            gameon = -gameon;
-            if (STATS)
-                TickClock();
-            if (gameon != 0 && AUTOFALL)
-                ArmTimer();
+            TogglePause();
         }
     }
     glutPostRedisplay();
@@ -496,6 +523,10 @@ void Mouse(int button, int state, int x, int y)
 
 void MouseMotion(int x, int y)
 {
+    if (PLAY) {
+        PlayMotion(x, y);
+        return;
+    }
     for (int q = 0; q < 4; q++)
         quadrant[q]->CurrentMousePosition(x, y);
 }
@@ -508,6 +539,10 @@ void Reshape(int width, int height)
 
 void Display()
 {
+    if (PLAY) {
+        PlayDisplay();
+        return;
+    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-5.01, 5.01, -5.01, 5.01, -5.01, 5.01);
@@ -551,14 +586,10 @@ void Display()
             DrawGhost(view.mask);
         if (HINT)
             DrawHint(view.mask);
-        if (LEARN)
-            DrawTarget(view.mask);
         glPopMatrix();
     }
     if (HUD)
         DrawHud();
-    if (LEARN)
-        DrawLessonPanel();
     glutSwapBuffers();
 }
 
@@ -585,10 +616,7 @@ int main(int argc, char** argv)
         for (int j = 0; j < 11; j++)
             mypieces[j] = j < 7 ? j + 1 : j + 2;
     }
-    if (LEARN)
-        StartLesson(1);  // its own board, piece and falling in place of the game's
-    else
-        dude = NewPiece(numpieces, mypieces);
+    dude = NewPiece(numpieces, mypieces);
     if (AUTOFALL)
         ArmTimer();
 
@@ -601,6 +629,8 @@ int main(int argc, char** argv)
     glutIdleFunc(Idle);
     glutReshapeFunc(Reshape);
     glutCloseFunc(CloseWindow);
+    if (PLAY)
+        StartPlay();
     glutMainLoop();
     return 0;
 }

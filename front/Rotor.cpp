@@ -116,9 +116,3 @@ void Rotor::ShiftUp()
 {
     isShiftDown = 0;
 }
-
-void Rotor::SetOrientation(const float* m)
-{
-    for (int i = 0; i < 16; i++)
-        aff[i] = m[i];
-}

@@ -20,8 +20,6 @@ public:
     int MouseRightUp();  // returns isMouseLeftDown
     void ShiftDown();
     void ShiftUp();
-    // Takes m[0 .. 15] (a modelview matrix in GL's order) as the orientation.
-    void SetOrientation(const float* m);
 
 private:
     friend struct Inspect;  // read-only access for the unit tests

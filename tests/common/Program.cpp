@@ -11,6 +11,7 @@
 #include "Hud.h"
 #include "Lessons.h"
 #include "Main.h"
+#include "Play.h"
 #include "Rotor.h"
 #include "Stats.h"
 
@@ -88,4 +89,5 @@ void FreeGlobals()
     ClearAutoplay();
     LEARN = 0;
     ClearLessons();
+    ClearPlay();
 }

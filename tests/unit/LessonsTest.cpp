@@ -236,9 +236,9 @@ TEST_F(LessonsTest, TabBackSpaceAndF1)
     EXPECT_TRUE(fakegl::Timers().empty() || RunVerdictTimer().empty()) << "the old verdict still acts";
 }
 
-// The frame of a lesson is the frame without -LEARN plus the target's marks after the
-// board in each of the four views, in a look that is neither the ghost's nor the
-// hint's, and the panel after the HUD.
+// The frame of a lesson is the frame without -LEARN plus, in each of the four views,
+// the target's marks after the board and before the piece (which nothing covers), in a
+// look that is neither the ghost's nor the hint's; and the panel after the HUD.
 TEST_F(LessonsTest, TheTargetIsDrawnInEveryViewAfterTheBoard)
 {
     GoTo(7);
@@ -253,30 +253,49 @@ TEST_F(LessonsTest, TheTargetIsDrawnInEveryViewAfterTheBoard)
     int cells[5][4];
     for (size_t i = 0; i < l.target.size(); i++)
         std::copy(l.target[i].begin(), l.target[i].end(), cells[i]);
-    const int masks[4] = {7, 11, 13, 14};
-    draw::Seq want;
+    auto same = [](const Calls& got, size_t at, const Calls& want) {
+        if (at + want.size() > got.size())
+            return false;
+        for (size_t i = 0; i < want.size(); i++)
+            if (got[at + i].name != want[i].name || got[at + i].args != want[i].args)
+                return false;
+        return true;
+    };
+    // Where each view starts and ends in the frame: its push and pop of the matrix.
+    std::vector<std::pair<size_t, size_t>> views;
     int depth = 0;
-    int pops = 0;
-    for (const auto& c : plain) {
-        if (c.name == "glPushMatrix")
-            depth++;
-        if (c.name == "glPopMatrix" && --depth == 0) {
-            if (pops >= 1 && pops <= 4) {
-                Calls marks = draw::Record([&] { DrawTarget(masks[pops - 1]); });
-                Calls same = draw::Record([&] {
-                    DrawMarks(cells, static_cast<int>(l.target.size()), masks[pops - 1], {1.0f, 0.9f, 0.1f, 0.25f, 1.0f});
-                });
-                EXPECT_TRUE(draw::SameCalls(marks, same));
-                EXPECT_FALSE(marks.empty()) << "mask " << masks[pops - 1];
-                want.Append(marks);
-            }
-            pops++;
-        }
-        if (c.name == "glutSwapBuffers")
-            want.Append(panel);
-        want.Add(c.name, c.args);
+    for (size_t i = 0; i < learn.size(); i++) {
+        if (learn[i].name == "glPushMatrix" && depth++ == 0)
+            views.push_back({i, 0});
+        if (learn[i].name == "glPopMatrix" && --depth == 0)
+            views.back().second = i;
     }
-    EXPECT_TRUE(draw::SameCalls(learn, want.Get()));
+    ASSERT_GE(views.size(), 4u);
+    Calls rest;  // the frame without the marks and the panel
+    size_t i = 0;
+    const int masks[4] = {7, 11, 13, 14};
+    for (int v = 0; v < 4; v++) {
+        SCOPED_TRACE("mask " + std::to_string(masks[v]));
+        Calls marks = draw::Record([&] { DrawTarget(masks[v]); });
+        EXPECT_TRUE(draw::SameCalls(marks, draw::Record([&] {
+            DrawMarks(cells, static_cast<int>(l.target.size()), masks[v], {1.0f, 0.9f, 0.1f, 0.25f, 1.0f});
+        })));
+        ASSERT_FALSE(marks.empty());
+        size_t at = views[static_cast<size_t>(v)].first;
+        while (at < views[static_cast<size_t>(v)].second && !same(learn, at, marks))
+            at++;
+        ASSERT_LT(at, views[static_cast<size_t>(v)].second) << "no target in the view";
+        EXPECT_GT(views[static_cast<size_t>(v)].second - (at + marks.size()), 100u) << "the piece is not drawn after it";
+        rest.insert(rest.end(), learn.begin() + static_cast<long>(i), learn.begin() + static_cast<long>(at));
+        i = at + marks.size();
+    }
+    size_t at = i;
+    while (at < learn.size() && !same(learn, at, panel))
+        at++;
+    ASSERT_LT(at, learn.size()) << "no panel";
+    rest.insert(rest.end(), learn.begin() + static_cast<long>(i), learn.begin() + static_cast<long>(at));
+    rest.insert(rest.end(), learn.begin() + static_cast<long>(at + panel.size()), learn.end());
+    EXPECT_TRUE(draw::SameCalls(rest, plain));
 
     // Not the ghost's look (white), nor the hint's (pink).
     Calls ghost = draw::Record([] { DrawGhost(11); });
@@ -287,7 +306,7 @@ TEST_F(LessonsTest, TheTargetIsDrawnInEveryViewAfterTheBoard)
 }
 
 // Every text of the panel lies inside its box, the box inside the window's lower
-// half and clear of the HUD's texts, in each state of each lesson, in windows of 985
+// half and clear of the frame's other texts (the HUD, the names of the views' axes), in each state of each lesson, in windows of 985
 // and 500 pixels.
 TEST_F(LessonsTest, ThePanelsTextFitsItsBox)
 {
@@ -332,13 +351,21 @@ TEST_F(LessonsTest, ThePanelsTextFitsItsBox)
                 EXPECT_TRUE(t.x0 > box.x0 && t.x1 < box.x1 && t.y0 > box.y0 && t.y1 < box.y1) << c.name;
             }
             EXPECT_GE(texts, 2);
-            for (const auto& c : draw::Record(DrawHud)) {
-                if (!isText(c))
+            std::set<std::string> own;
+            for (const auto& c : panel)
+                if (isText(c))
+                    own.insert(c.name);
+            // Every other text of the frame: the HUD's, the names of the views' axes.
+            int others = 0;
+            for (const auto& c : draw::Record(Display)) {
+                if (!isText(c) || own.count(c.name))
                     continue;
+                others++;
                 Box t = textBox(c);
                 EXPECT_TRUE(t.x1 < box.x0 || t.x0 > box.x1 || t.y1 < box.y0 || t.y0 > box.y1)
                     << "the panel covers the HUD's " << c.name;
             }
+            EXPECT_GT(others, 8);
         };
         for (int n = 1; n <= Count(); n++) {
             StartLesson(n);

@@ -12,6 +12,7 @@
 #include "Deck.h"
 #include "GenPiece.h"
 #include "Ghost.h"
+#include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
 #include "Stats.h"
@@ -165,7 +166,7 @@ void Corners(const Font& font, int w, int h)
     Text(font, kMargin, kMargin, "Time: " + ClockText(PlayedMillis()));
 
     std::string fall = "Fall: " + FallText();
-    std::string keys = PLAY ? (help ? "? or F1: hide keys" : "? or F1: keys") : (help ? "?: hide keys" : "?: keys");
+    std::string keys = PLAY && !LEARN ? (help ? "? or F1: hide keys" : "? or F1: keys") : (help ? "?: hide keys" : "?: keys");
     Text(font, w - kMargin - Width(font, fall), kMargin + font.line, fall);
     Text(font, w - kMargin - Width(font, keys), kMargin, keys);
 
@@ -317,6 +318,31 @@ const char* const kPlayWhat[] = {
 };
 const int kPlayLines = sizeof kPlayKeys / sizeof *kPlayKeys;
 static_assert(sizeof kPlayKeys == sizeof kPlayWhat, "one action for every key");
+
+// The chart of -LEARN: -PLAY's, with the lessons' own keys.
+void LessonsChart(const Font& font, int w, int h)
+{
+    std::vector<const char*> keys;
+    std::vector<const char*> what;
+    for (int i = 0; i < kPlayLines; i++) {
+        std::string key = kPlayKeys[i];
+        if (key == "? or F1") {
+            keys.push_back("?");
+            what.push_back("show, hide this chart (the lesson waits)");
+        } else if (key == "Enter or n") {
+            keys.push_back("Enter");
+            what.push_back("after the last lesson: a real game");
+        } else {
+            keys.push_back(kPlayKeys[i]);
+            what.push_back(kPlayWhat[i]);
+        }
+        if (key == "Escape") {
+            keys.insert(keys.end(), {"Tab", "BackSpace", "F1"});
+            what.insert(what.end(), {"skip to the next lesson", "start the lesson again", "the lesson's text again"});
+        }
+    }
+    Chart(font, w, h, keys.data(), what.data(), static_cast<int>(keys.size()));
+}
 
 // Rows of columns centred in the window on a panel: each column left-aligned under
 // the widest of its cells, a row of one cell centred; bright rows as told.
@@ -481,6 +507,8 @@ void DrawHud()
         PlayGameOverScreen(font, w, h);
     else if (gameon == 0)
         GameOver(font, w, h);
+    else if (help && LEARN)
+        LessonsChart(font, w, h);
     else if (help && PLAY)
         Chart(font, w, h, kPlayKeys, kPlayWhat, kPlayLines);
     else if (help)

@@ -236,6 +236,33 @@ TEST_F(LessonsTest, TabBackSpaceAndF1)
     EXPECT_TRUE(fakegl::Timers().empty() || RunVerdictTimer().empty()) << "the old verdict still acts";
 }
 
+// "?" shows -PLAY's chart with the lessons' keys; after the last lesson Enter starts a
+// real game on the command line's board with its kinds, the lessons over.
+TEST_F(LessonsTest, TheChartHasTheLessonsKeysAndEnterStartsARealGame)
+{
+    std::string out = StartUp({"-LEARN", "-DIM", "3", "3", "3", "8", "-MYPIECES", "2", "4", "5"});
+    ASSERT_NE(out.find(Started(1)), std::string::npos) << out;
+    Press("?");
+    fakegl::ClearCalls();
+    Display();
+    std::vector<std::string> texts = fakegl::Texts();
+    for (const char* key : {"Tab", "BackSpace", "F1", "?"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), key), texts.end()) << key;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "? or F1"), texts.end());
+    Press("?");
+    StartLesson(Count() + 1);
+    EXPECT_EQ(Press("\r"), "");
+    EXPECT_EQ(LEARN, 0);
+    for (int a = 0; a < 4; a++)
+        EXPECT_EQ(DIM[a], (std::vector<int>{3, 3, 3, 8})[static_cast<size_t>(a)]);
+    EXPECT_EQ(numpieces, 2);
+    int kind = KindOf(dude);
+    EXPECT_TRUE(kind == 4 || kind == 5) << kind;
+    EXPECT_EQ(AUTOFALL, 1);
+    EXPECT_EQ(GHOST, 1);
+    EXPECT_EQ(Press("\t"), "") << "Tab after the lessons";
+}
+
 // The frame of a lesson is the frame without -LEARN plus, in each of the four views,
 // the target's marks after the board and before the piece (which nothing covers), in a
 // look that is neither the ghost's nor the hint's; and the panel after the HUD.
@@ -295,7 +322,19 @@ TEST_F(LessonsTest, TheTargetIsDrawnInEveryViewAfterTheBoard)
     ASSERT_LT(at, learn.size()) << "no panel";
     rest.insert(rest.end(), learn.begin() + static_cast<long>(i), learn.begin() + static_cast<long>(at));
     rest.insert(rest.end(), learn.begin() + static_cast<long>(at + panel.size()), learn.end());
-    EXPECT_TRUE(draw::SameCalls(rest, plain));
+    // Only the HUD's note of the chart's keys differs: F1 is the lesson's text.
+    auto withoutKeysNote = [](const Calls& calls) {
+        Calls out;
+        for (const auto& c : calls) {
+            if (c.name == "glutBitmapString:?: keys" || c.name == "glutBitmapString:? or F1: keys") {
+                out.pop_back();  // its raster position
+                continue;
+            }
+            out.push_back(c);
+        }
+        return out;
+    };
+    EXPECT_TRUE(draw::SameCalls(withoutKeysNote(rest), withoutKeysNote(plain)));
 
     // Not the ghost's look (white), nor the hint's (pink).
     Calls ghost = draw::Record([] { DrawGhost(11); });

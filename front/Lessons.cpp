@@ -614,8 +614,8 @@ void DrawTarget(int axes)
 
 void DrawLessonPanel()
 {
-    if (current < 1)
-        return;
+    if (current < 1 || HelpShown())
+        return;  // the chart of keys covers the middle of the window
     DrawInWindowPixels(DrawPanel);
 }
 

@@ -60,7 +60,8 @@ bool LessonLands();
 
 // The target in the view with mask axes, after the board.
 void DrawTarget(int axes);
-// The lesson's panel, in window pixels over the finished frame.
+// The lesson's panel, in window pixels over the finished frame; nothing while the
+// chart of keys is shown.
 void DrawLessonPanel();
 
 // The panel's lines as drawn for a window of this size, and its box (x0, y0, x1, y1

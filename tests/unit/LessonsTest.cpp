@@ -249,7 +249,9 @@ TEST_F(LessonsTest, TheChartHasTheLessonsKeysAndEnterStartsARealGame)
     for (const char* key : {"Tab", "BackSpace", "F1", "?"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), key), texts.end()) << key;
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "? or F1"), texts.end());
+    EXPECT_TRUE(draw::Record(DrawLessonPanel).empty()) << "the panel over the chart";
     Press("?");
+    EXPECT_FALSE(draw::Record(DrawLessonPanel).empty());
     StartLesson(Count() + 1);
     EXPECT_EQ(Press("\r"), "");
     EXPECT_EQ(LEARN, 0);

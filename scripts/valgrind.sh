@@ -5,7 +5,8 @@
 # function keys, views turned and resized, a pause; one game ends with Escape, one
 # is lost, and one is lost with -HUD -GHOST and left from the game-over screen; in a
 # fourth the game plays itself with -AUTOPLAY 0 -HINT on a 2 x 2 x 1 board, keys in
-# between, and ends with Escape. Each must end with status 0, its one closing line
+# between, and ends with Escape; a fifth goes through the lessons of -LEARN into a
+# real game. Each must end with status 0, its one closing line
 # (with -HUD or -AUTOPLAY followed by the summary line), 0 errors and 0 bytes
 # definitely or indirectly lost. A last game ends in a failed check: a function key
 # deals a kind too wide for its board, and it must end with status 1, the one error
@@ -138,6 +139,13 @@ play hud "Layers removed: *, level: 0, pieces: 4, time: *" "-HUD -GHOST -DIM 1 1
 play autoplay "Layers removed: [1-9]*, level: *, pieces: *, time: *" \
   "-AUTOPLAY 0 -HINT -DIM 2 2 1 4 -MYPIECES 2 12 11 -NOFALL" \
   wait:6 6 space click:2 wait:1 click:2 size:300x300 size:400x400 wait:4 Escape
+
+# The lessons: two passed by their keys, a drop off the target, BackSpace, F1, Tab on
+# to the last lesson's game with two drops, Tab to "You are ready", Enter for a real
+# game on the default board, a drop, Escape; the summary line follows the closing line.
+play learn "Layers removed: *, level: *, pieces: *, time: *" "-LEARN" \
+  4 4 space wait:2 2 2 space wait:2 Tab Tab space wait:2 BackSpace F1 Tab Tab Tab Tab space space \
+  Tab Return space Escape
 
 play failed "***Error: Piece doesn't fit on board" "-DIM 2 2 1 6 -MYPIECES 2 12 11 -NOFALL" \
   space q space F11 F8

@@ -4,7 +4,7 @@
 # validators; the icons are as large as their directories say; the manual page names
 # every option of the README and the program's own bound of -DIM; the installed program,
 # started by the menu entry's command, opens its window in a virtual X server and ends
-# with Escape; make uninstall with the same variables leaves no file behind.
+# with Escape, and so does its action Learn to play, from the first lesson; make uninstall with the same variables leaves no file behind.
 # Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
 set -uo pipefail
 . "$(dirname "$0")/../../scripts/common.sh"
@@ -53,9 +53,13 @@ icons_sized() {
 check "each icon is as large as its directory says" icons_sized
 
 # The menu entry starts the program by name, from the PATH, as a desktop does.
-exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+# The menu entry's own command, and its action "Learn to play" (the lessons of -LEARN).
+exec_line=$(awk '/^\[/ { group = $0 } group == "[Desktop Entry]" && sub(/^Exec=/, "")' "$desktop")
+learn_line=$(awk '/^\[/ { group = $0 } group == "[Desktop Action learn]" && sub(/^Exec=/, "")' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 check "the menu entry's command is the program's name, without a path" test "$exec_line" = vierfall
+check "the menu entry's action Learn to play runs the program by name with -LEARN" \
+  test "$learn_line" = "vierfall -LEARN"
 check "the menu entry's icon is the installed icon's name" \
   test -f "$stage/usr/share/icons/hicolor/48x48/apps/$icon_name.png"
 
@@ -98,6 +102,24 @@ play_and_quit() {
     { echo "status $status, last line: $last"; cat "$tmp/stderr"; return 1; }
 }
 check "the installed program opens its window and ends with Escape" play_and_quit
+
+# The action's command: the first lesson starts, and Escape leaves it with the closing
+# line and the summary line.
+learn_and_quit() {
+  # shellcheck disable=SC2086  # the action's command is the program and its option
+  PATH="$stage/usr/games:$PATH" GAME_PROGRAM=${learn_line%% *} launch_game "$tmp" install-test ${learn_line#* } ||
+    return 1
+  xdotool mousemove --window "$GAME_WIN" 492 492 windowfocus --sync "$GAME_WIN"
+  sleep 0.5
+  xdotool key Escape
+  local status=0
+  wait_exit "$GAME_PID" 20 || status=$?
+  local out
+  out=$(sed -n '/^Lesson 1: /,$p' "$tmp/stdout")
+  [ "$status" -eq 0 ] && [[ $out =~ ^"Lesson 1: Along axis 0"$'\n'"Thanks for playing"$'\n'"Layers removed: 0, " ]] ||
+    { echo "status $status, output from the first lesson on: $out"; cat "$tmp/stderr"; return 1; }
+}
+check "the menu entry's action starts the first lesson and ends with Escape" learn_and_quit
 
 check "make uninstall with the same PREFIX and DESTDIR" \
   make -s -C "$ROOT" uninstall PREFIX=/usr DESTDIR="$stage"

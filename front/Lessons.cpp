@@ -333,11 +333,10 @@ void Verdict(State s, const char* why)
     glutPostRedisplay();
 }
 
-// The panel's text for its state.
-std::vector<std::string> PanelText(bool* firstBright)
+// The panel's text for its state, a paragraph each; the first is its title.
+std::vector<std::string> PanelText()
 {
     const std::vector<Lesson>& all = Lessons();
-    *firstBright = true;
     if (state == State::kDone)
         return {"You are ready",
                 "That was the whole game: moves along four axes, turns, the drop and full layers. "
@@ -382,8 +381,8 @@ std::vector<std::string> Wrap(const HudFont& font, const std::string& text, int 
     return lines;
 }
 
-// Lines of text in lines no wider than width: a line with runs of spaces (a keys
-// line) is split at those runs when it must be.
+// A paragraph in lines no wider than width: one with runs of spaces (a keys line) is
+// split at those runs when it must be.
 std::vector<std::string> Fit(const HudFont& font, const std::string& text, int width)
 {
     if (HudTextWidth(font, text) <= width)
@@ -407,7 +406,7 @@ std::vector<std::string> Fit(const HudFont& font, const std::string& text, int w
 struct Layout {
     HudFont font;
     std::vector<std::string> lines;
-    int brightLines;  // the first lines drawn bright
+    int brightLines;  // the title's lines, drawn bright
     int box[4];
 };
 
@@ -421,8 +420,7 @@ Layout LayOut(int w, int h)
     int pad = out.font.line / 2;
     int width = std::min(w - 2 * 8, 660);
     int textWidth = width - 2 * pad;
-    bool firstBright = false;
-    std::vector<std::string> text = PanelText(&firstBright);
+    std::vector<std::string> text = PanelText();
     out.brightLines = 0;
     for (size_t t = 0; t < text.size(); t++) {
         std::vector<std::string> lines = Fit(out.font, text[t], textWidth);

@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -596,6 +597,9 @@ void Display()
 int main(int argc, char** argv)
 {
     PrintBanner();
+    // A lost display is noticed by the X library, which ends the game with status 1;
+    // a write to its closed connection must not kill the game with SIGPIPE first.
+    std::signal(SIGPIPE, SIG_IGN);
     glutInit(&argc, argv);
     // Exit handlers run last registered first, so this one runs before the clean-up
     // that glutInit has just registered.

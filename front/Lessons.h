@@ -39,7 +39,8 @@ void StartLessons();
 // Starts lesson n (1 to Lessons().size()): a new game (quietly, -PLAY's NewGame) on
 // its board with its pile and piece, falling on or off, and "Lesson n: <title>" on
 // standard output. Past the last lesson: "You are ready", and the game waits for Enter
-// (a real game on the command line's board) or Escape.
+// (a real game on the command line's board) or Escape. Not from a landing or an end
+// hook of -PLAY, where NewGame waits: the lessons call it from keys and timers.
 void StartLesson(int n);
 // The lesson being played (1 ...), one past the last once all are done.
 int CurrentLesson();

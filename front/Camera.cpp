@@ -10,6 +10,7 @@ struct View {
 };
 
 View views[4];
+View starts[4];  // where ResetCameras puts each view
 
 bool Valid(int q)
 {
@@ -61,10 +62,10 @@ void CameraSpin(int q, int dx)
 
 void ResetCameras()
 {
-    for (View& v : views) {
-        bool active = v.active;
-        v = View();
-        v.active = active;
+    for (int q = 0; q < 4; q++) {
+        bool active = views[q].active;
+        views[q] = starts[q];
+        views[q].active = active;
     }
 }
 
@@ -84,8 +85,18 @@ void SetCameraActive(int q, bool active)
         views[q].active = active;
 }
 
+void SetCameraStart(int q, const float* m)
+{
+    if (!Valid(q))
+        return;
+    for (int i = 0; i < 16; i++)
+        starts[q].m[i] = views[q].m[i] = m[i];
+}
+
 void ClearCameras()
 {
     for (View& v : views)
+        v = View();
+    for (View& v : starts)
         v = View();
 }

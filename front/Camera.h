@@ -16,6 +16,8 @@ void CameraDrag(int q, int dx, int dy);
 void CameraSpin(int q, int dx);
 // Every view back to its start.
 void ResetCameras();
+// Quadrant q's view takes m (16 floats in OpenGL's column order) now, and as its start.
+void SetCameraStart(int q, const float* m);
 // The orientation of quadrant q's view, 16 floats in OpenGL's column order.
 const float* CameraMatrix(int q);
 
@@ -23,5 +25,5 @@ const float* CameraMatrix(int q);
 bool CameraActive(int q);
 void SetCameraActive(int q, bool active);
 
-// Back to the start: every view unturned and active.
+// Back to the start: every view unturned and active, and unturned its start.
 void ClearCameras();

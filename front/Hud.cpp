@@ -12,6 +12,7 @@
 #include "Deck.h"
 #include "GenPiece.h"
 #include "Ghost.h"
+#include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
 #include "Stats.h"
@@ -165,7 +166,7 @@ void Corners(const Font& font, int w, int h)
     Text(font, kMargin, kMargin, "Time: " + ClockText(PlayedMillis()));
 
     std::string fall = "Fall: " + FallText();
-    std::string keys = PLAY ? (help ? "? or F1: hide keys" : "? or F1: keys") : (help ? "?: hide keys" : "?: keys");
+    std::string keys = PLAY && !LEARN ? (help ? "? or F1: hide keys" : "? or F1: keys") : (help ? "?: hide keys" : "?: keys");
     Text(font, w - kMargin - Width(font, fall), kMargin + font.line, fall);
     Text(font, w - kMargin - Width(font, keys), kMargin, keys);
 
@@ -317,6 +318,31 @@ const char* const kPlayWhat[] = {
 };
 const int kPlayLines = sizeof kPlayKeys / sizeof *kPlayKeys;
 static_assert(sizeof kPlayKeys == sizeof kPlayWhat, "one action for every key");
+
+// The chart of -LEARN: -PLAY's, with the lessons' own keys.
+void LessonsChart(const Font& font, int w, int h)
+{
+    std::vector<const char*> keys;
+    std::vector<const char*> what;
+    for (int i = 0; i < kPlayLines; i++) {
+        std::string key = kPlayKeys[i];
+        if (key == "? or F1") {
+            keys.push_back("?");
+            what.push_back("show, hide this chart (the lesson waits)");
+        } else if (key == "Enter or n") {
+            keys.push_back("Enter");
+            what.push_back("after the last lesson: a real game");
+        } else {
+            keys.push_back(kPlayKeys[i]);
+            what.push_back(kPlayWhat[i]);
+        }
+        if (key == "Escape") {
+            keys.insert(keys.end(), {"Tab", "BackSpace", "F1"});
+            what.insert(what.end(), {"skip to the next lesson", "start the lesson again", "the lesson's text again"});
+        }
+    }
+    Chart(font, w, h, keys.data(), what.data(), static_cast<int>(keys.size()));
+}
 
 // Rows of columns centred in the window on a panel: each column left-aligned under
 // the widest of its cells, a row of one cell centred; bright rows as told.
@@ -481,6 +507,8 @@ void DrawHud()
         PlayGameOverScreen(font, w, h);
     else if (gameon == 0)
         GameOver(font, w, h);
+    else if (help && LEARN)
+        LessonsChart(font, w, h);
     else if (help && PLAY)
         Chart(font, w, h, kPlayKeys, kPlayWhat, kPlayLines);
     else if (help)
@@ -532,4 +560,57 @@ void ClearHud()
     waiting = false;
     preview.reset();
     previewKind = 0;
+}
+
+HudFont HudFontFor(int width, int height)
+{
+    Font font = FontFor(width, height);
+    return {font.face, font.line};
+}
+
+int HudTextWidth(const HudFont& font, const std::string& text)
+{
+    return Width({font.face, font.line}, text);
+}
+
+void HudText(const HudFont& font, int x, int y, const std::string& text)
+{
+    Text({font.face, font.line}, x, y, text);
+}
+
+void HudPanel(int x0, int y0, int x1, int y1)
+{
+    Panel(x0, y0, x1, y1);
+}
+
+void HudLight()
+{
+    Light();
+}
+
+void HudBright()
+{
+    Bright();
+}
+
+void DrawInWindowPixels(void (*draw)(int width, int height))
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, viewport[2], 0.0, viewport[3], -1000.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    draw(viewport[2], viewport[3]);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
 }

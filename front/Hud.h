@@ -31,3 +31,22 @@ std::string FallText();
 
 // Back to the start: chart hidden, no wait, no picture of the next piece kept.
 void ClearHud();
+
+// The HUD's text and panels, for the other texts drawn over the views.
+struct HudFont {
+    void* face;
+    int line;  // pixels from one baseline to the next
+};
+// The HUD's type for a window of this size.
+HudFont HudFontFor(int width, int height);
+int HudTextWidth(const HudFont& font, const std::string& text);
+// Text with its baseline starting at window pixel (x, y), y counted from the bottom.
+void HudText(const HudFont& font, int x, int y, const std::string& text);
+// The dark see-through panel with a thin frame of the chart.
+void HudPanel(int x0, int y0, int x1, int y1);
+// The colours of the HUD's text: light, and bright for titles.
+void HudLight();
+void HudBright();
+// Runs draw(width, height) in window pixels over the finished views, with blending on
+// as the HUD draws, and leaves the GL state as it found it.
+void DrawInWindowPixels(void (*draw)(int width, int height));

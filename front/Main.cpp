@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "Hud.h"
 #include "Play.h"
 #include "LPiece.h"
+#include "Lessons.h"
 #include "Rotor.h"
 #include "SPiece.h"
 #include "Shared.h"
@@ -67,6 +69,8 @@ int fallchain = 0;
 // The piece has come to rest: lay it down, deal the next one, end a lost game.
 void LandPiece()
 {
+    if (LEARN && LessonLands())
+        return;  // the lesson keeps the piece where it rests
     if (PLAY)
         PlayLanding();
     gameon = dude->DonePiece();
@@ -241,6 +245,8 @@ const char* ReadOptions(int argc, char** argv)
         } else if (AutoplayOption(arg)) {
             if (const char* error = ReadAutoplayOption(argc, argv, i))
                 return error;
+        } else if (LearnOption(arg)) {
+            // -LEARN
         } else {
             std::cout << "\n"
                       << "The command line argument " << arg << " isn't recognized.\n"
@@ -353,6 +359,10 @@ void Idle()
 
 void Keyboard(unsigned char key, int, int)
 {
+    if (LEARN && LessonKey(key)) {
+        glutPostRedisplay();
+        return;
+    }
     if (PLAY && PlayKey(key))
         return;
     if (gameon != 0) {
@@ -408,6 +418,10 @@ void Keyboard(unsigned char key, int, int)
 
 void SpecialKeyboard(int key, int, int)
 {
+    if (LEARN && LessonSpecialKey(key)) {
+        glutPostRedisplay();
+        return;
+    }
     if (PLAY && PlaySpecialKey(key))
         return;
     if (key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12) {
@@ -583,6 +597,9 @@ void Display()
 int main(int argc, char** argv)
 {
     PrintBanner();
+    // A lost display is noticed by the X library, which ends the game with status 1;
+    // a write to its closed connection must not kill the game with SIGPIPE first.
+    std::signal(SIGPIPE, SIG_IGN);
     glutInit(&argc, argv);
     // Exit handlers run last registered first, so this one runs before the clean-up
     // that glutInit has just registered.

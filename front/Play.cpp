@@ -14,6 +14,7 @@
 #include "Deck.h"
 #include "GenPiece.h"
 #include "Hud.h"
+#include "Lessons.h"
 #include "Main.h"
 #include "PlayFrame.h"
 #include "Stats.h"
@@ -43,6 +44,7 @@ bool newGameWaiting = false;
 std::array<int, 4> newGameDims = {0, 0, 0, 0};
 bool newGameHasDims = false;
 int newGameKind = 0;
+bool newGameQuietly = false;
 
 // The drag in progress: its quadrant (-1: none), spin or turn, and the last pointer.
 int dragQuad = -1;
@@ -162,7 +164,7 @@ void NewGameTimer(int)
     if (!newGameWaiting)
         return;
     newGameWaiting = false;
-    NewGame(newGameHasDims ? newGameDims.data() : nullptr, newGameKind);
+    NewGame(newGameHasDims ? newGameDims.data() : nullptr, newGameKind, newGameQuietly);
 }
 
 // ---- the game-over screen
@@ -253,6 +255,8 @@ void StartPlay()
     if (AUTOPLAY > 0)
         glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
     SetWindowInfo();
+    if (LEARN)
+        StartLessons();
     glutPostRedisplay();
 }
 
@@ -442,7 +446,7 @@ void AddLandingHook(LandingHook hook)
     landingHooks.push_back(hook);
 }
 
-void NewGame(const int* newDims, int firstKind)
+void NewGame(const int* newDims, int firstKind, bool quietly)
 {
     if (inHooks) {
         // The landing sequence or the game's end is still using the piece, the board
@@ -452,11 +456,14 @@ void NewGame(const int* newDims, int firstKind)
         if (newDims)
             std::copy(newDims, newDims + 4, newGameDims.begin());
         newGameKind = firstKind;
+        newGameQuietly = quietly;
         glutTimerFunc(0, NewGameTimer, 0);
         return;
     }
-    RunEndHooks();
-    PrintClosingLines();
+    if (!quietly) {
+        RunEndHooks();
+        PrintClosingLines();
+    }
 
     delete dude;
     dude = nullptr;
@@ -548,6 +555,7 @@ void ClearPlay()
     newGameWaiting = false;
     newGameHasDims = false;
     newGameKind = 0;
+    newGameQuietly = false;
     dragQuad = -1;
     dragSpin = false;
     lastX = lastY = 0;

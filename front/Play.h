@@ -86,7 +86,9 @@ void AddLandingHook(LandingHook hook);
 // first piece is of that kind (it must fit the board); 0 deals it as a fresh start
 // does. Every deal continues the same random() stream. Safe from any callback; from
 // a landing or an end hook the new game starts from a 0 ms timer, once that is over.
-void NewGame(const int* newDims = nullptr, int firstKind = 0);
+// quietly: the game in play gives way without its end hooks and its closing lines, as
+// one lesson of -LEARN gives way to the next (the lessons are one game to the outside).
+void NewGame(const int* newDims = nullptr, int firstKind = 0, bool quietly = false);
 
 // Requests a frame. Under -PLAY frames are drawn only when asked for: a unit that
 // changes what the window shows calls this (glutPostRedisplay does the same).

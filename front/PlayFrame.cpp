@@ -16,6 +16,7 @@
 #include "Ghost.h"
 #include "Hud.h"
 #include "Hyper.h"
+#include "Lessons.h"
 #include "Main.h"
 #include "Marks.h"
 #include "Shared.h"
@@ -374,12 +375,16 @@ void DrawPlayFrame()
             DrawGhost(view.mask);
         if (HINT)
             DrawHint(view.mask);
+        if (LEARN)
+            DrawTarget(view.mask);
         DrawWholePiece(view.mask);
         DrawFeedback(view.mask, now);
         glPopMatrix();
     }
     DrawOverlay(true);
     DrawHud();
+    if (LEARN)
+        DrawLessonPanel();
     DrawOverlay(false);
     glutSwapBuffers();
 }

@@ -6,7 +6,8 @@
 # is lost, and one is lost with -HUD -GHOST and left from the game-over screen; in a
 # fourth the game plays itself with -AUTOPLAY 0 -HINT on a 2 x 2 x 1 board, keys in
 # between, and ends with Escape; a fifth does the same on 5 x 5 x 5 x 8, where the
-# search runs on its own thread. Each must end with status 0, its one closing line
+# search runs on its own thread; a sixth goes through the lessons of -LEARN into a
+# real game. Each must end with status 0, its one closing line
 # (with -HUD or -AUTOPLAY followed by the summary line), 0 errors and 0 bytes
 # definitely or indirectly lost. Under -PLAY three games are played in one window: layers
 # removed and fading, views dragged and spun and put back, the pause and the chart, and
@@ -156,6 +157,13 @@ play autoplay "Layers removed: [1-9]*, level: *, pieces: *, time: *" \
 play worker "Layers removed: *, level: *, pieces: *, time: *" \
   "-AUTOPLAY 0 -HINT -DIM 5 5 5 8 -MYPIECES 2 12 11 -NOFALL" \
   wait:6 6 space wait:4 Escape
+
+# The lessons: two passed by their keys, a drop off the target, BackSpace, F1, Tab on
+# to the last lesson's game with two drops, Tab to "You are ready", Enter for a real
+# game on the default board, a drop, Escape; the summary line follows the closing line.
+play learn "Layers removed: *, level: *, pieces: *, time: *" "-LEARN" \
+  4 4 space wait:2 2 2 space wait:2 Tab Tab space wait:2 BackSpace F1 Tab Tab Tab Tab space space \
+  Tab Return space Escape
 
 # The player's game: a cell whose layer goes, the views dragged, spun and put back, the
 # pause holding the space bar back, the chart, then a lost game; Enter twice starts a

@@ -9,6 +9,7 @@
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
+#include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
 #include "Rotor.h"
@@ -86,5 +87,7 @@ void FreeGlobals()
     AUTOPLAY = -1;
     HINT = 0;
     ClearAutoplay();
+    LEARN = 0;
+    ClearLessons();
     ClearPlay();
 }

@@ -4,9 +4,9 @@
 # validators; the icons are as large as their directories say; the manual page names
 # every option of the README and the program's own bound of -DIM; the installed program,
 # started by the menu entry's command (the player's game, -PLAY), opens its window in a
-# virtual X server with the entry's StartupWMClass as its class, and ends with Escape;
-# the README is installed as it is; make uninstall with the same variables leaves no
-# file behind.
+# virtual X server with the entry's StartupWMClass as its class, and ends with Escape,
+# and so does its action Learn to play (-LEARN), from the first lesson; the README is
+# installed as it is; make uninstall with the same variables leaves no file behind.
 # Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
 set -uo pipefail
 . "$(dirname "$0")/../../scripts/common.sh"
@@ -56,12 +56,15 @@ icons_sized() {
 check "each icon is as large as its directory says" icons_sized
 
 # The menu entry starts the program by name, from the PATH, as a desktop does, with
-# the player's game.
-exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+# the player's game; its action "Learn to play" with the lessons of -LEARN.
+exec_line=$(awk '/^\[/ { group = $0 } group == "[Desktop Entry]" && sub(/^Exec=/, "")' "$desktop")
+learn_line=$(awk '/^\[/ { group = $0 } group == "[Desktop Action learn]" && sub(/^Exec=/, "")' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 check "the menu entry's command is the program's name, without a path, and -PLAY" \
   test "$exec_line" = "vierfall -PLAY"
+check "the menu entry's action Learn to play runs the program by name with -LEARN" \
+  test "$learn_line" = "vierfall -LEARN"
 check "the README is installed as the package's documentation" \
   cmp -s "$ROOT/README.md" "$stage/usr/share/doc/vierfall/README.md"
 check "the menu entry's icon is the installed icon's name" \
@@ -114,6 +117,24 @@ play_and_quit() {
     { echo "status $status, last lines:"; tail -n 2 "$tmp/stdout"; cat "$tmp/stderr"; return 1; }
 }
 check "the installed program opens its window with the entry's class and ends with Escape" play_and_quit
+
+# The action's command: the first lesson starts, and Escape leaves it with the closing
+# line and the summary line.
+learn_and_quit() {
+  # shellcheck disable=SC2086  # the action's command is the program and its option
+  PATH="$stage/usr/games:$PATH" GAME_PROGRAM=${learn_line%% *} launch_game "$tmp" install-test ${learn_line#* } ||
+    return 1
+  xdotool mousemove --window "$GAME_WIN" 492 492 windowfocus --sync "$GAME_WIN"
+  sleep 0.5
+  xdotool key Escape
+  local status=0
+  wait_exit "$GAME_PID" 20 || status=$?
+  local out
+  out=$(sed -n '/^Lesson 1: /,$p' "$tmp/stdout")
+  [ "$status" -eq 0 ] && [[ $out =~ ^"Lesson 1: Along axis 0"$'\n'"Thanks for playing"$'\n'"Layers removed: 0, " ]] ||
+    { echo "status $status, output from the first lesson on: $out"; cat "$tmp/stderr"; return 1; }
+}
+check "the menu entry's action starts the first lesson and ends with Escape" learn_and_quit
 
 check "make uninstall with the same PREFIX and DESTDIR" \
   make -s -C "$ROOT" uninstall PREFIX=/usr DESTDIR="$stage"

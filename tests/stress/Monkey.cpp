@@ -15,7 +15,8 @@
 // game-over screen, where Enter or "n" starts a new game in the same window; their
 // output is one closing line and one summary line for each game, in order. (On the
 // board of one cell every column of four is lost at once: most of that game is spent on
-// its game-over screen and in new games.)
+// its game-over screen and in new games.) One goes through the lessons of -LEARN, Tab,
+// BackSpace and Enter among its keys, and on into real games.
 //
 //   monkey [--seconds S] [--seed X] [--log FILE]
 //
@@ -56,7 +57,7 @@ const int kScreenH = 1200;
 // before kNarrow; on those from kNarrow on some kinds do not (the first kind dealt
 // always does, so that the window appears).
 const size_t kCalm = 3;
-const size_t kNarrow = 12;
+const size_t kNarrow = 13;
 const std::vector<std::vector<std::string>> kOptions = {
     {},
     {"-DIM", "5", "5", "5", "12", "-MULTITURN", "-SHADEUNDER"},
@@ -73,6 +74,7 @@ const std::vector<std::vector<std::string>> kOptions = {
     {"-PLAY", "-DIM", "3", "3", "3", "5", "-FALLTIME", "0", "100000"},
     {"-PLAY", "-MULTITURN", "-DIM", "1", "1", "1", "1", "-FALLTIME", "0", "20000", "-MYPIECES", "1", "4"},
     {"-PLAY", "-AUTOPLAY", "0", "-HINT", "-DIM", "3", "3", "3", "5", "-FALLTIME", "0", "100000", "-SEED", "4"},
+    {"-LEARN", "-DIM", "3", "3", "3", "5", "-FALLTIME", "0", "100000"},
     {"-DIM", "2", "2", "1", "8", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "12", "11"},
     {"-DIM", "1", "1", "1", "10", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "1", "12"},
     {"-DIM", "3", "1", "2", "6", "-FALLTIME", "0", "50000", "-MYPIECES", "4", "4", "6", "2", "5"},
@@ -110,7 +112,7 @@ private:
     std::vector<std::string> args;
     long games = 0, lost = 0, quit = 0, failed = 0, events = 0, again = 0;
     bool narrow = false;  // some kinds do not fit on this game's board
-    bool play = false;    // -PLAY: new games in the same window
+    bool play = false;    // -PLAY (or -LEARN, under its rules): new games in the same window
     bool held[3] = {false, false, false};  // modifiers held down across events
     bool buttons[8] = {};
 
@@ -146,7 +148,8 @@ bool Monkey::Start(std::string* error, bool calmOnly)
     calm = which < kCalm;
     narrow = which >= kNarrow;
     args = kOptions[which];
-    play = std::find(args.begin(), args.end(), "-PLAY") != args.end();
+    play = std::find(args.begin(), args.end(), "-PLAY") != args.end() ||
+           std::find(args.begin(), args.end(), "-LEARN") != args.end();
     std::string line = "start:";
     for (const std::string& a : args)
         line += " " + a;
@@ -230,7 +233,10 @@ bool Monkey::Ended(std::string* error)
             size_t end = out.find('\n', at);
             if (end == std::string::npos)
                 end = out.size();
-            lines.push_back(out.substr(at, end - at));
+            std::string line = out.substr(at, end - at);
+            // The lessons' own lines come between the games' pairs (-LEARN).
+            if (line.compare(0, 7, "Lesson ") != 0 && line != "You are ready")
+                lines.push_back(line);
             at = end + 1;
         }
         bool paired = lines.size() >= 2 && lines.size() % 2 == 0;

@@ -1,0 +1,638 @@
+#include "Lessons.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+#include "Board.h"
+#include "Deck.h"
+#include "GenPiece.h"
+#include "Ghost.h"
+#include "Hud.h"
+#include "Hyper.h"
+#include "Main.h"
+#include "Camera.h"
+#include "Marks.h"
+#include "Play.h"
+
+int LEARN = 0;
+
+namespace {
+
+// Every cell of layer 0 of a board dx x dy x dz, but the ones given.
+std::vector<LessonCell> LayerBut(int dx, int dy, int dz, const std::vector<LessonCell>& gap, int onlyz = -1)
+{
+    std::vector<LessonCell> cells;
+    for (int x = 0; x < dx; x++)
+        for (int y = 0; y < dy; y++)
+            for (int z = 0; z < dz; z++) {
+                LessonCell c = {x, y, z, 0};
+                if ((onlyz < 0 || z == onlyz) && std::find(gap.begin(), gap.end(), c) == gap.end())
+                    cells.push_back(c);
+            }
+    return cells;
+}
+
+// Kinds: 2 LPiece, 8 ZPiece, 11 TwoPiece, 12 SimplePiece. A piece enters with its
+// lowest cells just above the top layer, in the middle of the board (DIM / 2); lower
+// brings it down into the board, where every view shows it.
+std::vector<Lesson> MakeLessons()
+{
+    std::vector<Lesson> l;
+    l.push_back({"Along axis 0",
+                 {4, 2, 2, 6},
+                 {12},
+                 3,
+                 {{0, 1, 1, 0}},
+                 {},
+                 0,
+                 0,
+                 "4 6 or Left Right: along axis 0.   space: drop",
+                 "4 and 6 move the piece along axis 0. Three views show it move; the bottom right "
+                 "view leaves axis 0 out, so there it stands still. Bring the piece over the yellow "
+                 "target and drop it with the space bar.",
+                 "44 "});
+    l.push_back({"Along axis 1",
+                 {2, 5, 2, 6},
+                 {12},
+                 3,
+                 {{1, 0, 1, 0}},
+                 {},
+                 0,
+                 0,
+                 "2 8 or Down Up: along axis 1.   space: drop",
+                 "2 and 8 move the piece along axis 1. This time the bottom left view leaves the "
+                 "axis out and shows no movement; the other three do.",
+                 "22 "});
+    l.push_back({"Along axis 2",
+                 {2, 2, 5, 6},
+                 {12},
+                 3,
+                 {{1, 1, 4, 0}},
+                 {},
+                 0,
+                 0,
+                 "1 9 or End Page Up: along axis 2.   space: drop",
+                 "1 and 9 move the piece along axis 2. The top left view leaves axis 2 out: there "
+                 "the piece does not move.",
+                 "99 "});
+    l.push_back({"The fall axis",
+                 {3, 2, 2, 6},
+                 {12},
+                 6,
+                 {{0, 1, 1, 2}},
+                 {{0, 1, 1, 0}, {0, 1, 1, 1}},
+                 0,
+                 0,
+                 "3 7 or Page Down Home: down, up.   4 6: along axis 0.   space: drop",
+                 "Axis 3 is the fall axis: 3 moves the piece down a layer, 7 up, and space drops "
+                 "it. The top right view leaves this axis out. Lift the piece over the column and "
+                 "drop it there.",
+                 "774 "});
+    l.push_back({"A turn in a 3-D view",
+                 {3, 3, 2, 6},
+                 {8},
+                 5,
+                 {{2, 2, 1, 0}, {2, 1, 1, 0}, {1, 1, 1, 0}, {0, 1, 1, 0}, {0, 0, 1, 0}},
+                 {},
+                 0,
+                 0,
+                 "q a: turn in the plane of axes 0 and 1.   space: drop",
+                 "q and a turn the piece a quarter turn in the plane of axes 0 and 1, one way and "
+                 "the other. The two top views show both axes and see it turn; each bottom view "
+                 "shows one of them and sees the piece only grow or shrink.",
+                 "q "});
+    l.push_back({"A turn through the fall axis",
+                 {4, 2, 2, 6},
+                 {2},
+                 4,
+                 {{0, 1, 1, 0}, {1, 1, 1, 0}, {2, 1, 1, 0}, {2, 1, 1, 1}},
+                 {},
+                 0,
+                 0,
+                 "e d: turn in the plane of axes 0 and 3.   4 6: along axis 0.   space: drop",
+                 "e and d turn the piece in the plane of axis 0 and the fall axis: the standing "
+                 "piece lies down, and its footprint on the floor changes. The bottom right view "
+                 "leaves axis 0 out and sees it only shrink.",
+                 "d "});
+    const std::vector<LessonCell> slot = {{0, 1, 0, 0}, {1, 1, 0, 0}, {2, 1, 0, 0}, {2, 0, 0, 0}};
+    l.push_back({"Two turns and a move",
+                 {4, 3, 2, 6},
+                 {2},
+                 5,
+                 slot,
+                 LayerBut(4, 3, 2, slot, 0),
+                 0,
+                 0,
+                 "q a, e d: the two turns.   1 9: along axis 2.   space: drop",
+                 "Fit the piece into the slot: one turn in the plane of axes 0 and 1, one in the "
+                 "plane of axes 0 and 3, and a move along axis 2. The order of the turns matters; "
+                 "BackSpace starts again.",
+                 "qd1 "});
+    const std::vector<LessonCell> gap = {{1, 0, 0, 0}, {2, 0, 0, 0}};
+    l.push_back({"Fill a layer",
+                 {3, 2, 2, 6},
+                 {2},
+                 5,
+                 {{1, 0, 0, 0}, {2, 0, 0, 0}, {1, 0, 0, 1}, {1, 0, 0, 2}},
+                 LayerBut(3, 2, 2, gap),
+                 0,
+                 0,
+                 "2 8: along axis 1.   1 9: along axis 2.   space: drop",
+                 "A layer with every cell filled goes, and what lies above it comes down. Fill the "
+                 "last gap of the bottom layer.",
+                 "21 "});
+    l.push_back({"Falling on",
+                 {2, 2, 2, 6},
+                 {11},
+                 0,
+                 {},
+                 {},
+                 1,
+                 2,
+                 "All the keys: ? shows them.   p: falling off, on",
+                 "Now the pieces fall by themselves. The white outline shows where a drop would "
+                 "put the piece. Remove two layers. In a real game, -HINT also marks the place "
+                 "the computer would choose.",
+                 "421 42 41 4 21 2 1  "});
+    return l;
+}
+
+enum class State { kPlaying, kPassed, kMissed, kDone };
+
+const int kVerdictMs = 1500;  // a verdict shows this long before the next start
+
+int current = 0;  // 1 .. Lessons().size(); one more once all are done
+State state = State::kPlaying;
+bool brief = false;       // the panel down to the title and the keys
+const char* note = "";    // why the lesson starts again
+int layersDone = 0;       // layers removed in this lesson
+int timerChain = 0;       // only the latest verdict timer acts
+// The command line's board, kinds and ghost, for the real game after the lessons.
+int userDims[4] = {0, 0, 0, 0};
+std::vector<int> userKinds;
+int userGhost = 0;
+
+// Yellow boxes: the ghost is white, the hint pink, and no kind of the target
+// lessons is yellow.
+const MarkLook kTargetLook = {1.0f, 0.9f, 0.1f, 0.25f, 1.0f};
+
+void VerdictTimer(int value);
+
+// m = r * m, column-major 4 x 4, r a turn of degrees about the unit axis (x, y, z).
+void TurnBefore(float* m, double degrees, double x, double y, double z)
+{
+    double a = degrees * M_PI / 180.0;
+    double c = std::cos(a), sn = std::sin(a), t = 1.0 - c;
+    double r[9] = {t * x * x + c,      t * x * y + sn * z, t * x * z - sn * y,
+                   t * x * y - sn * z, t * y * y + c,      t * y * z + sn * x,
+                   t * x * z + sn * y, t * y * z - sn * x, t * z * z + c};
+    float out[16];
+    for (int col = 0; col < 4; col++)
+        for (int row = 0; row < 4; row++) {
+            double v = m[col * 4 + row];
+            if (row < 3) {
+                v = 0;
+                for (int k = 0; k < 3; k++)
+                    v += r[k * 3 + row] * m[col * 4 + k];
+            }
+            out[col * 4 + row] = static_cast<float>(v);
+        }
+    std::copy(out, out + 16, m);
+}
+
+// Each view turned so that the fall axis points up and axis 0 to the right where
+// the view shows them, then tilted to show its third axis; "v" comes back here.
+void TiltViews()
+{
+    const double root = std::sqrt(0.5);
+    static const struct {
+        int quad;
+        double angle, x, y, z;
+    } kBase[4] = {{1, 0.0, 0.0, 0.0, 1.0}, {0, 180.0, root, root, 0.0}, {2, 0.0, 0.0, 0.0, 1.0}, {3, -90.0, 1.0, 0.0, 0.0}};
+    for (const auto& b : kBase) {
+        float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        TurnBefore(m, b.angle, b.x, b.y, b.z);
+        TurnBefore(m, -30.0, 0.0, 1.0, 0.0);
+        TurnBefore(m, 20.0, 1.0, 0.0, 0.0);
+        SetCameraStart(b.quad, m);
+    }
+}
+
+void ArmVerdict()
+{
+    timerChain = static_cast<int>(static_cast<unsigned int>(timerChain) + 1u);
+    glutTimerFunc(kVerdictMs, VerdictTimer, timerChain);
+}
+
+void VerdictTimer(int value)
+{
+    if (value != timerChain)
+        return;
+    if (PlayPaused()) {
+        ArmVerdict();  // the verdict waits for the end of the pause
+        return;
+    }
+    if (state == State::kPassed)
+        StartLesson(current + 1);
+    else if (state == State::kMissed)
+        StartLesson(current);
+    glutPostRedisplay();
+}
+
+// The lesson's game in place of whatever was there: a new game on its board with its
+// first kind, its pile and its piece lowered into the board.
+void BuildLesson(const Lesson& l)
+{
+    delete[] mypieces;
+    numpieces = static_cast<int>(l.kinds.size());
+    mypieces = new int[numpieces];
+    std::copy(l.kinds.begin(), l.kinds.end(), mypieces);
+    NewGame(l.dim, l.kinds.front(), true);
+
+    if (!l.pile.empty()) {
+        std::vector<Hyper*> cells;
+        for (const LessonCell& c : l.pile) {
+            int pos[4] = {c[0], c[1], c[2], c[3]};
+            float low[4];
+            float high[4];
+            for (int a = 0; a < 4; a++) {
+                low[a] = botcorner[a] + static_cast<float>(pos[a]) * LEN[a];
+                high[a] = low[a] + LEN[a];
+            }
+            cells.push_back(new Hyper(low, high, pos));
+            cells.back()->SetColor(0xB0B0B0);
+        }
+        board->DonePiece(cells.data(), static_cast<int>(cells.size()));
+    }
+    for (int i = 0; i < l.lower; i++)
+        dude->Translate(3, -1);
+}
+
+// After the last lesson: a real game on the command line's board with its kinds.
+void RealGame()
+{
+    LEARN = 0;
+    GHOST = userGhost;
+    delete[] mypieces;
+    numpieces = static_cast<int>(userKinds.size());
+    mypieces = new int[numpieces];
+    std::copy(userKinds.begin(), userKinds.end(), mypieces);
+    NewGame(userDims, 0, true);
+}
+
+bool OnTarget(const int (*cells)[4], int n, const std::vector<LessonCell>& target)
+{
+    if (static_cast<size_t>(n) != target.size())
+        return false;
+    for (int i = 0; i < n; i++) {
+        LessonCell c = {cells[i][0], cells[i][1], cells[i][2], cells[i][3]};
+        if (std::find(target.begin(), target.end(), c) == target.end())
+            return false;
+    }
+    return true;
+}
+
+// The layers that the cells, laid down, fill up.
+int LayersFilled(const int (*cells)[4], int n)
+{
+    int filled = 0;
+    for (int w = 0; w < DIM[3]; w++) {
+        bool touched = false;
+        for (int i = 0; i < n; i++)
+            touched = touched || cells[i][3] == w;
+        if (!touched)
+            continue;
+        bool full = true;
+        int p[4] = {0, 0, 0, w};
+        for (p[0] = 0; p[0] < DIM[0] && full; p[0]++)
+            for (p[1] = 0; p[1] < DIM[1] && full; p[1]++)
+                for (p[2] = 0; p[2] < DIM[2] && full; p[2]++) {
+                    bool mine = false;
+                    for (int i = 0; i < n; i++)
+                        mine = mine || (cells[i][0] == p[0] && cells[i][1] == p[1] && cells[i][2] == p[2] &&
+                                        cells[i][3] == w);
+                    full = mine || !board->GoodSpot(p);
+                }
+        filled += full;
+    }
+    return filled;
+}
+
+void Verdict(State s, const char* why)
+{
+    state = s;
+    note = why;
+    AUTOFALL = 0;
+    if (s == State::kPassed)
+        std::cout << "Lesson " << current << " passed" << std::endl;
+    ArmVerdict();
+    glutPostRedisplay();
+}
+
+// The panel's text for its state, a paragraph each; the first is its title.
+std::vector<std::string> PanelText()
+{
+    const std::vector<Lesson>& all = Lessons();
+    if (state == State::kDone)
+        return {"You are ready",
+                "That was the whole game: moves along four axes, turns, the drop and full layers. "
+                "Enter starts a real game here; later, start vierfall -PLAY or Vierfall from "
+                "the menu of programs.",
+                "Enter: a real game   Escape: leave"};
+    const Lesson& l = all[static_cast<size_t>(current - 1)];
+    std::string title = "Lesson " + std::to_string(current) + ": " + l.title;
+    if (state == State::kPassed)
+        return {"Lesson " + std::to_string(current) + " passed",
+                current < static_cast<int>(all.size()) ? "The next lesson comes in a moment."
+                                                       : "One moment."};
+    if (state == State::kMissed)
+        return {title, note};
+    if (brief)
+        return {title, l.keys, "F1: the lesson's text again"};
+    return {title, l.text, l.keys, "Tab: skip   BackSpace: again   F1: this text   Escape: leave"};
+}
+
+// Words of text in lines no wider than width.
+std::vector<std::string> Wrap(const HudFont& font, const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t space = text.find(' ', i);
+        std::string word = text.substr(i, space == std::string::npos ? std::string::npos : space - i);
+        i = space == std::string::npos ? text.size() : space + 1;
+        if (word.empty())
+            continue;  // runs of spaces in a keys line are kept below
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && HudTextWidth(font, longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// A paragraph in lines no wider than width: one with runs of spaces (a keys line) is
+// split at those runs when it must be.
+std::vector<std::string> Fit(const HudFont& font, const std::string& text, int width)
+{
+    if (HudTextWidth(font, text) <= width)
+        return {text};
+    if (text.find("   ") == std::string::npos)
+        return Wrap(font, text, width);
+    std::vector<std::string> lines;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t run = text.find("   ", i);
+        std::string part = text.substr(i, run == std::string::npos ? std::string::npos : run - i);
+        i = run == std::string::npos ? text.size() : text.find_first_not_of(' ', run);
+        if (i == std::string::npos)
+            i = text.size();
+        for (const std::string& piece : Wrap(font, part, width))
+            lines.push_back(piece);
+    }
+    return lines;
+}
+
+struct Layout {
+    HudFont font;
+    std::vector<std::string> lines;
+    int brightLines;  // the title's lines, drawn bright
+    int box[4];
+};
+
+// The panel hangs from the middle of the window into the bottom views, under the
+// line where the views name their axes: there the views show the room above their
+// boards, empty while a lesson's piece lies in the board.
+Layout LayOut(int w, int h)
+{
+    Layout out;
+    out.font = HudFontFor(w, h);
+    int pad = out.font.line / 2;
+    int width = std::min(w - 2 * 8, 660);
+    int textWidth = width - 2 * pad;
+    std::vector<std::string> text = PanelText();
+    out.brightLines = 0;
+    for (size_t t = 0; t < text.size(); t++) {
+        std::vector<std::string> lines = Fit(out.font, text[t], textWidth);
+        if (t == 0)
+            out.brightLines = static_cast<int>(lines.size());
+        out.lines.insert(out.lines.end(), lines.begin(), lines.end());
+    }
+    int height = static_cast<int>(out.lines.size()) * out.font.line + 2 * pad;
+    out.box[0] = (w - width) / 2;
+    out.box[2] = out.box[0] + width;
+    out.box[3] = h / 2 - 8 - out.font.line - 4;
+    out.box[1] = out.box[3] - height;
+    return out;
+}
+
+void DrawPanel(int w, int h)
+{
+    Layout l = LayOut(w, h);
+    HudPanel(l.box[0], l.box[1], l.box[2], l.box[3]);
+    int pad = l.font.line / 2;
+    int x = l.box[0] + pad;
+    int y = l.box[3] - pad - l.font.line + 5;
+    for (size_t i = 0; i < l.lines.size(); i++) {
+        if (static_cast<int>(i) < l.brightLines)
+            HudBright();
+        else
+            HudLight();
+        HudText(l.font, x, y, l.lines[i]);
+        y -= l.font.line;
+    }
+}
+
+// Keys that act on the piece.
+bool PieceKey(unsigned char key)
+{
+    return std::strchr("4682197 3qwertyasdfgh", key) != nullptr && key != '\0';
+}
+
+}  // namespace
+
+const std::vector<Lesson>& Lessons()
+{
+    static const std::vector<Lesson> lessons = MakeLessons();
+    return lessons;
+}
+
+int LearnOption(const char* arg)
+{
+    if (std::strcmp(arg, "-LEARN") != 0)
+        return 0;
+    LEARN = 1;
+    PlayOn();
+    return 1;
+}
+
+void StartLessons()
+{
+    std::copy(dims, dims + 4, userDims);
+    userKinds.assign(mypieces, mypieces + numpieces);
+    userGhost = GHOST;
+    TiltViews();
+    StartLesson(1);
+}
+
+void StartLesson(int n)
+{
+    timerChain++;  // a verdict still waiting is forgotten
+    const std::vector<Lesson>& all = Lessons();
+    if (n > static_cast<int>(all.size())) {
+        current = static_cast<int>(all.size()) + 1;
+        state = State::kDone;
+        AUTOFALL = 0;
+        std::cout << "You are ready" << std::endl;
+        glutPostRedisplay();
+        return;
+    }
+    current = std::max(n, 1);
+    const Lesson& l = all[static_cast<size_t>(current - 1)];
+    state = State::kPlaying;
+    brief = false;
+    note = "";
+    layersDone = 0;
+    BuildLesson(l);
+    GHOST = l.fall;
+    std::cout << "Lesson " << current << ": " << l.title << std::endl;
+    AUTOFALL = l.fall;
+    if (AUTOFALL)
+        ArmTimer();
+    glutPostRedisplay();
+}
+
+int CurrentLesson()
+{
+    return current;
+}
+
+bool LessonsDone()
+{
+    return state == State::kDone;
+}
+
+bool LessonWaiting()
+{
+    return state == State::kPassed || state == State::kMissed;
+}
+
+bool LessonKey(unsigned char key)
+{
+    if (key == 27)
+        return false;  // Escape leaves, as in every game
+    if (state == State::kDone) {
+        if (key == 13)
+            RealGame();
+        return true;
+    }
+    if (key == '\t') {
+        StartLesson(current + 1);
+        return true;
+    }
+    if (key == '\b') {
+        StartLesson(current);
+        return true;
+    }
+    if (state != State::kPlaying)
+        return true;
+    if (PieceKey(key))
+        brief = true;
+    return false;
+}
+
+bool LessonSpecialKey(int key)
+{
+    if (key == GLUT_KEY_F1) {
+        brief = false;
+        return true;
+    }
+    if (key >= GLUT_KEY_F2 && key <= GLUT_KEY_F12)
+        return true;  // no piece is swapped in a lesson
+    if (state != State::kPlaying)
+        return true;
+    brief = true;
+    return false;
+}
+
+bool LessonLands()
+{
+    int cells[5][4];
+    int n = std::min(dude->CellCount(), 5);
+    for (int i = 0; i < n; i++)
+        dude->CellPos(i, cells[i]);
+    bool above = false;
+    for (int i = 0; i < n; i++)
+        above = above || cells[i][3] >= DIM[3];
+    if (state != State::kPlaying)
+        return above;
+    if (above) {
+        Verdict(State::kMissed, "The pile reached the top: once more.");
+        return true;
+    }
+    const Lesson& l = Lessons()[static_cast<size_t>(current - 1)];
+    int filled = LayersFilled(cells, n);
+    if (!l.target.empty()) {
+        if (OnTarget(cells, n, l.target))
+            Verdict(State::kPassed, "");
+        else
+            Verdict(State::kMissed, "Not on the target: once more.");
+        return filled == 0;
+    }
+    layersDone += filled;
+    if (l.layers > 0 && layersDone >= l.layers)
+        Verdict(State::kPassed, "");
+    return false;
+}
+
+void DrawTarget(int axes)
+{
+    if (current < 1 || current > static_cast<int>(Lessons().size()))
+        return;
+    const std::vector<LessonCell>& target = Lessons()[static_cast<size_t>(current - 1)].target;
+    if (target.empty())
+        return;
+    int cells[5][4];
+    int n = static_cast<int>(std::min<size_t>(target.size(), 5));
+    for (int i = 0; i < n; i++)
+        for (int a = 0; a < 4; a++)
+            cells[i][a] = target[static_cast<size_t>(i)][a];
+    DrawMarks(cells, n, axes, kTargetLook);
+}
+
+void DrawLessonPanel()
+{
+    if (current < 1 || HelpShown())
+        return;  // the chart of keys covers the middle of the window
+    DrawInWindowPixels(DrawPanel);
+}
+
+std::vector<std::string> PanelLines(int width, int height, int box[4])
+{
+    Layout l = LayOut(width, height);
+    std::copy(l.box, l.box + 4, box);
+    return l.lines;
+}
+
+void ClearLessons()
+{
+    current = 0;
+    state = State::kPlaying;
+    brief = false;
+    note = "";
+    layersDone = 0;
+    timerChain++;
+    std::fill(userDims, userDims + 4, 0);
+    userKinds.clear();
+    userGhost = 0;
+}

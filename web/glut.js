@@ -10,7 +10,7 @@
 // - the page counts frames and can read a finished frame's pixels (for its tests).
 
 var LibraryVierfall = {
-  $Vierfall__deps: ['$GLUT', '$Browser'],
+  $Vierfall__deps: ['$GLUT', '$Browser', '$callUserCallback'],
   $Vierfall__postset: 'Vierfall.init();',
   $Vierfall: {
     ended: false,
@@ -21,19 +21,29 @@ var LibraryVierfall = {
 
     init: function() {
       GLUT.getASCIIKey = Vierfall.asciiKey;
-      GLUT.onMousemove = Vierfall.onMousemove;
+      // Each input event reaches the game as a callback of its own, so that the end
+      // of the game inside one (exit) ends it quietly, as in a timer.
+      function callback(handler) {
+        return function(event) {
+          if (Vierfall.ended) return;
+          callUserCallback(function() { handler(event); });
+        };
+      }
       var keydown = GLUT.onKeydown;
-      GLUT.onKeydown = function(event) {
-        if (Vierfall.ended || !Vierfall.forGame(event)) return;
-        keydown(event);
-      };
+      GLUT.onKeydown = callback(function(event) {
+        if (Vierfall.forGame(event)) keydown(event);
+      });
       var keyup = GLUT.onKeyup;
-      GLUT.onKeyup = function(event) {
-        if (Vierfall.ended || !Vierfall.forGame(event)) return;
+      GLUT.onKeyup = callback(function(event) {
+        if (!Vierfall.forGame(event)) return;
         // Alt alone would open a menu when it is let go, F keys have their own actions.
         if (event['keyCode'] == 18 || (event['keyCode'] >= 0x70 && event['keyCode'] <= 0x7b)) event.preventDefault();
         keyup(event);
-      };
+      });
+      GLUT.onMousemove = callback(Vierfall.onMousemove);
+      GLUT.onMouseButtonDown = callback(GLUT.onMouseButtonDown);
+      GLUT.onMouseButtonUp = callback(GLUT.onMouseButtonUp);
+      GLUT.onMouseWheel = callback(GLUT.onMouseWheel);
       var quit = quit_;
       quit_ = function(status, toThrow) {
         Vierfall.stop(status);

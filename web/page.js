@@ -106,6 +106,8 @@ var DEFAULT_ARGS = '-HUD -GHOST';
 
   window.Module = {
     arguments: args,
+    // ?batch=0: every primitive its own draw call, for comparing pictures and speed.
+    vierfallBatching: params.get('batch') !== '0',
     canvas: canvas,
     print: function(line) {
       console.log(line);

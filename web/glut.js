@@ -53,7 +53,11 @@ var LibraryVierfall = {
       Module['vierfallEnded'] = function() { return Vierfall.ended; };
       // A promise of the next finished frame's pixels: RGBA rows from the bottom.
       Module['vierfallCapture'] = function() {
-        return new Promise(function(resolve) { Vierfall.captures.push(resolve); _glutPostRedisplay(); });
+        return new Promise(function(resolve) {
+          if (Vierfall.ended) return resolve(null);
+          Vierfall.captures.push(resolve);
+          _glutPostRedisplay();
+        });
       };
       Module['vierfallText'] = function() { return UTF8ToString(_VierfallText()); };
     },

@@ -28,11 +28,14 @@ function changedPixels(a, b) {
   return counts;
 }
 
-// The quadrants that changed, as a text such as "TL TR BR" ("none" for none).
+// The quadrants that changed, as a text such as "TL TR BR" ("none" for none). A
+// quadrant with a few pixels changed has not: an edge shared by a moved and a still
+// picture may be rounded to the other side by one renderer and not by the other.
+const FEW = 16;
 function changedQuadrants(a, b) {
   const names = ['TL', 'TR', 'BL', 'BR'];
   const counts = changedPixels(a, b);
-  const changed = names.filter((_, q) => counts[q] > 0);
+  const changed = names.filter((_, q) => counts[q] > FEW);
   return changed.length ? changed.join(' ') : 'none';
 }
 

@@ -7,10 +7,11 @@ const {openPage} = require('./browser');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 class WebGame {
-  // Opens the page with these options; errors collects the console's errors.
+  // Opens the page with these options (null: none in the address, the page's
+  // defaults); errors collects the console's errors.
   static async start(browser, url, args, errors, query) {
     const game = new WebGame();
-    const address = `${url}?args=${encodeURIComponent(args.join(' '))}${query || ''}`;
+    const address = args === null ? url : `${url}?args=${encodeURIComponent(args.join(' '))}${query || ''}`;
     game.page = await openPage(browser, address, errors);
     const box = await game.page.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();

@@ -1,0 +1,237 @@
+// The page's tests: the page built in out/web/, served on 127.0.0.1, played in
+// headless Chromium, and the same scripts played by the native game in the X server
+// of $DISPLAY.
+//   node web_test.js PAGE_DIR NATIVE_PROGRAM
+// Prints one line per test and ends with "N passed, N failed".
+'use strict';
+const {serve, launch} = require('./browser');
+const {WebGame} = require('./webgame');
+const {NativeGame} = require('./native');
+const {changedQuadrants, litPixels, differentShare} = require('./frames');
+
+const [pageDir, nativeProgram] = process.argv.slice(2);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The game's window is 985 pixels square; the page's canvas is made the same size
+// (its square is the window's width), so that the two pictures can be laid on
+// each other.
+const SIZE = {width: 985, height: 1200};
+const CENTRE = 492;
+// Two pictures of the same moment, one from Mesa and one from the browser's
+// SwiftShader, differ by a little rounding on edges: no more than this share of
+// their pixels by more than this much in a channel.
+const SAME_SHARE = 0.002;
+const SAME_TOLERANCE = 24;
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const tests = [];
+function test(name, body) {
+  tests.push({name, body});
+}
+
+let server;
+let browser;
+
+// A page and its console's errors; the test fails on any error.
+async function openWeb(args, errors) {
+  return WebGame.start(browser, server.url, args, errors);
+}
+
+function noErrors(errors) {
+  check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
+}
+
+test('the page loads with its default options (-HUD -GHOST): four quadrants drawn, the HUD, "?"', async () => {
+  const errors = [];
+  const game = await WebGame.start(browser, server.url, null, errors);
+  try {
+    await game.move(CENTRE, CENTRE);
+    await sleep(300);
+    const frame = await game.frame();
+    const lit = litPixels(frame);
+    check(lit.every((n) => n > 500), `a quadrant is not drawn: lit pixels ${lit.join(', ')}`);
+    const text = await game.text();
+    for (const line of ['Layers: 0', 'Level: 0', 'Pieces: 0', 'Fall: 4.000 s', '?: keys'])
+      check(text.split('\n').includes(line), `the HUD has no "${line}"; it has:\n${text}`);
+    check(/^Next: [A-Za-z]+Piece$/m.test(text), `the HUD names no next piece:\n${text}`);
+    check(/^Time: 0:0\d$/m.test(text), `the HUD shows no playing time:\n${text}`);
+    await game.key('?');
+    await sleep(200);
+    const chart = await game.text();
+    for (const line of ['Keys', 'Alt + 0 2 6 4 8 1', 'show, hide this chart', '?: hide keys'])
+      check(chart.split('\n').includes(line), `"?" shows no chart line "${line}"; the frame has:\n${chart}`);
+    const shown = await game.frame();
+    check(changedQuadrants(frame, shown) === 'TL TR BL BR', 'the chart of keys is not drawn over the views');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
+// One script for the page and the native game: keys, Alt turns, clicks with Control.
+const SCRIPT = [
+  ['4 (axis 0)', (g) => g.key('4')],
+  ['2 (axis 1)', (g) => g.key('2')],
+  ['9 (axis 2)', (g) => g.key('9')],
+  ['3 (down the fall axis)', (g) => g.key('3')],
+  ['Alt+0 (turn in plane 01)', (g) => g.key('0', 'Alt')],
+  ['Alt+8 (turn in plane 12)', (g) => g.key('8', 'Alt')],
+  ['w (turn in plane 02)', (g) => g.key('w')],
+  ['Left (axis 0)', (g) => g.key('ArrowLeft')],
+  ['space (drop)', (g) => g.key('Space')],
+  ['Page Up (axis 2)', (g) => g.key('PageUp')],
+  ['F3 (lay down, take kind 3)', (g) => g.key('F3')],
+  ['Ctrl+right click (no view turns)', (g) => g.click(CENTRE, CENTRE, 3, 'Control')],
+  ['left click top left (an inactive view does not spin)', async (g) => {
+    await g.click(246, 246, 1);
+    await g.move(CENTRE, CENTRE);
+  }],
+  ['Ctrl+left click top left, pointer back (only that view turns)', async (g) => {
+    await g.click(246, 246, 1, 'Control');
+    await sleep(300);
+    await g.move(CENTRE, CENTRE);
+  }],
+  ['nothing (the pointer at the centre turns nothing)', async () => {}],
+  ['space (drop)', (g) => g.key('Space')],
+];
+// Until the first view turns, the two pictures are the same picture.
+const SAME_UNTIL = 13;
+
+test('a scripted game of keys and clicks changes the picture as natively, quadrant by quadrant', async () => {
+  const errors = [];
+  const args = ['-NOFALL', '-GHOST'];
+  const web = await openWeb(args, errors);
+  const native = await NativeGame.start(nativeProgram, args);
+  try {
+    for (const g of [web, native]) await g.move(CENTRE, CENTRE);
+    await sleep(400);
+    let before = [await web.frame(), await native.frame()];
+    for (let i = 0; i < SCRIPT.length; i++) {
+      const [name, action] = SCRIPT[i];
+      for (const g of [web, native]) await action(g);
+      await sleep(400);
+      const after = [await web.frame(), await native.frame()];
+      const changed = [changedQuadrants(before[0], after[0]), changedQuadrants(before[1], after[1])];
+      check(changed[0] === changed[1], `step ${i + 1}, ${name}: the page changed ${changed[0]}, the game ${changed[1]}`);
+      if (i < SAME_UNTIL) {
+        const share = differentShare(after[0], after[1], SAME_TOLERANCE);
+        check(share <= SAME_SHARE, `step ${i + 1}, ${name}: the pictures differ in ${(share * 100).toFixed(2)}% of the pixels`);
+      }
+      before = after;
+    }
+    noErrors(errors);
+  } finally {
+    native.stop();
+    await web.stop();
+  }
+});
+
+test('Escape ends the game: the closing line and summary on the page, no frame after', async () => {
+  const errors = [];
+  const game = await openWeb(['-HUD', '-GHOST'], errors);
+  try {
+    await game.key('Space');
+    await sleep(200);
+    await game.key('Escape');
+    await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+    const closing = await game.closing();
+    check(/^Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: 0:0\d$/.test(closing),
+          `the page shows "${closing}"`);
+    check(await game.ended(), 'the page does not know that the game ended');
+    const frames = await game.frames();
+    // Keys and the pointer on the canvas reach no game any more.
+    await game.key('6');
+    await game.move(100, 100);
+    await game.click(700, 700, 1);
+    await sleep(1000);
+    check(await game.frames() === frames, `frames were drawn after the end: ${frames}, then ${await game.frames()}`);
+    check(await game.page.evaluate(() => !!document.getElementById('again')), 'no "Play again"');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
+test('-SEED 99 deals as the native game: the same pictures drop by drop, the same end', async () => {
+  const errors = [];
+  const args = ['-NOFALL', '-SEED', '99'];
+  const web = await openWeb(args, errors);
+  const native = await NativeGame.start(nativeProgram, args);
+  try {
+    for (const g of [web, native]) await g.move(CENTRE, CENTRE);
+    await sleep(300);
+    // Each piece is moved a step to one side before it drops, so that the pile
+    // spreads and many pieces are dealt before the game is lost.
+    const sides = ['4', '2', '6', '8', '1', '9'];
+    let drops = 0;
+    for (; drops < 80; drops++) {
+      const webFrame = await web.frame();
+      const nativeFrame = native.exited === null ? await native.frame().catch(() => null) : null;
+      if (!webFrame || !nativeFrame) break;
+      const share = differentShare(webFrame, nativeFrame, SAME_TOLERANCE);
+      check(share <= SAME_SHARE, `after ${drops} drops the pictures differ in ${(share * 100).toFixed(2)}% of the pixels`);
+      for (const g of [web, native]) {
+        await g.key(sides[drops % sides.length]);
+        await g.key('Space');
+      }
+      await sleep(250);
+    }
+    const status = await native.waitExit(3000);
+    check(status === 0 && /Game Over, Man!/.test(native.stdout), `the native game did not end after ${drops} drops`);
+    await web.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+    check(await web.closing() === 'Game Over, Man!', `the page shows "${await web.closing()}"`);
+    check(drops > 4, `the game ended after ${drops} drops`);
+    noErrors(errors);
+  } finally {
+    native.stop();
+    await web.stop();
+  }
+});
+
+test('-AUTOPLAY 0 removes layers within 20 s', async () => {
+  const errors = [];
+  const game = await openWeb(['-AUTOPLAY', '0', '-HUD'], errors);
+  try {
+    let layers = 0;
+    for (let waited = 0; waited < 20000 && layers === 0; waited += 500) {
+      await sleep(500);
+      const m = /^Layers: (\d+)$/m.exec(await game.text());
+      layers = m ? Number(m[1]) : 0;
+    }
+    check(layers > 0, 'no layer removed in 20 s');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
+(async () => {
+  let passed = 0;
+  let failed = 0;
+  server = await serve(pageDir);
+  browser = await launch(SIZE);
+  try {
+    for (const t of tests) {
+      const start = Date.now();
+      try {
+        await t.body();
+        passed++;
+        console.log(`ok      ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        failed++;
+        console.log(`FAILED  ${t.name}: ${e.message}`);
+      }
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -89,9 +89,10 @@ const SCRIPT = [
     await g.click(246, 246, 1);
     await g.move(CENTRE, CENTRE);
   }],
+  // Near the centre the view turns slowly and stays inside its quadrant.
   ['Ctrl+left click top left, pointer back (only that view turns)', async (g) => {
-    await g.click(246, 246, 1, 'Control');
-    await sleep(300);
+    await g.click(420, 420, 1, 'Control');
+    await sleep(150);
     await g.move(CENTRE, CENTRE);
   }],
   ['nothing (the pointer at the centre turns nothing)', async () => {}],

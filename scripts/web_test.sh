@@ -4,8 +4,7 @@
 # emscripten downloads nothing), serves it on 127.0.0.1 and plays it in headless
 # Chromium (web/test/web_test.js), next to the native game of build/ in a virtual X
 # server for the scripts played by both.
-# puppeteer-core, at the version web/test/package-lock.json pins, is installed
-# into build-web/npm/ with npm ci when that lock file changes.
+# puppeteer-core is installed into build-web/npm/ (install_web_driver).
 # Ends with "N passed, N failed".
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -26,13 +25,7 @@ fi
 build "$BUILD_DIR" vierfall
 
 npm_dir="$WEB_DIR/npm"
-if ! cmp -s "$ROOT/web/test/package-lock.json" "$npm_dir/package-lock.json" ||
-   [ ! -d "$npm_dir/node_modules/puppeteer-core" ]; then
-  rm -rf "$npm_dir"
-  mkdir -p "$npm_dir"
-  cp "$ROOT/web/test/package.json" "$ROOT/web/test/package-lock.json" "$npm_dir/"
-  quietly npm ci --prefix "$npm_dir" --no-audit --no-fund
-fi
+install_web_driver "$npm_dir"
 
 start_xvfb 1600x1200 "$tmp" web
 NODE_PATH="$npm_dir/node_modules" node "$ROOT/web/test/web_test.js" "$OUT_DIR" "$BUILD_DIR/vierfall"

@@ -89,9 +89,11 @@ const SCRIPT = [
     await g.click(246, 246, 1);
     await g.move(CENTRE, CENTRE);
   }],
-  // Near the centre the view turns slowly and stays inside its quadrant.
-  ['Ctrl+left click top left, pointer back (only that view turns)', async (g) => {
-    await g.click(420, 420, 1, 'Control');
+  // The bottom right view is small and far from the other quadrants: however far it
+  // turns in the frames the pointer is off centre, which differ with the frame rate,
+  // it stays inside its own.
+  ['Ctrl+left click bottom right, pointer back (only that view turns)', async (g) => {
+    await g.click(570, 570, 1, 'Control');
     await sleep(150);
     await g.move(CENTRE, CENTRE);
   }],

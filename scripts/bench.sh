@@ -9,7 +9,10 @@
 #   - Board::CheckBoard against a bare scan of a buffer of the grid's size
 #     (bench/CheckBoardBench.cpp), on the default and a 9 x 9 x 9 x 30 board;
 #   - the peak memory (VmHWM) of the real game on those two boards, run for a few
-#     seconds in a virtual X server, three pieces dropped, ended with Escape.
+#     seconds in a virtual X server, three pieces dropped, ended with Escape;
+#   - the page (make web) in headless Chromium: frames per second with -AUTOPLAY 0
+#     after 20 landings, batched and unbatched, and their frames compared
+#     (scripts/bench_web.sh).
 #   scripts/bench.sh          (FRAME_SECONDS=2 per measurement; raw output in build-bench/bench/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -133,3 +136,7 @@ echo "| Peak memory of the game (VmHWM), 9 x 9 x 9 x 30 board | $mem_large MiB |
 # ---- the autoplayer
 echo
 "$ROOT/scripts/bench_bot.sh" "$BENCH_DIR/vierfall-bot"
+
+# ---- the page
+echo
+"$ROOT/scripts/bench_web.sh"

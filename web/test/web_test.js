@@ -71,6 +71,36 @@ test('the page loads with its default options (-HUD -GHOST): four quadrants draw
   }
 });
 
+test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
+  const errors = [];
+  const game = await openWeb(['-NOFALL'], errors);
+  try {
+    await game.page.setViewport({width: 700, height: 760, deviceScaleFactor: 2});
+    await sleep(500);
+    const size = await game.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return {width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height};
+    });
+    check(size.cssWidth === size.cssHeight && size.cssWidth <= 700 && size.cssWidth >= 600,
+          `the canvas is not the largest square: ${size.cssWidth} x ${size.cssHeight} CSS pixels`);
+    check(size.width === 2 * size.cssWidth && size.height === 2 * size.cssHeight,
+          `the canvas has ${size.width} x ${size.height} pixels for ${size.cssWidth} CSS pixels at 2 device pixels each`);
+    const frame = await game.frame();
+    check(frame.width === size.width, `the frame is ${frame.width} pixels wide, the canvas ${size.width}`);
+    const lit = litPixels(frame);
+    check(lit.every((n) => n > 500), `the views do not fill the new size: lit pixels ${lit.join(', ')}`);
+    await game.page.evaluate(() => { window.stayed = true; });
+    await game.key('F5');
+    await sleep(300);
+    check(await game.page.evaluate(() => window.stayed === true), 'F5 reloaded the page');
+    check(changedQuadrants(frame, await game.frame()) !== 'none', 'F5 did not reach the game (lay down, take kind 5)');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
 // One script for the page and the native game: keys, Alt turns, clicks with Control.
 const SCRIPT = [
   ['4 (axis 0)', (g) => g.key('4')],

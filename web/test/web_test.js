@@ -101,6 +101,34 @@ test('the canvas follows the window in device pixels (the game\'s Reshape); F5 s
   }
 });
 
+test('the form starts a game with the options it shows', async () => {
+  const errors = [];
+  const game = await openWeb(['-MYPIECES', '1', '12'], errors);
+  try {
+    const form = await game.page.evaluate(() => {
+      const f = document.getElementById('options').elements;
+      return [f.d0.value, f.d3.value, f.kinds.value, f.HUD.checked].join(' ');
+    });
+    check(form === '4 10 12 false', `the form shows "${form}" for -MYPIECES 1 12`);
+    await game.page.evaluate(() => {
+      const f = document.getElementById('options').elements;
+      [f.d0.value, f.d1.value, f.d2.value, f.d3.value] = ['5', '5', '5', '12'];
+      f.kinds.value = '';
+      f.fall.value = '0.5';
+      f.HUD.checked = true;
+    });
+    await Promise.all([game.page.waitForNavigation({waitUntil: 'load'}), game.page.click('#options button')]);
+    await game.page.waitForFunction(() => Module.vierfallFrames() > 1);
+    const args = await game.page.evaluate(() => new URLSearchParams(location.search).get('args'));
+    check(args === '-DIM 5 5 5 12 -FALLTIME 0 500000 -HUD', `the form asked for "${args}"`);
+    const text = await game.text();
+    check(text.split('\n').includes('Fall: 0.500 s'), `the game plays without the form's fall period:\n${text}`);
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
 // One script for the page and the native game: keys, Alt turns, clicks with Control.
 const SCRIPT = [
   ['4 (axis 0)', (g) => g.key('4')],

@@ -124,6 +124,11 @@ var DEFAULT_ARGS = '-HUD -GHOST';
       canvas.focus();
     }],
     onGameEnd: showEnd,
+    // The page could not load or start the game (a missing file, no WebGL).
+    onAbort: function(what) {
+      errors.push('The game could not start: ' + what);
+      showEnd(1);
+    },
   };
 
   fillForm();

@@ -28,15 +28,29 @@ function changedPixels(a, b) {
   return counts;
 }
 
+const NAMES = ['TL', 'TR', 'BL', 'BR'];
+
 // The quadrants that changed, as a text such as "TL TR BR" ("none" for none). A
-// quadrant with a few pixels changed has not: an edge shared by a moved and a still
-// picture may be rounded to the other side by one renderer and not by the other.
+// quadrant with a few pixels changed has not.
 const FEW = 16;
 function changedQuadrants(a, b) {
-  const names = ['TL', 'TR', 'BL', 'BR'];
   const counts = changedPixels(a, b);
-  const changed = names.filter((_, q) => counts[q] > FEW);
+  const changed = NAMES.filter((_, q) => counts[q] > FEW);
   return changed.length ? changed.join(' ') : 'none';
+}
+
+// Whether two games' steps changed the same quadrants, from the pixels each step
+// changed per quadrant: null when they did, else a text that says how not. An edge
+// whose corners moved by a rounding may land a pixel over in one renderer and stay
+// in the other (a line of 44 pixels has been seen to), so a quadrant differs only
+// when one game changed many of its pixels and the other next to none.
+const NEXT_TO_NONE = 120;
+const MANY = 240;
+function sameChanges(one, other) {
+  const differ = NAMES.filter((_, q) => (one[q] > MANY && other[q] < NEXT_TO_NONE) ||
+                                       (other[q] > MANY && one[q] < NEXT_TO_NONE));
+  if (differ.length === 0) return null;
+  return `quadrants ${differ.join(' ')} (pixels changed: ${one.join(', ')} against ${other.join(', ')})`;
 }
 
 // Per quadrant, how many pixels are not black.
@@ -70,4 +84,4 @@ function differentShare(a, b, tolerance) {
   return differ / (a.width * a.height);
 }
 
-module.exports = {changedPixels, changedQuadrants, litPixels, differentShare};
+module.exports = {changedPixels, changedQuadrants, sameChanges, litPixels, differentShare};

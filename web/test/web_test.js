@@ -7,7 +7,7 @@
 const {serve, launch} = require('./browser');
 const {WebGame} = require('./webgame');
 const {NativeGame} = require('./native');
-const {changedQuadrants, litPixels, differentShare} = require('./frames');
+const {changedPixels, changedQuadrants, sameChanges, litPixels, differentShare} = require('./frames');
 
 const [pageDir, nativeProgram] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -138,6 +138,8 @@ const SCRIPT = [
   ['Alt+0 (turn in plane 01)', (g) => g.key('0', 'Alt')],
   ['Alt+8 (turn in plane 12)', (g) => g.key('8', 'Alt')],
   ['w (turn in plane 02)', (g) => g.key('w')],
+  // The browser's "back" when the page does not keep it.
+  ['Alt+Left (turn in plane 01)', (g) => g.key('ArrowLeft', 'Alt')],
   ['Left (axis 0)', (g) => g.key('ArrowLeft')],
   ['space (drop)', (g) => g.key('Space')],
   ['Page Up (axis 2)', (g) => g.key('PageUp')],
@@ -159,7 +161,7 @@ const SCRIPT = [
   ['space (drop)', (g) => g.key('Space')],
 ];
 // Until the first view turns, the two pictures are the same picture.
-const SAME_UNTIL = 13;
+const SAME_UNTIL = 14;
 
 test('a scripted game of keys and clicks changes the picture as natively, quadrant by quadrant', async () => {
   const errors = [];
@@ -175,8 +177,8 @@ test('a scripted game of keys and clicks changes the picture as natively, quadra
       for (const g of [web, native]) await action(g);
       await sleep(400);
       const after = [await web.frame(), await native.frame()];
-      const changed = [changedQuadrants(before[0], after[0]), changedQuadrants(before[1], after[1])];
-      check(changed[0] === changed[1], `step ${i + 1}, ${name}: the page changed ${changed[0]}, the game ${changed[1]}`);
+      const differ = sameChanges(changedPixels(before[0], after[0]), changedPixels(before[1], after[1]));
+      check(differ === null, `step ${i + 1}, ${name}: the page and the game changed different quadrants: ${differ}`);
       if (i < SAME_UNTIL) {
         const share = differentShare(after[0], after[1], SAME_TOLERANCE);
         check(share <= SAME_SHARE, `step ${i + 1}, ${name}: the pictures differ in ${(share * 100).toFixed(2)}% of the pixels`);

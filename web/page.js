@@ -17,6 +17,8 @@ var DEFAULT_ARGS = '-HUD -GHOST';
   var started = false;
   var closing = [];
   var errors = [];
+  // The options of the address that the form has no field for: kept as they are.
+  var extra = [];
 
   // ---- the form shows the options and makes the address of new ones
 
@@ -31,6 +33,7 @@ var DEFAULT_ARGS = '-HUD -GHOST';
       else if (a === '-AUTOPLAY') { f.autoplay.value = args[i + 1]; i += 1; }
       else if (a === '-SEED') { f.seed.value = args[i + 1]; i += 1; }
       else if (/^-[A-Z]+$/.test(a) && f[a.slice(1)] && f[a.slice(1)].type === 'checkbox') f[a.slice(1)].checked = true;
+      else extra.push(a);
     }
     for (var d = 0; d < 4; d++) f['d' + d].value = dims[d] || '';
   }
@@ -46,16 +49,16 @@ var DEFAULT_ARGS = '-HUD -GHOST';
       out.push.apply(out, kinds);
     }
     var fall = f.fall.value.trim();
-    if (fall !== '') {
+    if (fall !== '' && Number(fall) >= 0) {
       var micros = Math.round(Number(fall) * 1e6);
       out.push('-FALLTIME', String(Math.floor(micros / 1e6)), String(micros % 1e6));
     }
-    ['HUD', 'GHOST', 'SHADEUNDER', 'NOFALL', 'MULTITURN', 'HINT'].forEach(function(name) {
-      if (f[name].checked) out.push('-' + name);
+    Array.prototype.forEach.call(form.querySelectorAll('input[type=checkbox]'), function(box) {
+      if (box.checked) out.push('-' + box.name);
     });
     if (f.autoplay.value.trim() !== '') out.push('-AUTOPLAY', f.autoplay.value.trim());
     if (f.seed.value.trim() !== '') out.push('-SEED', f.seed.value.trim());
-    return out.join(' ');
+    return out.concat(extra).join(' ');
   }
 
   function playWith(text) {

@@ -42,6 +42,8 @@ async function launch(size) {
     args,
     defaultViewport: {width: size.width, height: size.height, deviceScaleFactor: size.scale || 1},
     userDataDir: profile,
+    // A call into the page that has not answered in this time will not: fail then.
+    protocolTimeout: 60000,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

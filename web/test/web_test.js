@@ -44,13 +44,18 @@ function noErrors(errors) {
   check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
 }
 
-test('the page loads with its default options (-HUD -GHOST): four quadrants drawn, the HUD, "?"', async () => {
+test('the page loads with its default options (-HUD -GHOST): four quadrants drawn, the HUD and "?" as natively', async () => {
   const errors = [];
   const game = await WebGame.start(browser, server.url, null, errors);
+  const native = await NativeGame.start(nativeProgram, ['-HUD', '-GHOST']);
   try {
-    await game.move(CENTRE, CENTRE);
+    for (const g of [game, native]) await g.move(CENTRE, CENTRE);
     await sleep(300);
     const frame = await game.frame();
+    // The text in freeglut's letters at the window's places: the same picture but
+    // for the playing time, a digit or two.
+    const share = differentShare(frame, await native.frame(), SAME_TOLERANCE);
+    check(share <= SAME_SHARE, `the HUD's picture differs from the game's in ${(share * 100).toFixed(2)}% of the pixels`);
     const lit = litPixels(frame);
     check(lit.every((n) => n > 500), `a quadrant is not drawn: lit pixels ${lit.join(', ')}`);
     const text = await game.text();
@@ -58,8 +63,10 @@ test('the page loads with its default options (-HUD -GHOST): four quadrants draw
       check(text.split('\n').includes(line), `the HUD has no "${line}"; it has:\n${text}`);
     check(/^Next: [A-Za-z]+Piece$/m.test(text), `the HUD names no next piece:\n${text}`);
     check(/^Time: 0:0\d$/m.test(text), `the HUD shows no playing time:\n${text}`);
-    await game.key('?');
-    await sleep(200);
+    for (const g of [game, native]) await g.key('?');
+    await sleep(300);
+    const chartShare = differentShare(await game.frame(), await native.frame(), SAME_TOLERANCE);
+    check(chartShare <= SAME_SHARE, `the chart's picture differs from the game's in ${(chartShare * 100).toFixed(2)}% of the pixels`);
     const chart = await game.text();
     for (const line of ['Keys', 'Alt + 0 2 6 4 8 1', 'show, hide this chart', '?: hide keys'])
       check(chart.split('\n').includes(line), `"?" shows no chart line "${line}"; the frame has:\n${chart}`);
@@ -67,6 +74,7 @@ test('the page loads with its default options (-HUD -GHOST): four quadrants draw
     check(changedQuadrants(frame, shown) === 'TL TR BL BR', 'the chart of keys is not drawn over the views');
     noErrors(errors);
   } finally {
+    native.stop();
     await game.stop();
   }
 });

@@ -16,13 +16,17 @@
 #   make uninstall [PREFIX=...] [DESTDIR=...]
 #                                     remove what make install put there
 #   make deb                          a Debian package of the checkout in out/ (scripts/deb.sh)
+#   make web                          the page that plays the game in a browser, in out/web/
+#                                     (scripts/web.sh; emscripten, offline)
+#   make web-run [PORT=8018]          build it and serve it on 127.0.0.1; prints the address
 #   make clean                        remove the build directories
 
 ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
+PORT ?= 8018
 
-.PHONY: run test build demo screenshot bench install uninstall deb clean
+.PHONY: run test build demo screenshot bench install uninstall deb web web-run clean
 
 run:
 	@scripts/run.sh $(ARGS)
@@ -51,5 +55,11 @@ uninstall:
 deb:
 	@scripts/deb.sh
 
+web:
+	@scripts/web.sh
+
+web-run:
+	@scripts/web.sh --run $(PORT)
+
 clean:
-	rm -rf build build-asan build-bench build-tsan
+	rm -rf build build-asan build-bench build-tsan build-web

@@ -14,6 +14,9 @@
 #   - the idle processor time of the real game with -PLAY and of the default game: the
 #     process' CPU time over IDLE_SECONDS (10) with nothing but the fall happening, in
 #     percent of one core (the target for -PLAY: at most 2).
+#   - the page (make web) in headless Chromium: frames per second with -AUTOPLAY 0
+#     after 20 landings, batched and unbatched, and their frames compared
+#     (scripts/bench_web.sh).
 #   scripts/bench.sh          (FRAME_SECONDS=2 per measurement; raw output in build-bench/bench/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -171,3 +174,7 @@ echo
 # ---- the autoplayer
 echo
 "$ROOT/scripts/bench_bot.sh" "$BENCH_DIR/vierfall-bot"
+
+# ---- the page
+echo
+"$ROOT/scripts/bench_web.sh"

@@ -178,3 +178,17 @@ wait_exit() {
   forget_pid "$pid"
   return $status
 }
+
+# ---- the page's browser driver
+# install_web_driver DIR: puppeteer-core, at the version web/test/package-lock.json
+# pins, in DIR/node_modules (npm ci), unless that lock file is installed there already.
+install_web_driver() {
+  local dir=$1
+  if ! cmp -s "$ROOT/web/test/package-lock.json" "$dir/package-lock.json" ||
+     [ ! -d "$dir/node_modules/puppeteer-core" ]; then
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cp "$ROOT/web/test/package.json" "$ROOT/web/test/package-lock.json" "$dir/"
+    quietly npm ci --prefix "$dir" --no-audit --no-fund
+  fi
+}

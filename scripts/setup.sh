@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Vierfall need.
+# Installs the Debian packages that building, running and testing Vierfall need;
+# `setup.sh web` also those of the page (make web, the web stage of make test).
 # Idempotent and quiet: when everything is present it prints nothing and exits 0.
 # Runs apt-get as root directly, or through sudo; without either it prints the one
 # command to run and exits 1.
@@ -22,6 +23,14 @@ PACKAGES=(
   # of the menu entry, the AppStream file and the manual page
   build-essential dpkg-dev debhelper lintian desktop-file-utils appstream man-db
 )
+# The page: emscripten (its system libraries come built, so the page builds offline)
+# and Chromium to play it headless in the tests. npm, for the tests' browser driver,
+# comes with the machine's Node.js; Debian's is the fallback.
+WEB_PACKAGES=(emscripten chromium)
+if [ "${1:-}" = web ]; then
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in stages:
-#   setup          the Debian packages (scripts/setup.sh)
+#   setup          the Debian packages, the page's included (scripts/setup.sh web)
 #   build          build/: gcc, RelWithDebInfo, the game and all tests
 #   tests          every CTest test in build/: unit tests and end-to-end tests
 #                  (the real game in a virtual X server)
@@ -19,6 +19,9 @@
 #   install        make install into a staging directory, its files, validators, the
 #                  installed game in a virtual X server, make uninstall (tests/package/)
 #   deb            make deb, lintian, the package's files, dpkg -i and -r (tests/package/)
+#   web            make web, the page served on 127.0.0.1 in headless Chromium: loads
+#                  without a console error, the scripted game as natively, the end,
+#                  -SEED's deal, -AUTOPLAY (scripts/web_test.sh)
 # Ends with one line per stage and a total "N passed, N failed" over the tests of
 # all stages (a stage that is not a test runner counts as one test); exits non-zero
 # on any failure. A later stage is added as a function and one `stage` line below.
@@ -96,7 +99,7 @@ run_ctest() {
 }
 
 do_setup() {
-  "$ROOT/scripts/setup.sh"
+  "$ROOT/scripts/setup.sh" web
 }
 
 do_build() {
@@ -243,6 +246,10 @@ do_deb() {
   run_checks "$ROOT/tests/package/deb_test.sh"
 }
 
+do_web() {
+  run_checks "$ROOT/scripts/web_test.sh"
+}
+
 stage setup do_setup
 stage build --needs setup do_build
 stage tests --needs build do_tests
@@ -257,6 +264,7 @@ stage monkey --needs asan-build do_monkey
 stage valgrind --needs build do_valgrind
 stage install --needs build do_install
 stage deb --needs setup do_deb
+stage web --needs build do_web
 
 echo
 echo "=== summary"

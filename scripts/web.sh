@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The page that plays the game in a browser:
+#   scripts/web.sh          (make web) builds it into out/web/: index.html, page.js,
+#                           page.css, vierfall.js and vierfall.wasm; prints their paths
+#   scripts/web.sh --run [PORT]
+#                           (make web-run) builds it and serves out/web/ on 127.0.0.1,
+#                           printing the address: port 8018, or PORT; 0 takes a free one
+# The game's own sources come from the program's build (build/web-sources.cmake,
+# written by cmake/WebSources.cmake); web/ holds what the browser's GLUT and GL lack.
+# Emscripten's system libraries come built with its Debian package: nothing is
+# downloaded.
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+
+WEB_DIR=${WEB_DIR:-$ROOT/build-web}
+OUT_DIR=${OUT_DIR:-$ROOT/out/web}
+run=0
+port=${PORT:-8018}
+if [ "${1:-}" = --run ]; then
+  run=1
+  port=${2:-$port}
+fi
+
+"$ROOT/scripts/setup.sh" web
+configure_release
+build "$BUILD_DIR" vierfall-fontdata
+
+# emcc's JavaScript steps need the Debian packages' node modules (acorn), which a
+# Node.js not from Debian does not look for.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+quietly emcmake cmake -S "$ROOT/web" -B "$WEB_DIR" -DVIERFALL_NATIVE_BUILD="$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
+quietly cmake --build "$WEB_DIR" -j "$JOBS"
+
+# Every GL call of the game must be one the web layer knows: taken first by
+# web/Batch.cpp (WRAPPED in web/CMakeLists.txt), defined in web/, or one that only
+# reads state. A new one would be drawn out of order with what Batch.cpp gathers.
+# The web layer's objects lie at the top of the target's folder (and in generated/),
+# the game's below it, under their sources' paths.
+objects=$(find "$WEB_DIR/CMakeFiles/vierfall.dir" -mindepth 2 -name '*.o' -not -path '*/generated/*')
+web_objects=$(find "$WEB_DIR/CMakeFiles/vierfall.dir" -maxdepth 1 -name '*.o'; find "$WEB_DIR/CMakeFiles/vierfall.dir/generated" -name '*.o')
+known=" $(cat "$WEB_DIR/wrapped.txt") glGetFloatv glGetIntegerv $(llvm-nm-14 --defined-only --format=just-symbols $web_objects 2>/dev/null | tr '\n' ' ') "
+unknown=()
+for name in $(llvm-nm-14 --undefined-only --format=just-symbols $objects 2>/dev/null | grep -E '^gl[A-Z]' | sort -u); do
+  case "$known" in *" $name "*) ;; *) unknown+=("$name") ;; esac
+done
+if [ ${#unknown[@]} -ne 0 ]; then
+  echo "web: the game calls ${unknown[*]}, which web/Batch.cpp does not take first;" >&2
+  echo "web: add it to WRAPPED in web/CMakeLists.txt and a __wrap_ function to web/Batch.cpp" >&2
+  exit 1
+fi
+
+mkdir -p "$OUT_DIR"
+for f in "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/page.css" "$WEB_DIR/vierfall.js" "$WEB_DIR/vierfall.wasm"; do
+  cp "$f" "$OUT_DIR/"
+done
+
+if [ $run -eq 0 ]; then
+  for f in index.html page.js page.css vierfall.js vierfall.wasm; do
+    echo "$OUT_DIR/$f"
+  done
+  exit 0
+fi
+echo "web: serving $OUT_DIR (Ctrl-C stops)" >&2
+exec node "$ROOT/web/tools/serve.js" "$OUT_DIR" "$port"

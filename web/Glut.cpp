@@ -1,0 +1,20 @@
+// The freeglut call the browser's GLUT lacks besides the text (web/Text.cpp).
+#include <GL/freeglut.h>
+
+// The names of the fonts, which GLUT_BITMAP_HELVETICA_12 and the others take the
+// address of; web/Text.cpp finds the glyphs by that address.
+extern "C" {
+void* glutBitmapHelvetica12 = nullptr;
+void* glutBitmapHelvetica18 = nullptr;
+}
+
+namespace {
+
+void (*closeCallback)(void) = nullptr;
+
+}  // namespace
+
+extern "C" void glutCloseFunc(void (*callback)(void))
+{
+    closeCallback = callback;
+}

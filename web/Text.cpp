@@ -1,0 +1,222 @@
+// Bitmap text as freeglut draws it, for the browser's GL, which has neither bitmaps
+// nor a raster position: glRasterPos2i, glutBitmapString and glutBitmapLength with
+// freeglut's own Helvetica glyphs. The set pixels of each glyph row are drawn as
+// one-pixel-high quads in window pixels, in the raster colour.
+#include "Text.h"
+
+#include <GL/freeglut.h>
+#include <emscripten.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Batch.h"
+#include "Fonts.h"
+
+extern "C" {
+void __real_glMatrixMode(GLenum mode);
+void __real_glLoadIdentity();
+void __real_glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f);
+void __real_glPushMatrix();
+void __real_glPopMatrix();
+void __real_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
+}
+
+namespace {
+
+RasterState raster = {true, 0.0f, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f}};
+
+std::string frameText;
+std::string lastFrameText;
+
+struct Point {
+    GLfloat x, y, z;
+};
+
+// (x, y) times the 4 x 4 column-major matrix m, with z 0 and w 1.
+void Transform(const GLfloat* m, const GLfloat* in, GLfloat* out)
+{
+    for (int r = 0; r < 4; r++)
+        out[r] = m[r] * in[0] + m[4 + r] * in[1] + m[8 + r] * in[2] + m[12 + r] * in[3];
+}
+
+const unsigned char* Glyph(const BitmapFont& font, unsigned char c)
+{
+    if (c >= font.quantity)
+        return nullptr;
+    return font.glyphs + font.offsets[c];
+}
+
+// Two triangles for each run of set pixels in the glyph's rows, at window pixel
+// (left, bottom) for the glyph's lower left corner.
+void GlyphRuns(const BitmapFont& font, const unsigned char* glyph, int left, int bottom, std::vector<Point>* out)
+{
+    int width = glyph[0];
+    int rowBytes = (width + 7) / 8;
+    for (int row = 0; row < font.height; row++) {
+        const unsigned char* bits = glyph + 1 + row * rowBytes;
+        int x = 0;
+        while (x < width) {
+            if (!(bits[x / 8] & (0x80 >> (x % 8)))) {
+                x++;
+                continue;
+            }
+            int start = x;
+            while (x < width && (bits[x / 8] & (0x80 >> (x % 8))))
+                x++;
+            GLfloat x0 = static_cast<GLfloat>(left + start);
+            GLfloat x1 = static_cast<GLfloat>(left + x);
+            GLfloat y0 = static_cast<GLfloat>(bottom + row);
+            GLfloat y1 = y0 + 1.0f;
+            Point quad[6] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+            out->insert(out->end(), quad, quad + 6);
+        }
+    }
+}
+
+void DrawPixels(const std::vector<Point>& points, const GLfloat* rasterColor)
+{
+    if (points.empty())
+        return;
+    FlushBatch();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLenum mode = CurrentMatrixMode();
+    __real_glMatrixMode(GL_PROJECTION);
+    __real_glPushMatrix();
+    __real_glLoadIdentity();
+    __real_glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1.0, 1.0);
+    __real_glMatrixMode(GL_MODELVIEW);
+    __real_glPushMatrix();
+    __real_glLoadIdentity();
+    __real_glColor4f(rasterColor[0], rasterColor[1], rasterColor[2], rasterColor[3]);
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Point), &points[0].x);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(points.size()));
+    glDisableClientState(GL_VERTEX_ARRAY);
+
+    const GLfloat* color = CurrentColor();
+    __real_glColor4f(color[0], color[1], color[2], color[3]);
+    __real_glPopMatrix();
+    __real_glMatrixMode(GL_PROJECTION);
+    __real_glPopMatrix();
+    __real_glMatrixMode(mode);
+}
+
+}  // namespace
+
+RasterState CurrentRaster()
+{
+    return raster;
+}
+
+void SetRaster(const RasterState& state)
+{
+    raster = state;
+}
+
+void EndTextFrame()
+{
+    lastFrameText.swap(frameText);
+    frameText.clear();
+}
+
+extern "C" {
+
+const char* VierfallText()
+{
+    return lastFrameText.c_str();
+}
+
+void glRasterPos2i(GLint x, GLint y)
+{
+    GLfloat modelview[16];
+    GLfloat projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLfloat object[4] = {static_cast<GLfloat>(x), static_cast<GLfloat>(y), 0.0f, 1.0f};
+    GLfloat eye[4];
+    GLfloat clip[4];
+    Transform(modelview, object, eye);
+    Transform(projection, eye, clip);
+    GLfloat w = clip[3];
+    // Outside the view volume the position is not valid and no text is drawn from it.
+    raster.valid = w > 0.0f && std::fabs(clip[0]) <= w && std::fabs(clip[1]) <= w && std::fabs(clip[2]) <= w;
+    if (raster.valid) {
+        raster.x = static_cast<float>(viewport[0]) + (clip[0] / w + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
+        raster.y = static_cast<float>(viewport[1]) + (clip[1] / w + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+    }
+    const GLfloat* color = CurrentColor();
+    for (int i = 0; i < 4; i++)
+        raster.color[i] = color[i];
+}
+
+void glutBitmapString(void* face, const unsigned char* string)
+{
+    const BitmapFont* font = FontOf(face);
+    if (!font || !string || !raster.valid)
+        return;
+    frameText += reinterpret_cast<const char*>(string);
+    frameText += '\n';
+    std::vector<Point> points;
+    float startX = raster.x;
+    for (const unsigned char* c = string; *c != '\0'; c++) {
+        if (*c == '\n') {
+            raster.x = startX;
+            raster.y -= static_cast<float>(font->height);
+            continue;
+        }
+        const unsigned char* glyph = Glyph(*font, *c);
+        if (!glyph)
+            continue;
+        int left = static_cast<int>(std::floor(raster.x - font->xorig));
+        int bottom = static_cast<int>(std::floor(raster.y - font->yorig));
+        GlyphRuns(*font, glyph, left, bottom, &points);
+        raster.x += static_cast<float>(glyph[0]);
+    }
+    DrawPixels(points, raster.color);
+}
+
+int glutBitmapLength(void* face, const unsigned char* string)
+{
+    const BitmapFont* font = FontOf(face);
+    if (!font || !string)
+        return 0;
+    // The longest line, as freeglut measures it.
+    int longest = 0;
+    int line = 0;
+    for (const unsigned char* c = string; *c != '\0'; c++) {
+        if (*c == '\n') {
+            longest = line > longest ? line : longest;
+            line = 0;
+            continue;
+        }
+        const unsigned char* glyph = Glyph(*font, *c);
+        if (glyph)
+            line += glyph[0];
+    }
+    return line > longest ? line : longest;
+}
+
+int glutBitmapWidth(void* face, int character)
+{
+    const BitmapFont* font = FontOf(face);
+    if (!font || character < 0 || character > 255)
+        return 0;
+    const unsigned char* glyph = Glyph(*font, static_cast<unsigned char>(character));
+    return glyph ? glyph[0] : 0;
+}
+
+void glutBitmapCharacter(void* face, int character)
+{
+    if (character < 1 || character > 255)
+        return;
+    unsigned char text[2] = {static_cast<unsigned char>(character), 0};
+    glutBitmapString(face, text);
+}
+
+}  // extern "C"

@@ -1,0 +1,194 @@
+// What the browser's GLUT (emscripten's library_glut.js) does differently from
+// freeglut in the game's window, set right for the page:
+// - character keys pressed with Alt reach the game (the Alt turns), and keys are
+//   read by what they type, on any keyboard layout;
+// - the motion callbacks get the pointer's new position, not the one before;
+// - keys the browser would take (F1 to F12, space, Alt) stay with the game while it
+//   has the focus, and the form's fields keep theirs;
+// - when the game ends (exit), no timer, idle call, frame or input event reaches it
+//   again, and the page is told (Module.onGameEnd);
+// - the page counts frames and can read a finished frame's pixels (for its tests).
+
+var LibraryVierfall = {
+  $Vierfall__deps: ['$GLUT', '$Browser', '$callUserCallback'],
+  $Vierfall__postset: 'Vierfall.init();',
+  $Vierfall: {
+    ended: false,
+    frames: 0,
+    timers: {},
+    idleTimer: null,
+    captures: [],
+
+    init: function() {
+      GLUT.getASCIIKey = Vierfall.asciiKey;
+      // Each input event reaches the game as a callback of its own, so that the end
+      // of the game inside one (exit) ends it quietly, as in a timer.
+      function callback(handler) {
+        return function(event) {
+          if (Vierfall.ended) return;
+          callUserCallback(function() { handler(event); });
+        };
+      }
+      var keydown = GLUT.onKeydown;
+      GLUT.onKeydown = callback(function(event) {
+        if (Vierfall.forGame(event)) keydown(event);
+      });
+      var keyup = GLUT.onKeyup;
+      GLUT.onKeyup = callback(function(event) {
+        if (!Vierfall.forGame(event)) return;
+        // Alt alone would open a menu when it is let go, F keys have their own actions.
+        if (event['keyCode'] == 18 || (event['keyCode'] >= 0x70 && event['keyCode'] <= 0x7b)) event.preventDefault();
+        keyup(event);
+      });
+      GLUT.onMousemove = callback(Vierfall.onMousemove);
+      GLUT.onMouseButtonDown = callback(GLUT.onMouseButtonDown);
+      GLUT.onMouseButtonUp = callback(GLUT.onMouseButtonUp);
+      GLUT.onMouseWheel = callback(GLUT.onMouseWheel);
+      var quit = quit_;
+      quit_ = function(status, toThrow) {
+        Vierfall.stop(status);
+        quit(status, toThrow);
+      };
+      Module['vierfallFrames'] = function() { return Vierfall.frames; };
+      Module['vierfallEnded'] = function() { return Vierfall.ended; };
+      // A promise of the next finished frame's pixels: RGBA rows from the bottom.
+      Module['vierfallCapture'] = function() {
+        return new Promise(function(resolve) {
+          if (Vierfall.ended) return resolve(null);
+          Vierfall.captures.push(resolve);
+          _glutPostRedisplay();
+        });
+      };
+      Module['vierfallText'] = function() { return UTF8ToString(_VierfallText()); };
+    },
+
+    // A key for the game: not one typed into the page's form.
+    forGame: function(event) {
+      var target = event.target;
+      var tag = target && target.tagName ? target.tagName.toLowerCase() : '';
+      return tag != 'input' && tag != 'select' && tag != 'textarea' && tag != 'button';
+    },
+
+    asciiKey: function(event) {
+      if (event['ctrlKey'] || event['metaKey']) return null;
+      var code = event['code'] || '';
+      if (event['altKey']) {
+        // With Alt the key's own character, whatever Alt makes of it.
+        var m = /^(Digit|Numpad)([0-9])$/.exec(code);
+        if (m) return 48 + Number(m[2]);
+        m = /^Key([A-Z])$/.exec(code);
+        if (m) return m[1].charCodeAt(0) + (event['shiftKey'] ? 0 : 32);
+      }
+      var key = event['key'];
+      if (key && key.length == 1) {
+        var c = key.charCodeAt(0);
+        return c < 128 ? c : null;
+      }
+      switch (event['keyCode']) {
+        case 9: case 13: case 27: return event['keyCode'];
+      }
+      return null;
+    },
+
+    onMousemove: function(event) {
+      var lastX = Browser.mouseX;
+      var lastY = Browser.mouseY;
+      Browser.calculateMouseEvent(event);
+      var x = Browser.mouseX;
+      var y = Browser.mouseY;
+      if ((x == lastX && y == lastY) || Vierfall.ended) return;
+      if (GLUT.buttons == 0 && event.target == Module['canvas'] && GLUT.passiveMotionFunc) {
+        event.preventDefault();
+        GLUT.saveModifiers(event);
+        {{{ makeDynCall('vii', 'GLUT.passiveMotionFunc') }}}(x, y);
+      } else if (GLUT.buttons != 0 && GLUT.motionFunc) {
+        event.preventDefault();
+        GLUT.saveModifiers(event);
+        {{{ makeDynCall('vii', 'GLUT.motionFunc') }}}(x, y);
+      }
+    },
+
+    stop: function(status) {
+      if (Vierfall.ended) return;
+      Vierfall.ended = true;
+      for (var id in Vierfall.timers) clearTimeout(Number(id));
+      Vierfall.timers = {};
+      if (Vierfall.idleTimer !== null) clearTimeout(Vierfall.idleTimer);
+      Vierfall.idleTimer = null;
+      GLUT.idleFunc = 0;
+      GLUT.displayFunc = 0;
+      GLUT.keyboardFunc = GLUT.specialFunc = GLUT.mouseFunc = 0;
+      GLUT.motionFunc = GLUT.passiveMotionFunc = GLUT.reshapeFunc = 0;
+      window.removeEventListener('keydown', GLUT.onKeydown, true);
+      window.removeEventListener('keyup', GLUT.onKeyup, true);
+      window.removeEventListener('mousemove', GLUT.onMousemove, true);
+      window.removeEventListener('mousedown', GLUT.onMouseButtonDown, true);
+      window.removeEventListener('mouseup', GLUT.onMouseButtonUp, true);
+      window.removeEventListener('mousewheel', GLUT.onMouseWheel, true);
+      window.removeEventListener('DOMMouseScroll', GLUT.onMouseWheel, true);
+      var captures = Vierfall.captures;
+      Vierfall.captures = [];
+      captures.forEach(function(resolve) { resolve(null); });
+      // After the game's last call has unwound.
+      setTimeout(function() { if (Module['onGameEnd']) Module['onGameEnd'](status); }, 0);
+    },
+
+    capture: function() {
+      var gl = Module.ctx;
+      var w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+      var pixels = new Uint8Array(w * h * 4);
+      gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      var captures = Vierfall.captures;
+      Vierfall.captures = [];
+      captures.forEach(function(resolve) { resolve({width: w, height: h, pixels: pixels}); });
+    }
+  },
+
+  VierfallBatchingWanted: function() {
+    return Module['vierfallBatching'] === false ? 0 : 1;
+  },
+
+  glutTimerFunc__deps: ['$Vierfall', '$callUserCallback'],
+  glutTimerFunc: function(msec, func, value) {
+    if (Vierfall.ended) return;
+    var id = setTimeout(function() {
+      delete Vierfall.timers[id];
+      if (Vierfall.ended) return;
+      callUserCallback(function() { {{{ makeDynCall('vi', 'func') }}}(value); });
+    }, msec);
+    Vierfall.timers[id] = true;
+  },
+
+  glutIdleFunc__deps: ['$Vierfall', '$callUserCallback'],
+  glutIdleFunc: function(func) {
+    function idle() {
+      Vierfall.idleTimer = null;
+      if (Vierfall.ended || !GLUT.idleFunc) return;
+      callUserCallback(function() { {{{ makeDynCall('v', 'GLUT.idleFunc') }}}(); });
+      if (!Vierfall.ended && GLUT.idleFunc && Vierfall.idleTimer === null)
+        Vierfall.idleTimer = setTimeout(idle, 4);
+    }
+    if (Vierfall.ended) return;
+    GLUT.idleFunc = func;
+    if (func && Vierfall.idleTimer === null) Vierfall.idleTimer = setTimeout(idle, 0);
+  },
+
+  glutPostRedisplay__deps: ['$Vierfall', '$callUserCallback'],
+  glutPostRedisplay: function() {
+    if (Vierfall.ended || !GLUT.displayFunc || GLUT.requestedAnimationFrame) return;
+    GLUT.requestedAnimationFrame = true;
+    Browser.requestAnimationFrame(function() {
+      GLUT.requestedAnimationFrame = false;
+      if (Vierfall.ended || !GLUT.displayFunc) return;
+      callUserCallback(function() {
+        {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
+      });
+      if (Vierfall.ended) return;
+      Vierfall.frames++;
+      if (Vierfall.captures.length) Vierfall.capture();
+    });
+  },
+};
+
+autoAddDeps(LibraryVierfall, '$Vierfall');
+mergeInto(LibraryManager.library, LibraryVierfall);

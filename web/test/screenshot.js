@@ -1,0 +1,38 @@
+// The README's picture of the page: node screenshot.js PAGE_DIR FILE. The page with
+// its default options in headless Chromium, a few moves, turns and drops, one view
+// turned with the pointer off centre, then the whole page saved as a PNG.
+'use strict';
+const {serve, launch} = require('./browser');
+const {WebGame} = require('./webgame');
+
+const [pageDir, file] = process.argv.slice(2);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+(async () => {
+  const server = await serve(pageDir);
+  const browser = await launch({width: 760, height: 820});
+  try {
+    const errors = [];
+    const game = await WebGame.start(browser, server.url, null, errors);
+    const c = game.width >> 1;
+    await game.move(c, c);
+    for (const keys of [['4', 'Space'], ['q', '2', 'Space'], ['6', '6', 'Space'], ['8', 'w', 'Space'], ['e', '9']]) {
+      for (const k of keys) {
+        await game.key(k);
+        await sleep(120);
+      }
+    }
+    await game.click(c - 70, c + 70, 1, 'Control');
+    await sleep(1200);
+    await game.move(c, c);
+    await sleep(300);
+    await game.page.screenshot({path: file});
+    if (errors.length) throw new Error(`the console shows errors: ${errors.join('; ')}`);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+})().catch((e) => {
+  console.error(`screenshot: ${e.message}`);
+  process.exit(1);
+});

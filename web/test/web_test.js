@@ -1,0 +1,308 @@
+// The page's tests: the page built in out/web/, served on 127.0.0.1, played in
+// headless Chromium, and the same scripts played by the native game in the X server
+// of $DISPLAY.
+//   node web_test.js PAGE_DIR NATIVE_PROGRAM
+// Prints one line per test and ends with "N passed, N failed".
+'use strict';
+const {serve, launch} = require('./browser');
+const {WebGame} = require('./webgame');
+const {NativeGame} = require('./native');
+const {changedPixels, changedQuadrants, sameChanges, litPixels, differentShare} = require('./frames');
+
+const [pageDir, nativeProgram] = process.argv.slice(2);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The game's window is 985 pixels square; the page's canvas is made the same size
+// (its square is the window's width), so that the two pictures can be laid on
+// each other.
+const SIZE = {width: 985, height: 1200};
+const CENTRE = 492;
+// Two pictures of the same moment, one from Mesa and one from the browser's
+// SwiftShader, differ by a little rounding on edges: no more than this share of
+// their pixels by more than this much in a channel.
+const SAME_SHARE = 0.002;
+const SAME_TOLERANCE = 24;
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const tests = [];
+function test(name, body) {
+  tests.push({name, body});
+}
+
+let server;
+let browser;
+
+// A page and its console's errors; the test fails on any error.
+async function openWeb(args, errors) {
+  return WebGame.start(browser, server.url, args, errors);
+}
+
+function noErrors(errors) {
+  check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
+}
+
+test('the page loads with its default options (-HUD -GHOST): four quadrants drawn, the HUD and "?" as natively', async () => {
+  const errors = [];
+  const game = await WebGame.start(browser, server.url, null, errors);
+  const native = await NativeGame.start(nativeProgram, ['-HUD', '-GHOST']);
+  try {
+    for (const g of [game, native]) await g.move(CENTRE, CENTRE);
+    await sleep(300);
+    const frame = await game.frame();
+    // The text in freeglut's letters at the window's places: the same picture but
+    // for the playing time, a digit or two.
+    const share = differentShare(frame, await native.frame(), SAME_TOLERANCE);
+    check(share <= SAME_SHARE, `the HUD's picture differs from the game's in ${(share * 100).toFixed(2)}% of the pixels`);
+    const lit = litPixels(frame);
+    check(lit.every((n) => n > 500), `a quadrant is not drawn: lit pixels ${lit.join(', ')}`);
+    const text = await game.text();
+    for (const line of ['Layers: 0', 'Level: 0', 'Pieces: 0', 'Fall: 4.000 s', '?: keys'])
+      check(text.split('\n').includes(line), `the HUD has no "${line}"; it has:\n${text}`);
+    check(/^Next: [A-Za-z]+Piece$/m.test(text), `the HUD names no next piece:\n${text}`);
+    check(/^Time: 0:0\d$/m.test(text), `the HUD shows no playing time:\n${text}`);
+    for (const g of [game, native]) await g.key('?');
+    await sleep(300);
+    const chartShare = differentShare(await game.frame(), await native.frame(), SAME_TOLERANCE);
+    check(chartShare <= SAME_SHARE, `the chart's picture differs from the game's in ${(chartShare * 100).toFixed(2)}% of the pixels`);
+    const chart = await game.text();
+    for (const line of ['Keys', 'Alt + 0 2 6 4 8 1', 'show, hide this chart', '?: hide keys'])
+      check(chart.split('\n').includes(line), `"?" shows no chart line "${line}"; the frame has:\n${chart}`);
+    const shown = await game.frame();
+    check(changedQuadrants(frame, shown) === 'TL TR BL BR', 'the chart of keys is not drawn over the views');
+    noErrors(errors);
+  } finally {
+    native.stop();
+    await game.stop();
+  }
+});
+
+test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
+  const errors = [];
+  const game = await openWeb(['-NOFALL'], errors);
+  try {
+    await game.page.setViewport({width: 700, height: 760, deviceScaleFactor: 2});
+    await sleep(500);
+    const size = await game.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return {width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height};
+    });
+    check(size.cssWidth === size.cssHeight && size.cssWidth <= 700 && size.cssWidth >= 600,
+          `the canvas is not the largest square: ${size.cssWidth} x ${size.cssHeight} CSS pixels`);
+    check(size.width === 2 * size.cssWidth && size.height === 2 * size.cssHeight,
+          `the canvas has ${size.width} x ${size.height} pixels for ${size.cssWidth} CSS pixels at 2 device pixels each`);
+    const frame = await game.frame();
+    check(frame.width === size.width, `the frame is ${frame.width} pixels wide, the canvas ${size.width}`);
+    const lit = litPixels(frame);
+    check(lit.every((n) => n > 500), `the views do not fill the new size: lit pixels ${lit.join(', ')}`);
+    await game.page.evaluate(() => { window.stayed = true; });
+    await game.key('F5');
+    await sleep(300);
+    check(await game.page.evaluate(() => window.stayed === true), 'F5 reloaded the page');
+    check(changedQuadrants(frame, await game.frame()) !== 'none', 'F5 did not reach the game (lay down, take kind 5)');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
+test('the form starts a game with the options it shows', async () => {
+  const errors = [];
+  const game = await openWeb(['-MYPIECES', '1', '12'], errors);
+  try {
+    const form = await game.page.evaluate(() => {
+      const f = document.getElementById('options').elements;
+      return [f.d0.value, f.d3.value, f.kinds.value, f.HUD.checked].join(' ');
+    });
+    check(form === '4 10 12 false', `the form shows "${form}" for -MYPIECES 1 12`);
+    await game.page.evaluate(() => {
+      const f = document.getElementById('options').elements;
+      [f.d0.value, f.d1.value, f.d2.value, f.d3.value] = ['5', '5', '5', '12'];
+      f.kinds.value = '';
+      f.fall.value = '0.5';
+      f.HUD.checked = true;
+    });
+    await Promise.all([game.page.waitForNavigation({waitUntil: 'load'}), game.page.click('#options button')]);
+    await game.page.waitForFunction(() => Module.vierfallFrames() > 1);
+    const args = await game.page.evaluate(() => new URLSearchParams(location.search).get('args'));
+    check(args === '-DIM 5 5 5 12 -FALLTIME 0 500000 -HUD', `the form asked for "${args}"`);
+    const text = await game.text();
+    check(text.split('\n').includes('Fall: 0.500 s'), `the game plays without the form's fall period:\n${text}`);
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
+// One script for the page and the native game: keys, Alt turns, clicks with Control.
+const SCRIPT = [
+  ['4 (axis 0)', (g) => g.key('4')],
+  ['2 (axis 1)', (g) => g.key('2')],
+  ['9 (axis 2)', (g) => g.key('9')],
+  ['3 (down the fall axis)', (g) => g.key('3')],
+  ['Alt+0 (turn in plane 01)', (g) => g.key('0', 'Alt')],
+  ['Alt+8 (turn in plane 12)', (g) => g.key('8', 'Alt')],
+  ['w (turn in plane 02)', (g) => g.key('w')],
+  // The browser's "back" when the page does not keep it.
+  ['Alt+Left (turn in plane 01)', (g) => g.key('ArrowLeft', 'Alt')],
+  ['Left (axis 0)', (g) => g.key('ArrowLeft')],
+  ['space (drop)', (g) => g.key('Space')],
+  ['Page Up (axis 2)', (g) => g.key('PageUp')],
+  ['F3 (lay down, take kind 3)', (g) => g.key('F3')],
+  ['Ctrl+right click (no view turns)', (g) => g.click(CENTRE, CENTRE, 3, 'Control')],
+  ['left click top left (an inactive view does not spin)', async (g) => {
+    await g.click(246, 246, 1);
+    await g.move(CENTRE, CENTRE);
+  }],
+  // The bottom right view is small and far from the other quadrants: however far it
+  // turns in the frames the pointer is off centre, which differ with the frame rate,
+  // it stays inside its own.
+  ['Ctrl+left click bottom right, pointer back (only that view turns)', async (g) => {
+    await g.click(570, 570, 1, 'Control');
+    await sleep(150);
+    await g.move(CENTRE, CENTRE);
+  }],
+  ['nothing (the pointer at the centre turns nothing)', async () => {}],
+  ['space (drop)', (g) => g.key('Space')],
+];
+// Until the first view turns, the two pictures are the same picture.
+const SAME_UNTIL = 14;
+
+test('a scripted game of keys and clicks changes the picture as natively, quadrant by quadrant', async () => {
+  const errors = [];
+  const args = ['-NOFALL', '-GHOST'];
+  const web = await openWeb(args, errors);
+  const native = await NativeGame.start(nativeProgram, args);
+  try {
+    for (const g of [web, native]) await g.move(CENTRE, CENTRE);
+    await sleep(400);
+    let before = [await web.frame(), await native.frame()];
+    for (let i = 0; i < SCRIPT.length; i++) {
+      const [name, action] = SCRIPT[i];
+      for (const g of [web, native]) await action(g);
+      await sleep(400);
+      const after = [await web.frame(), await native.frame()];
+      const differ = sameChanges(changedPixels(before[0], after[0]), changedPixels(before[1], after[1]));
+      check(differ === null, `step ${i + 1}, ${name}: the page and the game changed different quadrants: ${differ}`);
+      if (i < SAME_UNTIL) {
+        const share = differentShare(after[0], after[1], SAME_TOLERANCE);
+        check(share <= SAME_SHARE, `step ${i + 1}, ${name}: the pictures differ in ${(share * 100).toFixed(2)}% of the pixels`);
+      }
+      before = after;
+    }
+    noErrors(errors);
+  } finally {
+    native.stop();
+    await web.stop();
+  }
+});
+
+test('Escape ends the game: the closing line and summary on the page, no frame after', async () => {
+  const errors = [];
+  const game = await openWeb(['-HUD', '-GHOST'], errors);
+  try {
+    await game.key('Space');
+    await sleep(200);
+    await game.key('Escape');
+    await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+    const closing = await game.closing();
+    check(/^Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: 0:0\d$/.test(closing),
+          `the page shows "${closing}"`);
+    check(await game.ended(), 'the page does not know that the game ended');
+    const frames = await game.frames();
+    // Keys and the pointer on the canvas reach no game any more.
+    await game.key('6');
+    await game.move(100, 100);
+    await game.click(700, 700, 1);
+    await sleep(1000);
+    check(await game.frames() === frames, `frames were drawn after the end: ${frames}, then ${await game.frames()}`);
+    check(await game.page.evaluate(() => !!document.getElementById('again')), 'no "Play again"');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
+test('-SEED 99 deals as the native game: the same pictures drop by drop, the same end', async () => {
+  const errors = [];
+  const args = ['-NOFALL', '-SEED', '99'];
+  const web = await openWeb(args, errors);
+  const native = await NativeGame.start(nativeProgram, args);
+  try {
+    for (const g of [web, native]) await g.move(CENTRE, CENTRE);
+    await sleep(300);
+    // Each piece is moved a step to one side before it drops, so that the pile
+    // spreads and many pieces are dealt before the game is lost.
+    const sides = ['4', '2', '6', '8', '1', '9'];
+    let drops = 0;
+    for (; drops < 80; drops++) {
+      const webFrame = await web.frame();
+      const nativeFrame = native.exited === null ? await native.frame().catch(() => null) : null;
+      if (!webFrame || !nativeFrame) break;
+      const share = differentShare(webFrame, nativeFrame, SAME_TOLERANCE);
+      check(share <= SAME_SHARE, `after ${drops} drops the pictures differ in ${(share * 100).toFixed(2)}% of the pixels`);
+      for (const g of [web, native]) {
+        await g.key(sides[drops % sides.length]);
+        await g.key('Space');
+      }
+      await sleep(250);
+    }
+    const status = await native.waitExit(3000);
+    check(status === 0 && /Game Over, Man!/.test(native.stdout), `the native game did not end after ${drops} drops`);
+    await web.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+    check(await web.closing() === 'Game Over, Man!', `the page shows "${await web.closing()}"`);
+    check(drops > 4, `the game ended after ${drops} drops`);
+    noErrors(errors);
+  } finally {
+    native.stop();
+    await web.stop();
+  }
+});
+
+test('-AUTOPLAY 0 removes layers within 20 s', async () => {
+  const errors = [];
+  const game = await openWeb(['-AUTOPLAY', '0', '-HUD'], errors);
+  try {
+    let layers = 0;
+    for (let waited = 0; waited < 20000 && layers === 0; waited += 500) {
+      await sleep(500);
+      const m = /^Layers: (\d+)$/m.exec(await game.text());
+      layers = m ? Number(m[1]) : 0;
+    }
+    check(layers > 0, 'no layer removed in 20 s');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
+(async () => {
+  let passed = 0;
+  let failed = 0;
+  server = await serve(pageDir);
+  browser = await launch(SIZE);
+  try {
+    for (const t of tests) {
+      const start = Date.now();
+      try {
+        await t.body();
+        passed++;
+        console.log(`ok      ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        failed++;
+        console.log(`FAILED  ${t.name}: ${e.message}`);
+      }
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,73 @@
+// The page in headless Chromium, driven like the native game (web/test/native.js):
+// keys and clicks through puppeteer, frames read from the canvas right after the
+// game drew them.
+'use strict';
+const {openPage} = require('./browser');
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+class WebGame {
+  // Opens the page with these options (null: none in the address, the page's
+  // defaults); errors collects the console's errors.
+  static async start(browser, url, args, errors, query) {
+    const game = new WebGame();
+    const address = args === null ? url : `${url}?args=${encodeURIComponent(args.join(' '))}${query || ''}`;
+    game.page = await openPage(browser, address, errors);
+    const box = await game.page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return {x: r.left, y: r.top, width: r.width, height: r.height};
+    });
+    game.box = box;
+    game.width = Math.round(box.width);
+    game.height = Math.round(box.height);
+    await sleep(300);
+    return game;
+  }
+
+  async key(name, modifier) {
+    const keyboard = this.page.keyboard;
+    if (modifier) await keyboard.down(modifier);
+    await keyboard.press(name);
+    if (modifier) await keyboard.up(modifier);
+  }
+
+  async move(x, y) {
+    await this.page.mouse.move(this.box.x + x, this.box.y + y);
+  }
+
+  async click(x, y, button, modifier) {
+    await this.move(x, y);
+    if (modifier) await this.page.keyboard.down(modifier);
+    await this.page.mouse.click(this.box.x + x, this.box.y + y, {button: ['', 'left', 'middle', 'right'][button]});
+    if (modifier) await this.page.keyboard.up(modifier);
+  }
+
+  // The next frame's pixels, RGBA with rows from the bottom; null once the game ended.
+  async frame() {
+    const data = await this.page.evaluate(async () => {
+      const frame = await Module.vierfallCapture();
+      if (!frame) return null;
+      let text = '';
+      for (let i = 0; i < frame.pixels.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, frame.pixels.subarray(i, i + 0x8000));
+      return {width: frame.width, height: frame.height, base64: btoa(text)};
+    });
+    if (!data) return null;
+    return {width: data.width, height: data.height, channels: 4, top: false,
+            pixels: Buffer.from(data.base64, 'base64')};
+  }
+
+  frames() { return this.page.evaluate(() => Module.vierfallFrames()); }
+  ended() { return this.page.evaluate(() => Module.vierfallEnded()); }
+  text() { return this.page.evaluate(() => Module.vierfallText()); }
+  closing() {
+    return this.page.evaluate(() => {
+      const end = document.getElementById('end');
+      return end.hidden ? null : document.getElementById('closing').textContent;
+    });
+  }
+
+  async stop() { await this.page.close(); }
+}
+
+module.exports = {WebGame};

@@ -15,6 +15,7 @@
 #include "Deck.h"
 #include "GenPiece.h"
 #include "Ghost.h"
+#include "HighScores.h"
 #include "Hud.h"
 #include "LPiece.h"
 #include "Rotor.h"
@@ -224,6 +225,8 @@ const char* ReadOptions(int argc, char** argv)
             SHADEUNDER = 1;
         } else if (ReadViewOption(arg)) {
             // -HUD, -GHOST
+        } else if (ScoresOption(arg)) {
+            // -SCORES: main has printed the table instead of starting the game
         } else if (AutoplayOption(arg)) {
             if (const char* error = ReadAutoplayOption(argc, argv, i))
                 return error;
@@ -547,6 +550,8 @@ void Display()
 
 int main(int argc, char** argv)
 {
+    if (ScoresAsked(argc, argv))
+        return PrintScores(argc, argv);  // no window, no display needed
     PrintBanner();
     glutInit(&argc, argv);
     // Exit handlers run last registered first, so this one runs before the clean-up

@@ -50,7 +50,7 @@ FileText Slurp(const std::string& path)
             f.what = FileText::kAbsent;
         } else if (err == ELOOP) {
             f.what = FileText::kNotPlain;
-            f.problem = "a symbolic link, not a table";
+            f.problem = "a symbolic link";
         } else {
             f.what = FileText::kUnreadable;
             f.problem = "cannot be read (" + Why(err) + ")";

@@ -1,13 +1,8 @@
 #include "Scores.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <map>
 
-#include "Autoplay.h"
-#include "Main.h"
-#include "Stats.h"
 
 bool ScoreKey::operator==(const ScoreKey& other) const
 {
@@ -73,41 +68,20 @@ std::vector<ScoreEntry> Trimmed(const std::vector<ScoreEntry>& all)
     return kept;
 }
 
-ScoreKey KeyFromSettings()
-{
-    ScoreKey key;
-    key.assisted = AUTOPLAY >= 0 || HINT;
-    for (int a = 0; a < 4; a++)
-        key.dim[a] = dims[a];
-    if (mypieces)
-        key.kinds.assign(mypieces, mypieces + numpieces);
-    else
-        key.kinds = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
-    std::sort(key.kinds.begin(), key.kinds.end());
-    key.fallsec = fallsec;
-    key.fallusec = fallusec;
-    key.falling = AUTOFALL != 0;
-    return key;
-}
-
 namespace {
 
-// The kinds, each once, with how often it is dealt, joined by sep; "k*m" for m > 1
-// when star, else k written m times.
-std::string KindsText(const std::vector<int>& kinds, const char* sep, bool star)
+// The kinds, each once and joined by sep, "k*m" for a kind dealt m > 1 times.
+std::string KindsText(const std::vector<int>& kinds, const char* sep)
 {
     std::string text;
     for (size_t i = 0; i < kinds.size();) {
         size_t j = i;
         while (j < kinds.size() && kinds[j] == kinds[i])
             j++;
-        size_t times = star ? 1 : j - i;
-        for (size_t t = 0; t < times; t++) {
-            if (!text.empty())
-                text += sep;
-            text += std::to_string(kinds[i]);
-        }
-        if (star && j - i > 1)
+        if (!text.empty())
+            text += sep;
+        text += std::to_string(kinds[i]);
+        if (j - i > 1)
             text += "*" + std::to_string(j - i);
         i = j;
     }
@@ -120,49 +94,20 @@ std::string Dims(const ScoreKey& key)
            "x" + std::to_string(key.dim[3]);
 }
 
-std::string Pad(const std::string& text, size_t width)
-{
-    return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
-}
-
 }  // namespace
 
 std::string KeyText(const ScoreKey& key)
 {
-    return std::string(key.assisted ? "assisted " : "player ") + Dims(key) + " " + KindsText(key.kinds, ",", true) +
+    return std::string(key.assisted ? "assisted " : "player ") + Dims(key) + " " + KindsText(key.kinds, ",") +
            " " + std::to_string(key.fallsec) + "," + std::to_string(key.fallusec) +
            (key.falling ? " fall" : " nofall");
 }
 
 std::string KeyTitle(const ScoreKey& key)
 {
-    return Dims(key) + ", kinds " + KindsText(key.kinds, " ", false) + ", -FALLTIME " + std::to_string(key.fallsec) +
+    return Dims(key) + ", kinds " + KindsText(key.kinds, " ") + ", -FALLTIME " + std::to_string(key.fallsec) +
            " " + std::to_string(key.fallusec) + (key.falling ? "" : ", -NOFALL") +
            (key.assisted ? ", assisted" : "");
-}
-
-std::string HeadingRow()
-{
-    return "Rank  Layers  Level  Pieces     Time  Date              Name";
-}
-
-std::string RowText(int rank, const ScoreEntry& entry)
-{
-    return Pad(std::to_string(rank), 4) + Pad(std::to_string(entry.layers), 8) +
-           Pad(std::to_string(entry.level), 7) + Pad(std::to_string(entry.pieces), 8) +
-           Pad(ClockText(static_cast<long>(entry.millis)), 9) + "  " + DateText(entry.when) + "  " + entry.name;
-}
-
-std::string DateText(long long when)
-{
-    std::time_t t = static_cast<std::time_t>(when);
-    std::tm local{};
-    if (!localtime_r(&t, &local))
-        return "(no date)";
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min);
-    return text;
 }
 
 std::string Ordinal(int n)

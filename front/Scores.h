@@ -54,21 +54,12 @@ const size_t kKeepInAll = 2000;
 // all, trimmed to what is kept, grouped by table (in the order of KeyText) and best first.
 std::vector<ScoreEntry> Trimmed(const std::vector<ScoreEntry>& all);
 
-// The configuration the settings name now: dims, mypieces (the default kinds when
-// null), fallsec, fallusec, AUTOFALL, and AUTOPLAY or HINT for the assisted table.
-ScoreKey KeyFromSettings();
-
 // The key as the file holds it: "player 4x4x4x10 1,2,3,4,5,6,7,9,10,11,12 4,0 fall";
 // a kind that is dealt m > 1 times is written k*m.
 std::string KeyText(const ScoreKey& key);
-// The key for people: "4x4x4x10, kinds 1 2 3 4 5 6 7 9 10 11 12, -FALLTIME 4 0",
-// then ", -NOFALL" and ", assisted" when they apply.
+// The key for people: "4x4x4x10, kinds 1 2 3 4 5 6 7 9 10 11 12, -FALLTIME 4 0"
+// (k*m for a kind dealt m times), then ", -NOFALL" and ", assisted" when they apply.
 std::string KeyTitle(const ScoreKey& key);
 
-// The table's rows for people, aligned: the heading, then one row per game.
-std::string HeadingRow();
-std::string RowText(int rank, const ScoreEntry& entry);
-// "YYYY-MM-DD HH:MM" in local time.
-std::string DateText(long long when);
 // "1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st" ...
 std::string Ordinal(int n);

@@ -28,6 +28,12 @@ int DealKind(int numpieces, int* mypieces)
     return kind;
 }
 
+void DrawAhead(int numpieces, int* mypieces)
+{
+    if (ahead == 0)
+        ahead = Draw(numpieces, mypieces);
+}
+
 void ClearDeck()
 {
     ahead = 0;

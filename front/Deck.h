@@ -12,5 +12,8 @@ int NextKind();
 // The kind to deal now: the one held ahead (drawn now on the first deal), and the
 // next one drawn from mypieces[0 .. numpieces - 1].
 int DealKind(int numpieces, int* mypieces);
+// Draws the kind held ahead when none is held, so that it can be shown before the
+// first deal (which then gives it and draws one more); nothing when one is held.
+void DrawAhead(int numpieces, int* mypieces);
 // Forgets the kind held ahead: the next deal draws two again.
 void ClearDeck();

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Deck.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Main.h"
+#include "Play.h"
 #include "Stats.h"
 
 int HUD = 0;
@@ -163,7 +165,7 @@ void Corners(const Font& font, int w, int h)
     Text(font, kMargin, kMargin, "Time: " + ClockText(PlayedMillis()));
 
     std::string fall = "Fall: " + FallText();
-    std::string keys = help ? "?: hide keys" : "?: keys";
+    std::string keys = PLAY ? (help ? "? or F1: hide keys" : "? or F1: keys") : (help ? "?: hide keys" : "?: keys");
     Text(font, w - kMargin - Width(font, fall), kMargin + font.line, fall);
     Text(font, w - kMargin - Width(font, keys), kMargin, keys);
 
@@ -176,7 +178,7 @@ void Corners(const Font& font, int w, int h)
                     static_cast<float>(top - font.line) - 2.5f * cell, cell);
     }
 
-    if (gameon == -1) {
+    if (gameon == -1 && !PLAY) {
         std::string paused = "Paused";
         Bright();
         Text(font, (w - Width(font, paused)) / 2, top, paused);
@@ -259,6 +261,133 @@ const char* const kHelpWhat[] = {
 };
 const int kHelpLines = sizeof kHelpKeys / sizeof *kHelpKeys;
 static_assert(sizeof kHelpKeys == sizeof kHelpWhat, "one action for every key");
+
+// The chart of -PLAY: every key and mouse action it has.
+const char* const kPlayKeys[] = {
+    "Keys",
+    "4 6, Left Right",
+    "2 8, Down Up",
+    "1 9, End Page Up",
+    "3 7, Page Down Home",
+    "space",
+    "q w e r t y",
+    "a s d f g h",
+    "Alt + 0 2 6 4 8 1",
+    "Alt + Right Left",
+    "Alt + Page Up, Page Down, Home",
+    "p",
+    "b",
+    "v",
+    "? or F1",
+    "Escape",
+    "Enter or n",
+    "Mouse",
+    "left drag",
+    "Shift + left drag, right drag",
+    "middle button",
+    "Ctrl + left",
+    "Ctrl + right",
+    "Ctrl + middle",
+};
+const char* const kPlayWhat[] = {
+    "",
+    "move along axis 0",
+    "move along axis 1",
+    "move along axis 2",
+    "down, up the fall axis 3",
+    "drop",
+    "turn +1 in planes 01 02 03 12 13 23",
+    "turn -1 in the same planes",
+    "turn as q a e d r y",
+    "turn as q a",
+    "turn as y y h",
+    "falling off, on",
+    "pause, resume",
+    "every view back to its start",
+    "show, hide this chart (the game waits)",
+    "end the game",
+    "after a game: a new game",
+    "",
+    "turn the view under the pointer",
+    "spin it about the axis out of the screen",
+    "pause, resume",
+    "only this view turns (-MULTITURN: this one too)",
+    "no view turns",
+    "every view turns",
+};
+const int kPlayLines = sizeof kPlayKeys / sizeof *kPlayKeys;
+static_assert(sizeof kPlayKeys == sizeof kPlayWhat, "one action for every key");
+
+// Rows of columns centred in the window on a panel: each column left-aligned under
+// the widest of its cells, a row of one cell centred; bright rows as told.
+void Table(const Font& font, int w, int h, const std::vector<std::vector<std::string>>& rows,
+           const std::vector<bool>& bright)
+{
+    std::vector<int> widths;
+    int single = 0;
+    for (const auto& row : rows) {
+        if (row.size() == 1) {
+            single = std::max(single, Width(font, row[0]));
+            continue;
+        }
+        if (widths.size() < row.size())
+            widths.resize(row.size(), 0);
+        for (size_t c = 0; c < row.size(); c++)
+            widths[c] = std::max(widths[c], Width(font, row[c]));
+    }
+    int columns = 0;
+    for (size_t c = 0; c < widths.size(); c++)
+        columns += widths[c] + (c ? font.line : 0);
+    int width = std::max(single, columns);
+    int n = static_cast<int>(rows.size());
+    int height = n * font.line;
+    int x0 = (w - width) / 2;
+    int y0 = (h + height) / 2;
+    Panel(x0 - font.line, y0 - height - font.line / 2 - 4, x0 + width + font.line, y0 + font.line / 2 + 4);
+    for (int i = 0; i < n; i++) {
+        int y = y0 - (i + 1) * font.line + 5;
+        if (bright[i])
+            Bright();
+        else
+            Light();
+        const auto& row = rows[i];
+        if (row.size() == 1) {
+            Text(font, x0 + (width - Width(font, row[0])) / 2, y, row[0]);
+            continue;
+        }
+        int x = x0 + (width - columns) / 2;
+        for (size_t c = 0; c < row.size(); c++) {
+            Text(font, x, y, row[c]);
+            x += widths[c] + font.line;
+        }
+    }
+}
+
+// -PLAY's game-over screen: the figures, the lines of the units that add them, the keys.
+void PlayGameOverScreen(const Font& font, int w, int h)
+{
+    std::vector<std::vector<std::string>> rows = {
+        {"Game over"},
+        {"Layers: " + std::to_string(LayersRemoved()) + "    Level: " + std::to_string(Level())},
+        {"Pieces: " + std::to_string(PiecesLaid()) + "    Time: " + ClockText(PlayedMillis())},
+    };
+    std::vector<bool> bright = {true, false, false};
+    for (std::string line : GameOverExtraLines()) {
+        bool b = !line.empty() && line[0] == '*';
+        if (b)
+            line.erase(0, 1);
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            cells.push_back(line.substr(start, tab - start));
+        cells.push_back(line.substr(start));
+        rows.push_back(cells);
+        bright.push_back(b);
+    }
+    rows.push_back({"Enter or N: new game, Escape: quit"});
+    bright.push_back(true);
+    Table(font, w, h, rows, bright);
+}
 
 void GameOver(const Font& font, int w, int h)
 {
@@ -348,8 +477,12 @@ void DrawHud()
     glLoadIdentity();
 
     Corners(font, w, h);
-    if (gameon == 0)
+    if (gameon == 0 && PLAY)
+        PlayGameOverScreen(font, w, h);
+    else if (gameon == 0)
         GameOver(font, w, h);
+    else if (help && PLAY)
+        Chart(font, w, h, kPlayKeys, kPlayWhat, kPlayLines);
     else if (help)
         Chart(font, w, h, kHelpKeys, kHelpWhat, kHelpLines);
 
@@ -372,6 +505,8 @@ bool HelpShown()
 
 bool WaitAfterGameOver()
 {
+    if (PLAY)
+        return PlayGameOver();
     if (!HUD)
         return false;
     if (!waiting) {

@@ -17,6 +17,7 @@
 #include "Ghost.h"
 #include "HighScores.h"
 #include "Hud.h"
+#include "Play.h"
 #include "LPiece.h"
 #include "Rotor.h"
 #include "SPiece.h"
@@ -64,15 +65,11 @@ const int64_t kMaxPeriod = 2147483647;
 // pause and resume within one period never leaves two chains stepping the piece.
 int fallchain = 0;
 
-void ArmTimer()
-{
-    fallchain = static_cast<int>(static_cast<unsigned int>(fallchain) + 1u);
-    glutTimerFunc(FallPeriod(), Timer, fallchain);
-}
-
 // The piece has come to rest: lay it down, deal the next one, end a lost game.
 void LandPiece()
 {
+    if (PLAY)
+        PlayLanding();
     gameon = dude->DonePiece();
     delete dude;
     dude = nullptr;  // a failed check while the next piece is built must find no piece
@@ -117,6 +114,21 @@ void PrintBanner()
 }
 
 }  // namespace
+
+void ArmTimer()
+{
+    fallchain = static_cast<int>(static_cast<unsigned int>(fallchain) + 1u);
+    glutTimerFunc(FallPeriod(), Timer, fallchain);
+}
+
+void TogglePause()
+{
+    gameon = -gameon;
+    if (STATS)
+        TickClock();
+    if (gameon != 0 && AUTOFALL)
+        ArmTimer();
+}
 
 void DropPiece()
 {
@@ -225,6 +237,8 @@ const char* ReadOptions(int argc, char** argv)
             SHADEUNDER = 1;
         } else if (ReadViewOption(arg)) {
             // -HUD, -GHOST
+        } else if (ReadPlayOption(arg)) {
+            // -PLAY
         } else if (ScoresOption(arg)) {
             // -SCORES: main has printed the table instead of starting the game
         } else if (AutoplayOption(arg)) {
@@ -240,11 +254,18 @@ const char* ReadOptions(int argc, char** argv)
     return nullptr;
 }
 
-void EndGame(int endState)
+void PrintClosingLines()
 {
     std::cout << (gameon == 0 ? "Game Over, Man!" : "Thanks for playing") << std::endl;
     if (STATS)
         PrintSummary();
+}
+
+void EndGame(int endState)
+{
+    if (PLAY)
+        PlayEnding();
+    PrintClosingLines();
     delete[] LEN;
     LEN = nullptr;
     delete board;
@@ -305,6 +326,8 @@ void Timer(int callValue)
     if (!dude->Translate(3, -1))
         LandPiece();
     ArmTimer();
+    if (PLAY)
+        PlayFallStep();
 }
 
 void Idle()
@@ -333,6 +356,8 @@ void Idle()
 
 void Keyboard(unsigned char key, int, int)
 {
+    if (PLAY && PlayKey(key))
+        return;
     if (gameon != 0) {
         if (key == 'p') {
             if (AUTOFALL) {
@@ -386,6 +411,8 @@ void Keyboard(unsigned char key, int, int)
 
 void SpecialKeyboard(int key, int, int)
 {
+    if (PLAY && PlaySpecialKey(key))
+        return;
     if (key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12) {
         dude->Drop();
         gameon = dude->DonePiece();
@@ -434,6 +461,10 @@ int MyQuad(int getx, int gety)
 
 void Mouse(int button, int state, int x, int y)
 {
+    if (PLAY) {
+        PlayMouse(button, state, x, y);
+        return;
+    }
     for (int q = 0; q < 4; q++)
         quadrant[q]->CurrentMousePosition(x, y);
     int mods = glutGetModifiers();
@@ -474,11 +505,7 @@ void Mouse(int button, int state, int x, int y)
         } else if (button == GLUT_RIGHT_BUTTON) {
             quadrant[MyQuad(x, y)]->MouseRightDown();
         } else if (button == GLUT_MIDDLE_BUTTON) {
-            gameon = -gameon;
-            if (STATS)
-                TickClock();
-            if (gameon != 0 && AUTOFALL)
-                ArmTimer();
+            TogglePause();
         }
     }
     glutPostRedisplay();
@@ -486,6 +513,10 @@ void Mouse(int button, int state, int x, int y)
 
 void MouseMotion(int x, int y)
 {
+    if (PLAY) {
+        PlayMotion(x, y);
+        return;
+    }
     for (int q = 0; q < 4; q++)
         quadrant[q]->CurrentMousePosition(x, y);
 }
@@ -498,6 +529,10 @@ void Reshape(int width, int height)
 
 void Display()
 {
+    if (PLAY) {
+        PlayDisplay();
+        return;
+    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-5.01, 5.01, -5.01, 5.01, -5.01, 5.01);
@@ -586,6 +621,8 @@ int main(int argc, char** argv)
     glutIdleFunc(Idle);
     glutReshapeFunc(Reshape);
     glutCloseFunc(CloseWindow);
+    if (PLAY)
+        StartPlay();
     glutMainLoop();
     return 0;
 }

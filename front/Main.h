@@ -33,10 +33,18 @@ const char* ReadOptions(int argc, char** argv);
 int StrToInt(char* changeme);
 // Prints the closing line, releases the globals and exits with endState.
 [[noreturn]] void EndGame(int endState);
+// The closing line ("Game Over, Man!" once gameon is 0, else "Thanks for playing")
+// and, with STATS, the summary line after it.
+void PrintClosingLines();
 
 // The fall period in milliseconds, as armed on the fall timer: 0 for a period below
 // 1 ms, 2147483647 for any period longer than that.
 unsigned int FallPeriod();
+// Arms the fall timer for one period from now; an earlier chain stops acting.
+void ArmTimer();
+// The middle button's pause and resume: gameon from 1 to -1 or back, the clock brought
+// up to now, and the fall timer armed again when play resumes with automatic falling.
+void TogglePause();
 // The space bar's landing: drops the piece, lays it down, deals the next one, ends a lost game.
 void DropPiece();
 GenPiece* NewPiece(int numpieces, int* mypieces);

@@ -72,6 +72,12 @@ void PrintSummary()
     std::cout << SummaryLine() << std::endl;
 }
 
+void RestartStats()
+{
+    ClearStats();
+    lastTick = glutGet(GLUT_ELAPSED_TIME);
+}
+
 void ClearStats()
 {
     layers = 0;

@@ -30,3 +30,5 @@ std::string SummaryLine();
 void PrintSummary();
 // Every counter back to zero and the clock to the start of the program.
 void ClearStats();
+// Every counter back to zero and the clock started now, for a new game.
+void RestartStats();

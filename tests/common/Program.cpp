@@ -10,6 +10,7 @@
 #include "Ghost.h"
 #include "Hud.h"
 #include "Main.h"
+#include "Play.h"
 #include "Rotor.h"
 #include "Stats.h"
 
@@ -85,4 +86,5 @@ void FreeGlobals()
     AUTOPLAY = -1;
     HINT = 0;
     ClearAutoplay();
+    ClearPlay();
 }

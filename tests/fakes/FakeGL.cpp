@@ -1,6 +1,7 @@
 #include "FakeGL.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 
 #include <cmath>
 
@@ -354,6 +355,26 @@ void glutMainLoop() { Record("glutMainLoop"); }
 // The bitmap fonts are only compared by address.
 void* glutBitmapHelvetica12 = nullptr;
 void* glutBitmapHelvetica18 = nullptr;
+void* glutStrokeRoman = nullptr;
+
+void glLineWidth(GLfloat w) { Record("glLineWidth", {w}); }
+
+void glutStrokeString(void*, const unsigned char* text)
+{
+    calls.push_back({std::string("glutStrokeString:") + reinterpret_cast<const char*>(text), {}});
+}
+
+int glutStrokeLength(void*, const unsigned char* text)
+{
+    int n = 0;
+    while (text[n] != '\0')
+        n++;
+    return n * 100;
+}
+
+// No X display behind the stand-in: the window's desktop properties are left alone.
+Display* glXGetCurrentDisplay() { return nullptr; }
+GLXDrawable glXGetCurrentDrawable() { return 0; }
 
 namespace {
 

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class GenPiece;
+
+// -PLAY: the player's game. Everything -HUD and -GHOST do, and: still views turned by
+// dragging (Camera), frames only when something changes, the entering piece seen in
+// every view, the axes named in each quadrant, a real pause, feedback for refused
+// moves and removed layers, and a game-over screen that starts a new game in the same
+// window. Main reaches it through one call behind the flag in each callback.
+extern int PLAY;  // 1: the player's game
+
+// Takes -PLAY from the command line (turning on -HUD and -GHOST with it); 0 for any
+// other argument.
+int ReadPlayOption(const char* arg);
+// Turns on -PLAY and what it implies, as the option does (for options that build on it).
+void PlayOn();
+
+// From main, after the callbacks are registered and before the main loop: the start
+// values a new game goes back to, the idle callback off, the clock's and the
+// autoplayer's timers, the window's name, class, icon and process for the desktop.
+void StartPlay();
+
+// ---- the callbacks' hooks (Main)
+
+// Keyboard and SpecialKeyboard, before their own tables: true when -PLAY has dealt
+// with the key (or refuses it), so the caller does nothing more.
+bool PlayKey(unsigned char key);
+bool PlaySpecialKey(int key);
+// Mouse and MouseMotion (both motion callbacks): -PLAY's own handling, in place of
+// the callers'.
+void PlayMouse(int button, int state, int x, int y);
+void PlayMotion(int x, int y);
+// Display: -PLAY's whole frame, in place of the caller's.
+void PlayDisplay();
+// Timer, after a fall step that acted (a move or a landing).
+void PlayFallStep();
+// The landing sequence, before the piece is laid down (dude still holds its cells).
+void PlayLanding();
+// The lost game's wait, in place of -HUD's: the game-over screen; always true.
+bool PlayGameOver();
+// EndGame, before its closing and summary lines.
+void PlayEnding();
+
+// ---- for units that build on -PLAY
+
+// How a game went, as the game-over screen and the summary line show it.
+struct GameFigures {
+    int layers;   // layers removed
+    int level;    // speed-ups
+    int pieces;   // pieces laid down
+    long millis;  // playing time, paused time left out
+    bool lost;    // true: a piece came to rest above the top; false: Escape, the window
+                  // closed, or a new game asked for while this one ran
+};
+GameFigures CurrentFigures();
+
+// Called exactly once for each game when it ends: when it is lost (as the game-over
+// screen appears, before it is drawn), or at Escape, at the window's closing, or at a
+// new game asked for while it ran. Always before that game's closing line and summary
+// line are written. Hooks run in the order they were added.
+using GameEndHook = void (*)(const GameFigures& figures);
+void AddGameEndHook(GameEndHook hook);
+
+// Lines of text the game-over screen shows after the game's figures and before
+// "Enter or N: new game, Escape: quit". A tab in a line splits it into columns, which
+// line up over all the lines of one hook; a line starting with '*' is drawn bright (the
+// '*' is not drawn). Called at each frame of the game-over screen.
+using GameOverLines = std::vector<std::string> (*)();
+void AddGameOverLines(GameOverLines lines);
+// The lines of every such hook, in the order they were added (the HUD draws them).
+std::vector<std::string> GameOverExtraLines();
+
+// Called at each landing, before the piece is laid down: piece is the falling piece at
+// its resting place, on the board as it is before the landing.
+using LandingHook = void (*)(const GenPiece& piece);
+void AddLandingHook(LandingHook hook);
+
+// Ends the game in play (its end hooks, unless it was lost and they already ran; its
+// closing line and summary line) and starts a new one in the same window with the same
+// options: an empty board, counters, level, fall period and automatic falling back to
+// their start, the views as they are. With newDims (four sizes, each 1 to 5962), the
+// board takes that size from now on; null keeps the size. With firstKind 1 to 12 the
+// first piece is of that kind (it must fit the board); 0 deals it as a fresh start
+// does. Every deal continues the same random() stream. Safe from any callback.
+void NewGame(const int* newDims = nullptr, int firstKind = 0);
+
+// Requests a frame. Under -PLAY frames are drawn only when asked for: a unit that
+// changes what the window shows calls this (glutPostRedisplay does the same).
+void PlayRedraw();
+
+// Calls work every ms milliseconds (at least 1) from now on, until the program ends;
+// the idle callback does not run under -PLAY, so this is the way to work periodically.
+// work runs whatever the state of the game; it checks gameon itself.
+void PlayEvery(unsigned int ms, void (*work)());
+
+// Paused by the player (pause key, middle button) or by the chart being shown.
+bool PlayPaused();
+// The game-over screen is up (the game is lost, no new game yet).
+bool PlayGameIsOver();
+
+// Back to the start, for the tests: no hooks, no state kept.
+void ClearPlay();

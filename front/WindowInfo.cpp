@@ -1,0 +1,47 @@
+#include "WindowInfo.h"
+
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "IconPixels.h"
+
+void SetWindowInfo()
+{
+    Display* dpy = glXGetCurrentDisplay();
+    Window win = static_cast<Window>(glXGetCurrentDrawable());
+    if (!dpy || !win)
+        return;
+
+    char name[] = "vierfall";
+    char cls[] = "Vierfall";
+    XClassHint hint;
+    hint.res_name = name;
+    hint.res_class = cls;
+    XSetClassHint(dpy, win, &hint);
+
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0') {
+        char* list[] = {host};
+        XTextProperty text;
+        if (XStringListToTextProperty(list, 1, &text)) {
+            XSetWMClientMachine(dpy, win, &text);
+            XFree(text.value);
+        }
+    }
+    // Format 32 properties are handed to Xlib as longs, whatever their size.
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+
+    std::vector<long> icon(kIconWords, kIconWords + sizeof kIconWords / sizeof *kIconWords);
+    XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+    XFlush(dpy);
+}

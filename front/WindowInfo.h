@@ -1,0 +1,7 @@
+#pragma once
+
+// What the desktop reads from the game's window: WM_CLASS (name "vierfall", class
+// "Vierfall", as the menu entry's StartupWMClass), the icon (_NET_WM_ICON, the pixels
+// of the installed icons) and the process (_NET_WM_PID with WM_CLIENT_MACHINE). Set on
+// the window of the current GL context; nothing without an X display.
+void SetWindowInfo();

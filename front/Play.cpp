@@ -19,6 +19,7 @@
 #include "Hud.h"
 #include "Main.h"
 #include "Marks.h"
+#include "ScoreKeeper.h"
 #include "Shared.h"
 #include "Stats.h"
 #include "WindowInfo.h"
@@ -510,6 +511,7 @@ void StartPlay()
     if (AUTOPLAY > 0)
         glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
     SetWindowInfo();
+    KeepScores();
     glutPostRedisplay();
 }
 

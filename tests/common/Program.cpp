@@ -6,12 +6,14 @@
 #include "Autoplay.h"
 #include "Board.h"
 #include "Deck.h"
+#include "EndSignals.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
 #include "Main.h"
 #include "Play.h"
 #include "Rotor.h"
+#include "ScoreKeeper.h"
 #include "Stats.h"
 
 CommandLine::CommandLine(const std::vector<std::string>& args)
@@ -87,4 +89,6 @@ void FreeGlobals()
     HINT = 0;
     ClearAutoplay();
     ClearPlay();
+    ClearScoreKeeper();
+    ClearEndSignals();
 }

@@ -94,7 +94,8 @@ void EnterGame(const GameFigures& figures)
         all = w.all;
     }
     table = TableOf(all, key);
-    for (size_t i = 0; i < table.size() && !rank; i++)
+    // A game just like one before it (a tie in the same second) comes after it.
+    for (size_t i = 0; i < table.size(); i++)
         if (SameGame(table[i], last))
             rank = static_cast<int>(i) + 1;
     if (!rank)  // below the games a table keeps

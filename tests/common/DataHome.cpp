@@ -5,14 +5,21 @@
 
 namespace {
 
-std::string made;
+// The directory made, kept where it is built on first use whatever the order in
+// which the test program's statics are set up.
+std::string& Made()
+{
+    static std::string made;
+    return made;
+}
 
 void RemoveMade()
 {
-    if (!made.empty() && made.compare(0, 5, "/tmp/") == 0) {
+    const std::string& made = Made();
+    if (made.compare(0, 5, "/tmp/") == 0) {
         std::string command = "rm -rf '" + made + "'";
         if (std::system(command.c_str()) != 0)
-            made.clear();
+            return;
     }
 }
 
@@ -20,6 +27,7 @@ void RemoveMade()
 
 std::string UseOwnDataHome()
 {
+    std::string& made = Made();
     if (!made.empty())
         return made;
     char pattern[] = "/tmp/vierfall-data.XXXXXX";

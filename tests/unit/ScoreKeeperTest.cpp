@@ -90,7 +90,11 @@ TEST_F(ScoreKeeperTest, LostGamesAreEnteredAndShownBestFirst)
     EXPECT_TRUE(Has(screen, first.name));
 
     // The same game again ties and goes after the first.
+    testing::internal::CaptureStdout();
     NewGame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Game Over, Man!\nLayers removed: 0, level: 0, pieces: " + std::to_string(first.pieces) +
+                  ", time: 0:00\n");
     ASSERT_NO_FATAL_FAILURE(LoseGame());
     ASSERT_EQ(Kept().size(), 2u);
     lines = ScoreScreenLines();

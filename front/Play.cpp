@@ -186,14 +186,21 @@ void ScheduleIdleWork()
     glutIdleFunc(PlayIdle);
 }
 
-// A frame when the clock shown turns over to the next second.
+void ClockTimer(int);
+
+// The clock's next frame: just after the playing time shown turns over to the next second.
+void ArmClock()
+{
+    long into = PlayedMillis() % 1000;
+    glutTimerFunc(static_cast<unsigned int>(1000 - into + 2), ClockTimer, 0);
+}
+
 void ClockTimer(int)
 {
     TickClock();
     if (gameon == 1)
         glutPostRedisplay();
-    long into = PlayedMillis() % 1000;
-    glutTimerFunc(static_cast<unsigned int>(1000 - into + 2), ClockTimer, 0);
+    ArmClock();
 }
 
 // -AUTOPLAY ms: an action (and a frame) every ms while the game runs.
@@ -507,7 +514,7 @@ void StartPlay()
     startFallusec = fallusec;
     startAutofall = AUTOFALL;
     glutIdleFunc(AUTOPLAY == 0 ? PlayIdle : nullptr);
-    glutTimerFunc(1000, ClockTimer, 0);
+    ArmClock();
     if (AUTOPLAY > 0)
         glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
     SetWindowInfo();
@@ -651,12 +658,14 @@ void PlayDisplay()
         glScalef(scale, scale, scale);
         glMultMatrixf(CameraMatrix(view.quad));
         glTranslatef(-middle[0], -middle[1], -middle[2]);
-        DrawWholePiece(view.mask);
+        // The piece after the board and the marks, so that nothing covers it: seen end
+        // on down the fall axis, a piece above the board lies over its landing place.
         board->Drawit(view.mask);
         if (GHOST)
             DrawGhost(view.mask);
         if (HINT)
             DrawHint(view.mask);
+        DrawWholePiece(view.mask);
         DrawFeedback(view.mask, now);
         glPopMatrix();
     }

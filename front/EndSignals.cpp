@@ -13,7 +13,7 @@ bool caught[3] = {false, false, false};
 volatile std::sig_atomic_t noted = 0;
 
 // How often the game's loop looks for a noted signal.
-const unsigned int kPollMs = 50;
+const unsigned int kPollMs = 100;
 
 extern "C" void Note(int sig)
 {

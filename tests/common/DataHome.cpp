@@ -1,5 +1,7 @@
 #include "DataHome.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -13,10 +15,14 @@ std::string& Made()
     return made;
 }
 
+pid_t maker = 0;
+
+// At the exit of the process that made it; a child that forked from it (a death test)
+// leaves it to the parent.
 void RemoveMade()
 {
     const std::string& made = Made();
-    if (made.compare(0, 5, "/tmp/") == 0) {
+    if (getpid() == maker && made.compare(0, 5, "/tmp/") == 0) {
         std::string command = "rm -rf '" + made + "'";
         if (std::system(command.c_str()) != 0)
             return;
@@ -34,6 +40,7 @@ std::string UseOwnDataHome()
     if (!mkdtemp(pattern))
         std::abort();
     made = pattern;
+    maker = getpid();
     setenv("XDG_DATA_HOME", made.c_str(), 1);
     std::atexit(RemoveMade);
     return made;

@@ -307,6 +307,10 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
             fresh.push_back(e);
     w.all = fresh;
     std::string where = Printable(path);
+    if (fresh.empty()) {
+        w.warning = where + ": this game is not kept: its figures are out of the table's bounds";
+        return w;
+    }
     std::string problem = MakeDirectories(Directory(path));
     if (!problem.empty()) {
         w.warning = where + ": this game is not kept: " + problem;

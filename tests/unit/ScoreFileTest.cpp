@@ -308,6 +308,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Failure{"fsync", ScoreStep::kFsync, EIO, "cannot flush to disk "},
                     Failure{"rename", ScoreStep::kRename, EXDEV, "cannot rename "}));
 
+TEST_F(ScoreFileTest, AGameOutOfBoundsIsNotWritten)
+{
+    std::string old = OldTable();
+    ScoreEntry huge = Game(1, "huge");
+    huge.key.kinds.assign(static_cast<size_t>(kMaxKindRepeat) + 1, 4);
+    ScoreWrite w = AddToScoreFile(path_, {huge});
+    EXPECT_FALSE(w.written);
+    EXPECT_EQ(w.warning, path_ + ": this game is not kept: its figures are out of the table's bounds");
+    EXPECT_EQ(Slurp(path_), old);
+}
+
 // A leftover scores.new that points elsewhere is replaced, never written through.
 TEST_F(ScoreFileTest, NewFileNeverFollowsALink)
 {

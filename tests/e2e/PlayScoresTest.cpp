@@ -196,22 +196,28 @@ TEST_F(PlayScoresTest, GamesInOneProcessAndAnotherInTheTableOnScreenAndFromScore
     EXPECT_LE(kept[1].when, kept[2].when);
 }
 
-struct SignalCase {
+// A way to leave a game in play: a key, the window's close, or a signal (0: none).
+struct EndingCase {
     const char* name;
+    KeySym key;
+    bool close;
     int sig;
+    int status;
 };
 
-std::ostream& operator<<(std::ostream& out, const SignalCase& c)
+std::ostream& operator<<(std::ostream& out, const EndingCase& c)
 {
     return out << c.name;
 }
 
-class PlaySignalTest : public PlayScoresTest, public testing::WithParamInterface<SignalCase> {};
+class PlayEndingTest : public PlayScoresTest, public testing::WithParamInterface<EndingCase> {};
 
-// The game ends as closing the window ends it: the entry kept, the closing and
-// summary lines; then the signal's usual status.
-TEST_P(PlaySignalTest, KeepsTheGameAndEndsWithTheSignalsStatus)
+// However a game with a piece laid down is left, it is entered, and its closing and
+// summary lines end the output; a signal ends it as closing the window does, with the
+// signal's usual status.
+TEST_P(PlayEndingTest, KeepsTheGameAndPrintsItsTwoLines)
 {
+    const EndingCase& c = GetParam();
     e2e::XDriver x;
     Window w = 0;
     std::unique_ptr<e2e::Process> game = Launch({"-PLAY", "-NOFALL"}, x, &w);
@@ -219,9 +225,15 @@ TEST_P(PlaySignalTest, KeepsTheGameAndEndsWithTheSignalsStatus)
     x.Key(XK_space);
     x.Sync();
     Pause(300);
-    ASSERT_EQ(kill(game->Pid(), GetParam().sig), 0);
+    if (c.sig)
+        ASSERT_EQ(kill(game->Pid(), c.sig), 0);
+    else if (c.close)
+        x.CloseWindow(w);
+    else
+        x.Key(c.key);
+    x.Sync();
     ASSERT_TRUE(game->WaitExit(Millis(15000)));
-    EXPECT_TRUE(game->Exit().exited && game->Exit().code == 128 + GetParam().sig) << game->Exit().Describe();
+    EXPECT_TRUE(game->Exit().exited && game->Exit().code == c.status) << game->Exit().Describe();
     EXPECT_EQ(game->Stderr(), "");
     std::string out = game->Stdout();
     std::string closing = "Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: 0:0";
@@ -233,9 +245,34 @@ TEST_P(PlaySignalTest, KeepsTheGameAndEndsWithTheSignalsStatus)
     EXPECT_EQ(kept[0].pieces, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PlaySignalTest,
-                         testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGINT", SIGINT},
-                                         SignalCase{"SIGHUP", SIGHUP}));
+INSTANTIATE_TEST_SUITE_P(Ways, PlayEndingTest,
+                         testing::Values(EndingCase{"Escape", XK_Escape, false, 0, 0},
+                                         EndingCase{"close", 0, true, 0, 0},
+                                         EndingCase{"SIGTERM", 0, false, SIGTERM, 128 + SIGTERM},
+                                         EndingCase{"SIGINT", 0, false, SIGINT, 128 + SIGINT},
+                                         EndingCase{"SIGHUP", 0, false, SIGHUP, 128 + SIGHUP}));
+
+// On the game-over screen the game is entered already: a signal prints the lost
+// game's two lines and enters nothing more.
+TEST_F(PlayScoresTest, SignalOnTheGameOverScreen)
+{
+    e2e::XDriver x;
+    Window w = 0;
+    std::unique_ptr<e2e::Process> game = Launch(kGame, x, &w);
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(WaitKept(1)) << game->Stdout() << game->Stderr();
+    ASSERT_EQ(kill(game->Pid(), SIGINT), 0);
+    ASSERT_TRUE(game->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game->Exit().exited && game->Exit().code == 128 + SIGINT) << game->Exit().Describe();
+    std::vector<ScoreEntry> kept = Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    std::string pair = "Game Over, Man!\nLayers removed: 0, level: 0, pieces: " + std::to_string(kept[0].pieces) +
+                       ", time: 0:00\n";
+    std::string out = game->Stdout();
+    ASSERT_GE(out.size(), pair.size());
+    EXPECT_EQ(out.substr(out.size() - pair.size()), pair);
+    EXPECT_EQ(out.find("Game Over, Man!"), out.size() - pair.size()) << "one pair";
+}
 
 TEST_F(PlayScoresTest, WithoutPlayASignalEndsTheGameAsBefore)
 {

@@ -1,6 +1,8 @@
 # A thin wrapper over the scripts in scripts/ (which use CMake); every target
 # installs missing Debian packages first (scripts/setup.sh).
-#   make run [ARGS="-DIM 5 5 5 12"]   build and play on the X display (without one: make demo)
+#   make run [ARGS="-DIM 5 5 5 12"]   build and play on the X display (without one: make demo):
+#                                     the player's game (-PLAY) without ARGS, else exactly
+#                                     the options in ARGS; ARGS=--plain: no option at all
 #   make test                         build and run every test
 #   make build                        build build/: the game, build/objects/<Kind>.o, the tests
 #   make demo [ARGS=...]              a short scripted game in a virtual X server, with a

@@ -6,6 +6,8 @@ set(VIERFALL_APP_ID io.github.vierfall.vierfall)
 
 install(TARGETS vierfall RUNTIME DESTINATION games)
 install(FILES data/vierfall.6 DESTINATION share/man/man6)
+# The banner and the manual page point to the README: it is the package's documentation.
+install(FILES README.md DESTINATION share/doc/vierfall)
 install(FILES data/${VIERFALL_APP_ID}.desktop DESTINATION share/applications)
 install(FILES data/${VIERFALL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 foreach(size 48 64 128 256)

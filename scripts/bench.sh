@@ -9,12 +9,16 @@
 #   - Board::CheckBoard against a bare scan of a buffer of the grid's size
 #     (bench/CheckBoardBench.cpp), on the default and a 9 x 9 x 9 x 30 board;
 #   - the peak memory (VmHWM) of the real game on those two boards, run for a few
-#     seconds in a virtual X server, three pieces dropped, ended with Escape.
+#     seconds in a virtual X server, three pieces dropped, ended with Escape;
+#   - the idle processor time of the real game with -PLAY and of the default game: the
+#     process' CPU time over IDLE_SECONDS (10) with nothing but the fall happening, in
+#     percent of one core (the target for -PLAY: at most 2).
 #   scripts/bench.sh          (FRAME_SECONDS=2 per measurement; raw output in build-bench/bench/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
 FRAME_SECONDS=${FRAME_SECONDS:-2}
+IDLE_SECONDS=${IDLE_SECONDS:-10}
 
 "$ROOT/scripts/setup.sh"
 configure_bench
@@ -118,6 +122,33 @@ echo "bench: peak memory ..." >&2
 mem_default=$(peak default)
 mem_large=$(peak large -DIM 9 9 9 30)
 
+# ---- idle processor time
+# idle NAME OPTIONS...: the game's CPU time (all its threads, user and system) over
+# IDLE_SECONDS after its first second, the pointer parked in the middle of the window,
+# in percent of one core.
+idle() {
+  local name=$1
+  shift
+  "$BENCH_DIR/vierfall" "$@" >"$out/$name.stdout" 2>&1 &
+  local game_pid=$!
+  kill_at_exit "$game_pid"
+  local win
+  win=$(wait_for_window 30) || fail "the game's window did not appear ($name)" "$out/$name.stdout"
+  xdotool mousemove --window "$win" 492 492
+  sleep 1
+  local t0 t1
+  # Fields 14 and 15 of /proc/PID/stat, counted after the command's closing parenthesis.
+  t0=$(sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}')
+  sleep "$IDLE_SECONDS"
+  t1=$(sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}')
+  xdotool key Escape
+  wait_exit "$game_pid" 10 || fail "the game did not end well ($name)" "$out/$name.stdout"
+  awk -v d="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v s="$IDLE_SECONDS" 'BEGIN { printf "%.1f", d * 100 / hz / s }'
+}
+echo "bench: idle processor time (about $((IDLE_SECONDS * 2 + 6)) s) ..." >&2
+idle_play=$(idle play -PLAY)
+idle_default=$(idle plain)
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo
 echo "Vierfall benchmarks, $(date +%Y-%m-%d): ${cpu:-unknown CPU}, $(nproc) cores; renderer ${renderer:-unknown}"
@@ -129,6 +160,8 @@ echo "$options"
 echo "$checkboard"
 echo "| Peak memory of the game (VmHWM), 4 x 4 x 4 x 10 board | $mem_default MiB | | |"
 echo "| Peak memory of the game (VmHWM), 9 x 9 x 9 x 30 board | $mem_large MiB | | |"
+awk -v p="$idle_play" -v d="$idle_default" -v s="$IDLE_SECONDS" 'BEGIN {
+  printf "| Idle CPU over %d s, %% of one core: -PLAY (target at most 2; floor: the default game) | %.1f | %.1f | %.3f |\n", s, p, d, d > 0 ? p / d : 0 }'
 
 # ---- the autoplayer
 echo

@@ -12,7 +12,7 @@
 #                  a lost display) against the sanitizer build of the game
 #   monkey         the sanitizer build of the game under random X input for
 #                  MONKEY_SECONDS (60) seconds (scripts/monkey.sh)
-#   valgrind       four scripted games of build/ under memcheck (scripts/valgrind.sh)
+#   valgrind       scripted games of build/ under memcheck (scripts/valgrind.sh)
 #   install        make install into a staging directory, its files, validators, the
 #                  installed game in a virtual X server, make uninstall (tests/package/)
 #   deb            make deb, lintian, the package's files, dpkg -i and -r (tests/package/)

@@ -7,7 +7,10 @@
 # fourth the game plays itself with -AUTOPLAY 0 -HINT on a 2 x 2 x 1 board, keys in
 # between, and ends with Escape. Each must end with status 0, its one closing line
 # (with -HUD or -AUTOPLAY followed by the summary line), 0 errors and 0 bytes
-# definitely or indirectly lost. A last game ends in a failed check: a function key
+# definitely or indirectly lost. Under -PLAY three games are played in one window: layers
+# removed and fading, views dragged and spun and put back, the pause and the chart, and
+# the lost games left with Enter for the next; each game ends with its closing line and
+# its summary line. A last game ends in a failed check: a function key
 # deals a kind too wide for its board, and it must end with status 1, the one error
 # line on standard error, no closing line, 0 errors and 0 bytes lost.
 #   scripts/valgrind.sh            (logs in build/valgrind/)
@@ -30,7 +33,9 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
 # An EXPECTED-LAST-LINE that starts with "***Error: " is the one line expected on
 # standard error instead, with status 1 and no closing line on standard output.
 # The key script is a list of steps: a key name for xdotool, "wait:S", "click:B",
-# "ctrl-click:B", "shift-click:B", "turn" (the pointer off centre for a moment) or "size:WxH".
+# "ctrl-click:B", "shift-click:B", "turn" (the pointer off centre for a moment), "drag" and
+# "spin" (the left button, and with Shift, dragged in the top left quadrant) or "size:WxH".
+# GAMES=N before the call: N games in the one process, N closing lines.
 play() {
   local name=$1 expected=$2 options=$3
   shift 3
@@ -61,6 +66,12 @@ play() {
       ctrl-click:*) xdotool keydown Control_L click "${step#ctrl-click:}" keyup Control_L ;;
       shift-click:*) xdotool keydown Shift_L click "${step#shift-click:}" keyup Shift_L ;;
       turn) xdotool mousemove --window "$win" 330 120; sleep 1; xdotool mousemove --window "$win" 200 200 ;;
+      drag | spin)
+        [ "$step" = spin ] && xdotool keydown Shift_L
+        xdotool mousemove --window "$win" 100 100 mousedown 1 mousemove --window "$win" 130 110 \
+          mousemove --window "$win" 160 80 mouseup 1
+        [ "$step" = spin ] && xdotool keyup Shift_L
+        xdotool mousemove --window "$win" 200 200 ;;
       size:*) xdotool windowsize "$win" "${step#size:}" 2>/dev/null || true ;;
       *) xdotool key "$step" ;;
     esac
@@ -70,7 +81,7 @@ play() {
   local status=0
   wait_exit "$game_pid" 120 || status=$?
 
-  local ok=1 last count want_status=0 want_count=1 want_stderr=""
+  local ok=1 last count want_status=0 want_count=${GAMES:-1} want_stderr=""
   if [ "${expected#\*\*\*Error: }" != "$expected" ]; then
     want_status=1 want_count=0 want_stderr=$expected
   fi
@@ -83,8 +94,8 @@ play() {
     ok=0
   fi
   # shellcheck disable=SC2053  # EXPECTED may be a pattern
-  if [ "$want_count" -eq 1 ] && { [[ $last != $expected ]] || [ "$count" -ne 1 ]; }; then
-    echo "valgrind: $name: expected the one closing line \"$expected\" at the end; the game printed:" >&2
+  if [ "$want_count" -ge 1 ] && { [[ $last != $expected ]] || [ "$count" -ne "$want_count" ]; }; then
+    echo "valgrind: $name: expected $want_count closing lines and \"$expected\" at the end; the game printed:" >&2
     tail -n 5 "$stdout" >&2
     ok=0
   fi
@@ -138,6 +149,14 @@ play hud "Layers removed: *, level: 0, pieces: 4, time: *" "-HUD -GHOST -DIM 1 1
 play autoplay "Layers removed: [1-9]*, level: *, pieces: *, time: *" \
   "-AUTOPLAY 0 -HINT -DIM 2 2 1 4 -MYPIECES 2 12 11 -NOFALL" \
   wait:6 6 space click:2 wait:1 click:2 size:300x300 size:400x400 wait:4 Escape
+
+# The player's game: a cell whose layer goes, the views dragged, spun and put back, the
+# pause holding the space bar back, the chart, then a lost game; Enter twice starts a
+# second and a third game in the same window (the deal is seeded: 12, 11 | 11 | 12, 11).
+GAMES=3 play player "Layers removed: 1, level: 0, pieces: 2, time: *" \
+  "-PLAY -NOFALL -DIM 1 1 1 1 -MYPIECES 2 12 11 -SEED 3" \
+  space drag spin v b space b question question F1 F1 space space space wait:1.2 Return \
+  space wait:1.2 Return space space wait:1.2 Escape
 
 play failed "***Error: Piece doesn't fit on board" "-DIM 2 2 1 6 -MYPIECES 2 12 11 -NOFALL" \
   space q space F11 F8

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs the piece unit tests under valgrind's memcheck: any invalid access, and any
-# leak after a piece is laid down, refused a move or destroyed, fails the run.
+# Runs the piece unit tests, and the two hundred games of -PLAY in one process, under
+# valgrind's memcheck: any invalid access, and any leak after a piece is laid down,
+# refused a move or destroyed, or after a game left for a new one, fails the run.
 # Usage: valgrind_pieces.sh UNIT_TESTS_BINARY
 # Exits 77 (skipped) when valgrind is not installed. The death tests are left out:
 # their child processes end the program on purpose, with the half-built piece alive.
@@ -10,4 +11,4 @@ if ! command -v valgrind >/dev/null 2>&1; then
     exit 77
 fi
 exec valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,possible \
-    --error-exitcode=1 --quiet "$1" --gtest_filter='Piece*:-*DeathTest*' --gtest_brief=1
+    --error-exitcode=1 --quiet "$1" --gtest_filter='Piece*:PlayGames*:-*DeathTest*' --gtest_brief=1

@@ -44,7 +44,7 @@ make -s -C "$ROOT" install PREFIX=/usr DESTDIR="$stage" >/dev/null
 staged=$( (cd "$stage" && find . ! -type d | sed 's|^\./||'
   echo usr/share/doc/vierfall/changelog.gz
   echo usr/share/doc/vierfall/copyright) |
-  sed 's|^\(usr/share/man/man6/.*\.6\)$|\1.gz|' | LC_ALL=C sort)
+  sed 's|^\(usr/share/man/man6/.*\.6\)$|\1.gz|; s|^\(usr/share/doc/vierfall/README\.md\)$|\1.gz|' | LC_ALL=C sort)
 check "the package holds the staged install's files, and the copyright and changelog" \
   same_lines "$staged" "$contents"
 check "the package's copyright is the machine-readable one of debian/" \

@@ -3,8 +3,10 @@
 # nothing else; the menu entry, the AppStream file and the manual page pass their
 # validators; the icons are as large as their directories say; the manual page names
 # every option of the README and the program's own bound of -DIM; the installed program,
-# started by the menu entry's command, opens its window in a virtual X server and ends
-# with Escape; make uninstall with the same variables leaves no file behind.
+# started by the menu entry's command (the player's game, -PLAY), opens its window in a
+# virtual X server with the entry's StartupWMClass as its class, and ends with Escape;
+# the README is installed as it is; make uninstall with the same variables leaves no
+# file behind.
 # Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
 set -uo pipefail
 . "$(dirname "$0")/../../scripts/common.sh"
@@ -13,6 +15,7 @@ set -uo pipefail
 ID=io.github.vierfall.vierfall
 EXPECTED="usr/games/vierfall
 usr/share/applications/$ID.desktop
+usr/share/doc/vierfall/README.md
 usr/share/icons/hicolor/128x128/apps/vierfall.png
 usr/share/icons/hicolor/256x256/apps/vierfall.png
 usr/share/icons/hicolor/48x48/apps/vierfall.png
@@ -52,10 +55,15 @@ icons_sized() {
 }
 check "each icon is as large as its directory says" icons_sized
 
-# The menu entry starts the program by name, from the PATH, as a desktop does.
+# The menu entry starts the program by name, from the PATH, as a desktop does, with
+# the player's game.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
-check "the menu entry's command is the program's name, without a path" test "$exec_line" = vierfall
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+check "the menu entry's command is the program's name, without a path, and -PLAY" \
+  test "$exec_line" = "vierfall -PLAY"
+check "the README is installed as the package's documentation" \
+  cmp -s "$ROOT/README.md" "$stage/usr/share/doc/vierfall/README.md"
 check "the menu entry's icon is the installed icon's name" \
   test -f "$stage/usr/share/icons/hicolor/48x48/apps/$icon_name.png"
 
@@ -88,16 +96,24 @@ dim_bound() {
 check "the program refuses -DIM values above the manual page's $dimmax" dim_bound
 
 play_and_quit() {
-  PATH="$stage/usr/games:$PATH" GAME_PROGRAM=$exec_line launch_game "$tmp" install-test || return 1
+  local program options
+  read -r program options <<<"$exec_line"
+  # shellcheck disable=SC2086  # the entry's options, split as a desktop splits them
+  PATH="$stage/usr/games:$PATH" GAME_PROGRAM=$program launch_game "$tmp" install-test $options || return 1
+  local class
+  class=$(xprop -id "$GAME_WIN" WM_CLASS)
+  [ "$class" = "WM_CLASS(STRING) = \"vierfall\", \"$wm_class\"" ] ||
+    { echo "the window's class: $class; the entry's StartupWMClass: $wm_class"; return 1; }
   xdotool mousemove --window "$GAME_WIN" 492 492 windowfocus --sync "$GAME_WIN" key Escape
   local status=0
   wait_exit "$GAME_PID" 20 || status=$?
-  local last
-  last=$(tail -n 1 "$tmp/stdout")
-  [ "$status" -eq 0 ] && [ "$last" = "Thanks for playing" ] ||
-    { echo "status $status, last line: $last"; cat "$tmp/stderr"; return 1; }
+  local closing
+  closing=$(tail -n 2 "$tmp/stdout" | head -n 1)
+  [ "$status" -eq 0 ] && [ "$closing" = "Thanks for playing" ] &&
+    grep -q '^Layers removed: 0, level: 0, pieces: 0, time: ' <(tail -n 1 "$tmp/stdout") ||
+    { echo "status $status, last lines:"; tail -n 2 "$tmp/stdout"; cat "$tmp/stderr"; return 1; }
 }
-check "the installed program opens its window and ends with Escape" play_and_quit
+check "the installed program opens its window with the entry's class and ends with Escape" play_and_quit
 
 check "make uninstall with the same PREFIX and DESTDIR" \
   make -s -C "$ROOT" uninstall PREFIX=/usr DESTDIR="$stage"

@@ -7,7 +7,12 @@
 // the boards where some kinds do not fit, a game may also end in the failed check
 // that such a kind brings, dealt or picked with a function key: its one error line,
 // status 1 and no closing line. Some games play themselves (-AUTOPLAY 0) under the
-// same stream; theirs end with the closing line and then the summary line.
+// same stream; theirs end with the closing line and then the summary line. Some play
+// the player's game (-PLAY, with and without -AUTOPLAY 0): a lost game waits on its
+// game-over screen, where Enter or "n" starts a new game in the same window; their
+// output is one closing line and one summary line for each game, in order. (On the
+// board of one cell every column of four is lost at once: most of that game is spent on
+// its game-over screen and in new games.)
 //
 //   monkey [--seconds S] [--seed X] [--log FILE]
 //
@@ -48,7 +53,7 @@ const int kScreenH = 1200;
 // before kNarrow; on those from kNarrow on some kinds do not (the first kind dealt
 // always does, so that the window appears).
 const size_t kCalm = 3;
-const size_t kNarrow = 9;
+const size_t kNarrow = 12;
 const std::vector<std::vector<std::string>> kOptions = {
     {},
     {"-DIM", "5", "5", "5", "12", "-MULTITURN", "-SHADEUNDER"},
@@ -59,6 +64,9 @@ const std::vector<std::vector<std::string>> kOptions = {
     {"-DIM", "3", "3", "2", "4", "-FALLTIME", "0", "20000", "-MYPIECES", "2", "7", "8"},
     {"-AUTOPLAY", "0", "-DIM", "4", "4", "4", "6", "-FALLTIME", "0", "200000"},
     {"-AUTOPLAY", "0", "-HINT", "-DIM", "3", "3", "3", "6", "-SEED", "9"},
+    {"-PLAY", "-DIM", "3", "3", "3", "5", "-FALLTIME", "0", "100000"},
+    {"-PLAY", "-MULTITURN", "-DIM", "1", "1", "1", "1", "-FALLTIME", "0", "20000", "-MYPIECES", "1", "4"},
+    {"-PLAY", "-AUTOPLAY", "0", "-HINT", "-DIM", "3", "3", "3", "5", "-FALLTIME", "0", "100000", "-SEED", "4"},
     {"-DIM", "2", "2", "1", "8", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "12", "11"},
     {"-DIM", "1", "1", "1", "10", "-FALLTIME", "0", "100000", "-MYPIECES", "2", "1", "12"},
     {"-DIM", "3", "1", "2", "6", "-FALLTIME", "0", "50000", "-MYPIECES", "4", "4", "6", "2", "5"},
@@ -94,8 +102,9 @@ private:
     std::deque<std::string> recent;  // the last events, for a failure report
     std::unique_ptr<e2e::Game> game;
     std::vector<std::string> args;
-    long games = 0, lost = 0, quit = 0, failed = 0, events = 0;
+    long games = 0, lost = 0, quit = 0, failed = 0, events = 0, again = 0;
     bool narrow = false;  // some kinds do not fit on this game's board
+    bool play = false;    // -PLAY: new games in the same window
     bool held[3] = {false, false, false};  // modifiers held down across events
     bool buttons[8] = {};
 
@@ -110,6 +119,8 @@ private:
     void OneEvent();
     void ReleaseAll();
     bool StillAnswers(std::string* error);
+    // Escape; under -PLAY a second time after the game-over screen's first second.
+    void Quit(const std::string& why);
     int Fail(const std::string& why);
 };
 
@@ -129,6 +140,7 @@ bool Monkey::Start(std::string* error, bool calmOnly)
     calm = which < kCalm;
     narrow = which >= kNarrow;
     args = kOptions[which];
+    play = std::find(args.begin(), args.end(), "-PLAY") != args.end();
     std::string line = "start:";
     for (const std::string& a : args)
         line += " " + a;
@@ -193,13 +205,44 @@ bool Monkey::Ended(std::string* error)
     auto endsWith = [&](const std::string& line) {
         return out.size() >= line.size() && out.compare(out.size() - line.size(), line.size(), line) == 0;
     };
-    // With -AUTOPLAY the summary line follows the closing line.
-    bool summary = std::find(args.begin(), args.end(), "-AUTOPLAY") != args.end();
+    // With -AUTOPLAY or -PLAY the summary line follows the closing line.
+    bool summary = play || std::find(args.begin(), args.end(), "-AUTOPLAY") != args.end();
     static const std::regex kSummary("\n(Game Over, Man!|Thanks for playing)\n"
                                      "Layers removed: [0-9]+, level: [0-9]+, pieces: [0-9]+, time: [0-9]+:[0-5][0-9]\n$");
     long over = count("Game Over, Man!"), thanks = count("Thanks for playing");
     bool closes = summary ? std::regex_search(out, kSummary)
                           : endsWith("Game Over, Man!\n") || endsWith("Thanks for playing\n");
+    if (play) {
+        // One pair for each game: every closing line with its summary line right after
+        // it, and only the last game may have ended other than lost.
+        static const std::regex kLine("Layers removed: [0-9]+, level: [0-9]+, pieces: [0-9]+, time: [0-9]+:[0-5][0-9]");
+        std::vector<std::string> lines;
+        size_t from = out.find("\n\n", out.find("README")) + 2;
+        for (size_t at = from; at < out.size();) {
+            size_t end = out.find('\n', at);
+            if (end == std::string::npos)
+                end = out.size();
+            lines.push_back(out.substr(at, end - at));
+            at = end + 1;
+        }
+        bool paired = lines.size() >= 2 && lines.size() % 2 == 0;
+        for (size_t i = 0; paired && i < lines.size(); i += 2) {
+            bool last = i + 2 == lines.size();
+            paired = (lines[i] == "Game Over, Man!" || (last && lines[i] == "Thanks for playing")) &&
+                     std::regex_match(lines[i + 1], kLine);
+        }
+        if (!paired) {
+            *error = "the games did not end with one closing line and one summary line each:\n" +
+                     out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+            return false;
+        }
+        again += static_cast<long>(lines.size() / 2) - 1;
+        if (lines[lines.size() - 2] == "Thanks for playing")
+            quit++;
+        else
+            lost++;
+        return true;
+    }
     if (over + thanks != 1 || !closes) {
         *error = "the game ended without exactly one closing line at the end of its output:\n" +
                  out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
@@ -398,6 +441,17 @@ bool Monkey::StillAnswers(std::string* error)
     return Clean(error);
 }
 
+void Monkey::Quit(const std::string& why)
+{
+    ReleaseAll();
+    Note("key Escape (" + why + ")");
+    game->X().Key(XK_Escape);
+    if (play && !game->Proc().WaitExit(Millis(1500))) {
+        Note("key Escape (after the game-over screen's first second)");
+        game->X().Key(XK_Escape);
+    }
+}
+
 int Monkey::Fail(const std::string& why)
 {
     std::fprintf(stderr, "monkey: FAILED: %s\nmonkey: game options:", why.c_str());
@@ -450,11 +504,8 @@ int Monkey::Play(e2e::Xvfb& xvfb)
         OneEvent();
         bool late = Clock::now() >= tail;
         if (events % 16 == 0 || recent.back() == "key Escape" || (late && !calm)) {
-            if (late && !calm && game->Proc().Running()) {
-                ReleaseAll();
-                Note("key Escape (for the final stretch)");
-                game->X().Key(XK_Escape);
-            }
+            if (late && !calm && game->Proc().Running())
+                Quit("for the final stretch");
             if (!game->Proc().Running() || (late && !calm)) {
                 if (!Ended(&error))
                     return Fail(error);
@@ -486,9 +537,9 @@ int Monkey::Play(e2e::Xvfb& xvfb)
     game->X().Key(XK_Escape);
     if (!Ended(&error))
         return Fail(error);
-    std::printf("monkey: %ld events, %ld games (%ld lost, %ld ended by Escape, %ld by a kind too wide), no failure; "
-                "seed %llu\n",
-                events, games, lost, quit, failed, static_cast<unsigned long long>(seed));
+    std::printf("monkey: %ld events, %ld games (%ld lost, %ld ended by Escape, %ld by a kind too wide; %ld more "
+                "in the same window under -PLAY), no failure; seed %llu\n",
+                events, games, lost, quit, failed, again, static_cast<unsigned long long>(seed));
     return 0;
 }
 

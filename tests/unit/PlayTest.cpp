@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <malloc.h>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@
 #include "Main.h"
 #include "Play.h"
 #include "Stats.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -600,6 +610,58 @@ TEST_F(PlayTest, TheFrameLeavesTheStateBalanced)
     }
     std::vector<fakegl::Call> calls = draw::Record(Display);
     EXPECT_EQ(calls.back().name, "glutSwapBuffers");
+}
+
+// The heap in use, in bytes.
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// Two hundred games in one process, each lost and left with Enter: the heap holds no
+// more after the two hundredth than after the second (under memcheck, nothing leaks).
+TEST(PlayGamesTest, TwoHundredGamesTakeNoMoreMemoryThanTwo)
+{
+    srandom(1);
+    StartUp({"-PLAY", "-NOFALL", "-DIM", "1", "1", "1", "1", "-MYPIECES", "2", "12", "11"});
+    testing::internal::CaptureStdout();
+    size_t afterTwo = 0;
+    for (int game = 1; game <= 200; game++) {
+        while (gameon != 0) {
+            Keyboard(' ', 0, 0);
+            RunIdle();
+            Display();
+        }
+        Display();
+        fakegl::elapsedMs += 1500;
+        fakegl::Registered().keyboard('\r', 0, 0);
+        // What the stand-in records grows with every call; the game's own memory must not.
+        fakegl::ClearCalls();
+        fakegl::Timers().clear();
+        fakegl::Registrations().clear();
+        if (game == 2)
+            afterTwo = HeapInUse();
+    }
+    size_t afterAll = HeapInUse();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_LE(afterAll, afterTwo + 1024) << "after 2 games " << afterTwo << " bytes, after 200 " << afterAll;
+    size_t pairs = 0;
+    for (size_t at = out.find("Game Over, Man!\nLayers removed: "); at != std::string::npos;
+         at = out.find("Game Over, Man!\nLayers removed: ", at + 1))
+        pairs++;
+    EXPECT_EQ(pairs, 200u);
+    FreeGlobals();
+    fakegl::Reset();
 }
 
 }  // namespace

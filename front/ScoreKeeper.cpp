@@ -1,5 +1,6 @@
 #include "ScoreKeeper.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "Asserts.h"
@@ -19,11 +20,21 @@ ScoreKey startKey;  // the configuration of this run's games, the board aside
 std::vector<ScoreEntry> pending;  // games of this process not yet written
 std::string lastWarning;  // said once, not again for every game
 
-// The last game's table and its place there (0: not entered).
-ScoreKey shownKey;
-std::vector<ScoreEntry> table;
-int rank = 0;
-ScoreEntry last;
+// The game-over screen's lines for the last game, kept in storage of a fixed size, so
+// that a process's memory does not grow with its table however many games it plays.
+const int kLines = kShown + 5;  // New best, the configuration, the heading, 10 rows, the rank
+const size_t kLineBytes = 256;  // longer lines are cut
+char shown[kLines][kLineBytes];
+int shownCount = 0;
+
+void Show(const std::string& line)
+{
+    if (shownCount >= kLines)
+        return;
+    std::strncpy(shown[shownCount], line.c_str(), kLineBytes - 1);
+    shown[shownCount][kLineBytes - 1] = '\0';
+    shownCount++;
+}
 
 void Say(const std::string& warning)
 {
@@ -46,6 +57,27 @@ std::string Row(const std::string& place, const ScoreEntry& e)
            std::to_string(e.pieces) + "\t" + ClockText(static_cast<long>(e.millis)) + "\t" + DateText(e.when) + "\t" + e.name;
 }
 
+// The screen's lines: "New best", the configuration, the heading, the top rows with
+// the game's own bright (rank 0: no game of the table's), its rank below them.
+void ShowTable(const ScoreKey& key, const std::vector<ScoreEntry>& table, int rank, const ScoreEntry& last)
+{
+    shownCount = 0;
+    if (rank == 1)
+        Show("*New best");
+    Show("Best games on " + KeyTitle(key));
+    if (table.empty() && !rank) {
+        Show("No games kept yet.");
+        return;
+    }
+    Show("Rank\tLayers\tLevel\tPieces\tTime\tDate\tName");
+    for (size_t i = 0; i < table.size() && i < kShown; i++) {
+        bool mine = rank == static_cast<int>(i) + 1;
+        Show((mine ? "*" : "") + Row(std::to_string(i + 1), table[i]) + (mine ? "\tthis game" : ""));
+    }
+    if (rank > static_cast<int>(kShown))
+        Show("*" + Row(Ordinal(rank), last) + "\tthis game");
+}
+
 }  // namespace
 
 void KeepScores()
@@ -61,20 +93,19 @@ void EnterGame(const GameFigures& figures)
     ScoreKey key = startKey;
     for (int a = 0; a < 4; a++)
         key.dim[a] = DIM[a];
-    shownKey = key;
-    rank = 0;
     std::string path = ScorePath();
+    ScoreEntry last;
     if (figures.pieces < 1) {
         // Nothing to enter: the table as it is.
-        table.clear();
+        std::vector<ScoreEntry> table;
         if (!path.empty()) {
             ScoreRead read = ReadScoreFile(path);
             Say(read.warning);
             table = TableOf(read.parsed.entries, key);
         }
+        ShowTable(key, table, 0, last);
         return;
     }
-    last = ScoreEntry();
     last.key = key;
     last.layers = figures.layers;
     last.pieces = figures.pieces;
@@ -93,42 +124,26 @@ void EnterGame(const GameFigures& figures)
             pending.clear();
         all = w.all;
     }
-    table = TableOf(all, key);
+    std::vector<ScoreEntry> table = TableOf(all, key);
     // A game just like one before it (a tie in the same second) comes after it.
+    int rank = 0;
     for (size_t i = 0; i < table.size(); i++)
         if (SameGame(table[i], last))
             rank = static_cast<int>(i) + 1;
     if (!rank)  // below the games a table keeps
         rank = RankIn(table, last);
+    ShowTable(key, table, rank, last);
 }
 
 std::vector<std::string> ScoreScreenLines()
 {
-    std::vector<std::string> lines;
-    if (rank == 1)
-        lines.push_back("*New best");
-    lines.push_back("Best games on " + KeyTitle(shownKey));
-    if (table.empty() && !rank) {
-        lines.push_back("No games kept yet.");
-        return lines;
-    }
-    lines.push_back("Rank\tLayers\tLevel\tPieces\tTime\tDate\tName");
-    for (size_t i = 0; i < table.size() && i < kShown; i++) {
-        bool mine = rank == static_cast<int>(i) + 1;
-        lines.push_back((mine ? "*" : "") + Row(std::to_string(i + 1), table[i]) + (mine ? "\tthis game" : ""));
-    }
-    if (rank > static_cast<int>(kShown))
-        lines.push_back("*" + Row(Ordinal(rank), last) + "\tthis game");
-    return lines;
+    return std::vector<std::string>(shown, shown + shownCount);
 }
 
 void ClearScoreKeeper()
 {
     startKey = ScoreKey();
-    shownKey = ScoreKey();
     pending.clear();
     lastWarning.clear();
-    table.clear();
-    rank = 0;
-    last = ScoreEntry();
+    shownCount = 0;
 }

@@ -438,6 +438,26 @@ std::string OldTableStays(const std::string& path, const std::string& old, const
     return "";
 }
 
+// Without the superuser's right to read anything, the real thing: a table and then a
+// directory nobody may read.
+TEST_F(ScoreFileTest, UnreadableFileOrDirectoryLeavesTheOldTable)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads any file; the failure injected at the read stands for it";
+    std::string old = OldTable();
+    for (const std::string& locked : {path_, dir_}) {
+        struct stat st {};
+        ASSERT_EQ(stat(locked.c_str(), &st), 0);
+        ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+        ScoreWrite w = AddToScoreFile(path_, {Game(9, "lost")});
+        EXPECT_FALSE(w.written) << locked;
+        EXPECT_NE(w.warning.find("Permission denied"), std::string::npos) << w.warning;
+        ASSERT_EQ(chmod(locked.c_str(), st.st_mode & 07777), 0);
+        EXPECT_EQ(Slurp(path_), old) << locked;
+        EXPECT_FALSE(Exists(path_ + ".new"));
+    }
+}
+
 TEST_F(ScoreFileTest, FullFileSystemLeavesTheOldTable)
 {
     ASSERT_EQ(system(("mkdir -p '" + dir_ + "'").c_str()), 0);

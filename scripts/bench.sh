@@ -161,7 +161,7 @@ echo "$checkboard"
 echo "| Peak memory of the game (VmHWM), 4 x 4 x 4 x 10 board | $mem_default MiB | | |"
 echo "| Peak memory of the game (VmHWM), 9 x 9 x 9 x 30 board | $mem_large MiB | | |"
 awk -v p="$idle_play" -v d="$idle_default" -v s="$IDLE_SECONDS" 'BEGIN {
-  printf "| Idle CPU over %d s, %% of one core: -PLAY (target at most 2; floor: the default game) | %.1f | %.1f | %.3f |\n", s, p, d, d > 0 ? p / d : 0 }'
+  printf "| Idle CPU over %d s, %% of one core: -PLAY (target at most 2; floor: the default game) | %.1f | %.1f | %.3f |\n", s, p, d, (d > 0 ? p / d : 0) }'
 
 # ---- the autoplayer
 echo

@@ -242,6 +242,28 @@ TEST_F(PlayOptionTest, IdleTakesLittleProcessorTime)
     ExpectCleanExit();
 }
 
+// -AUTOPLAY keeps its pace under -PLAY, where no idle callback runs: a timer for an
+// interval, the idle callback for 0. The autoplayer lays pieces and removes layers.
+TEST_F(PlayOptionTest, TheAutoplayerPlaysAtItsPace)
+{
+    for (const char* ms : {"30", "0"}) {
+        SCOPED_TRACE(std::string("-AUTOPLAY ") + ms);
+        e2e::Game g;
+        ASSERT_NO_FATAL_FAILURE(StartGame(g, {"-PLAY", "-HINT", "-AUTOPLAY", ms, "-DIM", "2", "2", "2", "30",
+                                              "-MYPIECES", "2", "12", "11", "-FALLTIME", "60", "0"}));
+        Pause(4000);
+        g.X().Key(XK_Escape);
+        ASSERT_TRUE(g.WaitExit());
+        std::smatch m;
+        std::string out = g.Stdout();
+        ASSERT_TRUE(std::regex_search(out, m, std::regex("Thanks for playing\nLayers removed: ([0-9]+), level: "
+                                                         "[0-9]+, pieces: ([0-9]+), time: 0:0[0-9]\n$")))
+            << out;
+        EXPECT_GE(std::stoi(m[2]), 8) << "too few pieces laid";
+        EXPECT_GE(std::stoi(m[1]), 1) << "no layer removed";
+    }
+}
+
 TEST_F(PlayOptionTest, TheWindowCarriesItsClassIconAndProcess)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-PLAY", "-NOFALL"}));

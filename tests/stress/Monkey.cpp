@@ -369,6 +369,10 @@ void Monkey::OneEvent()
     } else if (r < 932) {
         Note("key Escape");
         x.Key(XK_Escape);
+    } else if (play && r < 962) {
+        // Under -PLAY, Enter more often: a lost game's screen takes it for a new game.
+        Note("key Return");
+        x.Key(XK_Return);
     } else {
         int ms = 5 + Rand(Rand(8) == 0 ? 400 : 40);
         Note("wait " + std::to_string(ms) + " ms");

@@ -54,7 +54,8 @@ bool SameGame(const ScoreEntry& a, const ScoreEntry& b)
 std::string Row(const std::string& place, const ScoreEntry& e)
 {
     return place + "\t" + std::to_string(e.layers) + "\t" + std::to_string(e.level) + "\t" +
-           std::to_string(e.pieces) + "\t" + ClockText(static_cast<long>(e.millis)) + "\t" + DateText(e.when) + "\t" + e.name;
+           std::to_string(e.pieces) + "\t" + ClockText(static_cast<long>(e.millis)) + "\t" + DateText(e.when) +
+           "\t" + e.name;
 }
 
 // The screen's lines: "New best", the configuration, the heading, the top rows with

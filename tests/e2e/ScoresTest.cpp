@@ -37,6 +37,9 @@ const std::string kTable =
     "assisted 4x4x4x10 1,2,3,4,5,6,7,9,10,11,12 4,0 fall 80 300 9 600000 2026-12-23T10:00:00Z robot\n"
     "player 3x3x3x8 1,2,3,4,5,6,7,9,10,11,12 4,0 fall 1 9 0 5000 2026-12-22T10:00:00Z dave\n";
 
+const std::string kNoGames =
+    "Best games on 4x4x4x10, kinds 1 2 3 4 5 6 7 9 10 11 12, -FALLTIME 4 0\nNo games kept yet.\n";
+
 // A data directory of the test's own.
 class ScoresCommandTest : public testing::Test {
 protected:
@@ -111,7 +114,7 @@ TEST_F(ScoresCommandTest, NoFileCreatedAndABadOneLeftAsItIs)
     std::unique_ptr<e2e::Process> p = RunWithoutDisplay({"-SCORES"});
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->Exit().exited && p->Exit().code == 0) << p->Exit().Describe();
-    EXPECT_EQ(p->Stdout(), "Best games on 4x4x4x10, kinds 1 2 3 4 5 6 7 9 10 11 12, -FALLTIME 4 0\nNo games kept yet.\n");
+    EXPECT_EQ(p->Stdout(), kNoGames);
     EXPECT_EQ(p->Stderr(), "");
     struct stat st {};
     EXPECT_NE(stat((data_ + "/vierfall").c_str(), &st), 0) << "-SCORES creates no directory";
@@ -121,9 +124,10 @@ TEST_F(ScoresCommandTest, NoFileCreatedAndABadOneLeftAsItIs)
     p = RunWithoutDisplay({"-SCORES"});
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->Exit().exited && p->Exit().code == 0) << p->Exit().Describe();
-    EXPECT_EQ(p->Stdout(), "Best games on 4x4x4x10, kinds 1 2 3 4 5 6 7 9 10 11 12, -FALLTIME 4 0\nNo games kept yet.\n");
+    EXPECT_EQ(p->Stdout(), kNoGames);
     EXPECT_EQ(p->Stderr(), "***Warning: " + path_ +
-                               ": line 2: bytes that are not text; no table shown (the next game kept puts it aside)\n");
+                               ": line 2: bytes that are not text; no table shown (the next game kept puts it "
+                               "aside)\n");
     EXPECT_EQ(Slurp(path_), bad);
 
     // A command line with an error ends as the game's does.

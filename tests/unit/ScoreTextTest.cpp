@@ -12,7 +12,8 @@
 
 namespace {
 
-const std::string kGood = "player 4x4x4x10 1,2,3,4,5,6,7,9,10,11,12 4,0 fall 12 57 3 123456 2026-12-24T18:30:05Z alice\n";
+const std::string kGood =
+    "player 4x4x4x10 1,2,3,4,5,6,7,9,10,11,12 4,0 fall 12 57 3 123456 2026-12-24T18:30:05Z alice\n";
 
 ScoreEntry Odd()
 {
@@ -141,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"kinds_unsorted", Replaced(kGood, "1,2,3", "2,1,3"), "line 3: the kinds are not valid"},
         DamagedCase{"kind_13", Replaced(kGood, "11,12", "11,13"), "line 3: the kinds are not valid"},
         DamagedCase{"kind_repeat_one", Replaced(kGood, "11,12", "11,12*1"), "line 3: the kinds are not valid"},
-        DamagedCase{"fall_overflow", Replaced(kGood, " 4,0 ", " 2147483648,0 "), "line 3: the fall period is not valid"},
+        DamagedCase{"fall_overflow", Replaced(kGood, " 4,0 ", " 2147483648,0 "),
+                    "line 3: the fall period is not valid"},
         DamagedCase{"falling", Replaced(kGood, " fall ", " maybe "), "line 3: the falling is not fall or nofall"},
         DamagedCase{"absurd_layers", Replaced(kGood, " 12 57 ", " 99999999999999999999 57 "),
                     "line 3: the layers are not a number from 0 to 999999999"},

@@ -597,6 +597,45 @@ TEST_F(PlayTest, ARemovedLayerFades)
     EXPECT_FALSE(HasColor(draw::Record(Display), 1.0f, 1.0f, 0.8f));
 }
 
+// Each quadrant names its axes, each in the colour the board's frame gives it in that
+// view (the wall along it, the fall axis' edge), and the axis it leaves out in grey.
+TEST_F(PlayTest, EachQuadrantNamesItsAxesInTheFrameColours)
+{
+    StartUp({"-PLAY", "-NOFALL"});
+    std::vector<fakegl::Call> calls = draw::Record(Display);
+    struct Part {
+        std::string text;
+        std::array<double, 3> colour;
+    };
+    std::vector<Part> parts;
+    std::array<double, 3> colour = {0, 0, 0};
+    bool labels = false;
+    for (const fakegl::Call& c : calls) {
+        if (c.name == "glColor3f")
+            colour = {c.args[0], c.args[1], c.args[2]};
+        if (c.name == "glutBitmapString:axes ")
+            labels = true;
+        if (labels && c.name.rfind("glutBitmapString:", 0) == 0)
+            parts.push_back({c.name.substr(17), colour});
+        if (parts.size() == 24)
+            break;
+    }
+    const std::array<double, 3> grey = {0.6f, 0.6f, 0.6f}, light = {0.85f, 0.85f, 0.85f};
+    const std::array<double, 3> red = {1.0f, 0.35f, 0.35f}, green = {0.35f, 1.0f, 0.35f}, blue = {0.45f, 0.6f, 1.0f};
+    const std::vector<Part> want = {
+        {"axes ", grey}, {"0 ", light}, {"1 ", light}, {"2", light}, {", not ", grey}, {"3", grey},
+        {"axes ", grey}, {"3 ", blue},  {"0 ", green}, {"1", red},   {", not ", grey}, {"2", grey},
+        {"axes ", grey}, {"2 ", red},   {"3 ", green}, {"0", blue},  {", not ", grey}, {"1", grey},
+        {"axes ", grey}, {"1 ", blue},  {"2 ", green}, {"3", red},   {", not ", grey}, {"0", grey},
+    };
+    ASSERT_EQ(parts.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+        EXPECT_EQ(parts[i].text, want[i].text) << i;
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(parts[i].colour[k], want[i].colour[k], 1e-6) << i << " " << parts[i].text;
+    }
+}
+
 // The frame under -PLAY leaves the matrices and the attribute stack as it found them.
 TEST_F(PlayTest, TheFrameLeavesTheStateBalanced)
 {

@@ -1,0 +1,17 @@
+#pragma once
+
+// The frame of -PLAY and the feedback it shows: each view fitted to its quadrant with
+// room above the board and turned by its Camera, the whole piece drawn after the
+// board and the marks, the fading cells of removed layers, the flash of a refused
+// move, the axis labels, the HUD and a large "Paused".
+
+// The whole frame, from the clear to the swap.
+void DrawPlayFrame();
+// A key that moves or turns the piece is on its way: when the next frame finds the
+// piece as it is now, the move was refused and the piece's edges flash.
+void WatchPiece();
+// Before the idle work: the cells of the full layers it is about to remove, which
+// then fade where they were (with frames of their own until they are gone).
+void NoteGoingLayers();
+// No flash, no fade, nothing watched.
+void ClearFeedback();

@@ -36,9 +36,9 @@ bool over = false;        // the game-over screen is up
 int overAt = 0;           // GLUT_ELAPSED_TIME when it came up
 bool ended = false;       // this game's end hooks have run
 bool checkPending = false;  // a landing or "p" left idle work to do
-bool inLanding = false;   // the landing hooks are running
+bool inHooks = false;     // the landing or end hooks are running
 
-// A new game asked for while the landing hooks ran, started from a timer.
+// A new game asked for while the landing or end hooks ran, started from a timer.
 bool newGameWaiting = false;
 std::array<int, 4> newGameDims = {0, 0, 0, 0};
 bool newGameHasDims = false;
@@ -64,6 +64,8 @@ int Now()
     return glutGet(GLUT_ELAPSED_TIME);
 }
 
+void ScheduleIdleWork();
+
 // ---- pause
 
 // gameon follows the player's pause and the chart: -1 while either holds, 1 otherwise.
@@ -72,13 +74,15 @@ void FollowPause()
     bool want = userPaused || HelpShown();
     if ((want && gameon == 1) || (!want && gameon == -1)) {
         TogglePause();
+        // Back in play: the idle work that the pause held back (a speed-up that "p"
+        // made due while paused) is done now.
+        if (gameon == 1)
+            ScheduleIdleWork();
         glutPostRedisplay();
     }
 }
 
 // ---- idle work and timers
-
-void PlayIdle();
 
 // The idle work of the plain game (layer removal, speed-up, the autoplayer's step and
 // a frame), run once when there is work for it, or on every idle call for -AUTOPLAY 0.
@@ -167,8 +171,10 @@ void RunEndHooks()
         return;
     ended = true;
     GameFigures figures = CurrentFigures();
+    inHooks = true;
     for (GameEndHook hook : endHooks)
         hook(figures);
+    inHooks = false;
 }
 
 // ---- keys
@@ -263,9 +269,8 @@ bool PlayKey(unsigned char key)
     }
     if (gameon != 1)
         return true;  // paused: nothing moves, turns or drops the piece
-    if (MovesPiece(key)) {
+    if (MovesPiece(key))
         WatchPiece();
-    }
     return false;
 }
 
@@ -281,9 +286,8 @@ bool PlaySpecialKey(int key)
         return true;
     if (gameon != 1)
         return true;
-    if (MovesPieceSpecial(key)) {
+    if (MovesPieceSpecial(key))
         WatchPiece();
-    }
     return false;
 }
 
@@ -356,10 +360,10 @@ void PlayFallStep()
 
 void PlayLanding()
 {
-    inLanding = true;
+    inHooks = true;
     for (LandingHook hook : landingHooks)
         hook(*dude);
-    inLanding = false;
+    inHooks = false;
     ScheduleIdleWork();
 }
 
@@ -421,9 +425,9 @@ void AddLandingHook(LandingHook hook)
 
 void NewGame(const int* newDims, int firstKind)
 {
-    if (inLanding) {
-        // The landing sequence is still using the piece and the board: start the new
-        // game once it is over.
+    if (inHooks) {
+        // The landing sequence or the game's end is still using the piece, the board
+        // and the counters: start the new game once it is over.
         newGameWaiting = true;
         newGameHasDims = newDims != nullptr;
         if (newDims)
@@ -520,7 +524,7 @@ void ClearPlay()
     overAt = 0;
     ended = false;
     checkPending = false;
-    inLanding = false;
+    inHooks = false;
     newGameWaiting = false;
     newGameHasDims = false;
     newGameKind = 0;

@@ -84,7 +84,8 @@ void AddLandingHook(LandingHook hook);
 // their start, the views as they are. With newDims (four sizes, each 1 to 5962), the
 // board takes that size from now on; null keeps the size. With firstKind 1 to 12 the
 // first piece is of that kind (it must fit the board); 0 deals it as a fresh start
-// does. Every deal continues the same random() stream. Safe from any callback.
+// does. Every deal continues the same random() stream. Safe from any callback; from
+// a landing or an end hook the new game starts from a 0 ms timer, once that is over.
 void NewGame(const int* newDims = nullptr, int firstKind = 0);
 
 // Requests a frame. Under -PLAY frames are drawn only when asked for: a unit that

@@ -246,6 +246,20 @@ void BigPaused(int w, int h)
     float length = static_cast<float>(glutStrokeLength(GLUT_STROKE_ROMAN, text));
     float size = static_cast<float>(std::min(w, h)) * 0.09f;  // letter height in pixels
     float s = size / 119.05f;                                  // the font's capital height
+    // On a dark band, over the axis labels and the views.
+    float x0 = (static_cast<float>(w) - length * s) / 2 - size * 0.4f;
+    float x1 = (static_cast<float>(w) + length * s) / 2 + size * 0.4f;
+    float y0 = (static_cast<float>(h) - size) / 2 - size * 0.35f;
+    float y1 = (static_cast<float>(h) + size) / 2 + size * 0.35f;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
+    glBegin(GL_QUADS);
+    glVertex2i(static_cast<int>(x0), static_cast<int>(y0));
+    glVertex2i(static_cast<int>(x1), static_cast<int>(y0));
+    glVertex2i(static_cast<int>(x1), static_cast<int>(y1));
+    glVertex2i(static_cast<int>(x0), static_cast<int>(y1));
+    glEnd();
     glColor3f(1.0f, 0.85f, 0.3f);
     glLineWidth(3.0f);
     glPushMatrix();

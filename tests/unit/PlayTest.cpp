@@ -302,6 +302,34 @@ TEST_F(PlayTest, ThePauseStopsTheClockAndTheFall)
     EXPECT_GT(fakegl::Timers().size(), armed);
 }
 
+// Plays on: drops and their idle work.
+void Drops(int n)
+{
+    for (int i = 0; i < n; i++) {
+        Keyboard(' ', 0, 0);
+        RunIdle();
+    }
+}
+
+// Two layers removed with falling off: the speed-up waits for "p", and for the end of
+// a pause when "p" comes during it, as it waits for the plain game's idle work.
+TEST_F(PlayTest, TheSpeedUpComesAtTheFirstIdleWorkAfterFallingIsOnAgain)
+{
+    StartUp({"-PLAY", "-NOFALL", "-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12"});
+    Drops(2);
+    ASSERT_EQ(LayersRemoved(), 2);
+    EXPECT_EQ(Level(), 0);
+    Keyboard('b', 0, 0);
+    Keyboard('p', 0, 0);
+    RunIdle();
+    EXPECT_EQ(Level(), 0) << "sped up while paused";
+    Keyboard('b', 0, 0);
+    EXPECT_TRUE(RunIdle());
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(fallsec, 3);
+    EXPECT_EQ(fallusec, 500000);
+}
+
 // A board of one layer: the second single cell cannot enter.
 const std::vector<std::string> kOneLayer = {"-PLAY", "-NOFALL", "-DIM", "4", "4", "4", "1", "-MYPIECES", "1", "12"};
 
@@ -365,15 +393,6 @@ TEST_F(PlayTest, TheGameOverScreenWaitsASecondThenTakesOnlyItsKeys)
 // Several kinds on the default board, falling every 2 s.
 const std::vector<std::string> kMixed = {"-PLAY", "-FALLTIME", "2",  "0",  "-DIM", "4", "4", "4",
                                          "40",    "-MYPIECES", "4", "12", "11",   "9", "10"};
-
-// Plays on: drops and their idle work.
-void Drops(int n)
-{
-    for (int i = 0; i < n; i++) {
-        Keyboard(' ', 0, 0);
-        RunIdle();
-    }
-}
 
 TEST_F(PlayTest, ANewGameIsAFreshStartDealingOnFromTheSameStream)
 {
@@ -550,6 +569,22 @@ TEST_F(PlayTest, TheLandingHookSeesThePieceAtRestAndMayStartANewGame)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Thanks for playing"), std::string::npos);
     EXPECT_EQ(PiecesLaid(), 0);
     EXPECT_TRUE(BoardEmpty());
+}
+
+// A new game asked for by an end hook starts once the lost game's screen is up.
+TEST_F(PlayTest, ANewGameFromAnEndHookWaitsForTheEnd)
+{
+    StartUp(kOneLayer);
+    AddGameEndHook([](const GameFigures&) { NewGame(); });
+    testing::internal::CaptureStdout();
+    LoseTheGame();
+    EXPECT_TRUE(PlayGameIsOver());
+    EXPECT_EQ(gameon, 0);
+    EXPECT_TRUE(FireLatestOf(0));
+    EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 16), "Game Over, Man!\n");
+    EXPECT_FALSE(PlayGameIsOver());
+    EXPECT_EQ(gameon, 1);
+    EXPECT_EQ(fakegl::Registered().keyboard, &Keyboard);
 }
 
 bool HasColor(const std::vector<fakegl::Call>& calls, float r, float g, float b)

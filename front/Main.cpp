@@ -16,6 +16,7 @@
 #include "Deck.h"
 #include "GenPiece.h"
 #include "Ghost.h"
+#include "HighScores.h"
 #include "Hud.h"
 #include "Play.h"
 #include "LPiece.h"
@@ -242,6 +243,8 @@ const char* ReadOptions(int argc, char** argv)
             // -HUD, -GHOST
         } else if (ReadPlayOption(arg)) {
             // -PLAY
+        } else if (ScoresOption(arg)) {
+            // -SCORES: main has printed the table instead of starting the game
         } else if (AutoplayOption(arg)) {
             if (const char* error = ReadAutoplayOption(argc, argv, i))
                 return error;
@@ -596,6 +599,8 @@ void Display()
 
 int main(int argc, char** argv)
 {
+    if (ScoresAsked(argc, argv))
+        return PrintScores(argc, argv);  // no window, no display needed
     PrintBanner();
     // A lost display is noticed by the X library, which ends the game with status 1;
     // a write to its closed connection must not kill the game with SIGPIPE first.

@@ -17,6 +17,7 @@
 #include "Lessons.h"
 #include "Main.h"
 #include "PlayFrame.h"
+#include "ScoreKeeper.h"
 #include "Stats.h"
 #include "WindowInfo.h"
 
@@ -255,6 +256,9 @@ void StartPlay()
     if (AUTOPLAY > 0)
         glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
     SetWindowInfo();
+    // The table's configuration is the command line's, taken before the lessons
+    // change the board.
+    KeepScores();
     if (LEARN)
         StartLessons();
     glutPostRedisplay();

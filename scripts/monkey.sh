@@ -21,6 +21,8 @@ build "$ASAN_DIR" vierfall monkey
 
 out="$ASAN_DIR/monkey"
 mkdir -p "$out"
+# Its -PLAY games keep their table of the best games there, away from the player's own.
+export XDG_DATA_HOME="$out/data"
 cd "$out"
 args=(--seconds "$seconds" --log "$out/events.log")
 [ -n "$seed" ] && args+=(--seed "$seed")

@@ -15,8 +15,8 @@ PACKAGES=(
   libx11-dev libxi-dev libxxf86vm-dev
   # a virtual X server and tools to drive it, look at it and trace GL calls
   xvfb xdotool x11-utils imagemagick apitrace libxtst-dev
-  # test and benchmark libraries and tools
-  libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  # test and benchmark libraries and tools; strace shows which files a game opens
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind strace
   # the benchmark script splits callgrind's counts with a small Python script
   python3-minimal
   # make deb and the package tests: the Debian build tools, lintian, and the validators

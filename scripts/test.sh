@@ -33,6 +33,11 @@ MONKEY_SECONDS=${MONKEY_SECONDS:-60}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:halt_on_error=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
+# No game a test plays enters its result in the table of the person running them.
+XDG_DATA_HOME=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-test-data.XXXXXX")
+export XDG_DATA_HOME
+remove_at_exit "$XDG_DATA_HOME"
+
 passed=0
 failed=0
 summary=()

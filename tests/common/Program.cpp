@@ -6,6 +6,7 @@
 #include "Autoplay.h"
 #include "Board.h"
 #include "Deck.h"
+#include "EndSignals.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
@@ -13,6 +14,7 @@
 #include "Main.h"
 #include "Play.h"
 #include "Rotor.h"
+#include "ScoreKeeper.h"
 #include "Stats.h"
 
 CommandLine::CommandLine(const std::vector<std::string>& args)
@@ -90,4 +92,6 @@ void FreeGlobals()
     LEARN = 0;
     ClearLessons();
     ClearPlay();
+    ClearScoreKeeper();
+    ClearEndSignals();
 }

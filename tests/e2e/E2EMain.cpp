@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DataHome.h"
 #include "XDriver.h"
 
 namespace {
@@ -30,6 +31,7 @@ private:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    UseOwnDataHome();  // the games -PLAY plays here keep their table there
     testing::AddGlobalTestEnvironment(new XvfbEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -102,7 +102,8 @@ std::vector<Call> Only(const std::vector<std::string>& names)
     return out;
 }
 
-void ClearCalls() { calls.clear(); }
+// The memory goes too, so that what the record held is not counted as the game's.
+void ClearCalls() { std::vector<Call>().swap(calls); }
 std::vector<PendingTimer>& Timers() { return timers; }
 Callbacks& Registered() { return callbacks; }
 std::vector<std::string>& Registrations() { return registrations; }

@@ -1,0 +1,118 @@
+#include "HighScores.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include "Asserts.h"
+#include "Autoplay.h"
+#include "Main.h"
+#include "Rotor.h"
+#include "ScoreFile.h"
+#include "Scores.h"
+#include "Stats.h"
+
+namespace {
+
+std::string Pad(const std::string& text, size_t width)
+{
+    return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+}
+
+}  // namespace
+
+ScoreKey KeyFromSettings()
+{
+    ScoreKey key;
+    key.assisted = AUTOPLAY >= 0 || HINT;
+    for (int a = 0; a < 4; a++)
+        key.dim[a] = dims[a];
+    if (mypieces)
+        key.kinds.assign(mypieces, mypieces + numpieces);
+    else
+        key.kinds = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
+    std::sort(key.kinds.begin(), key.kinds.end());
+    key.fallsec = fallsec;
+    key.fallusec = fallusec;
+    key.falling = AUTOFALL != 0;
+    return key;
+}
+
+
+std::string HeadingRow()
+{
+    return "Rank  Layers  Level  Pieces     Time  Date              Name";
+}
+
+
+std::string RowText(int rank, const ScoreEntry& entry)
+{
+    return Pad(std::to_string(rank), 4) + Pad(std::to_string(entry.layers), 8) +
+           Pad(std::to_string(entry.level), 7) + Pad(std::to_string(entry.pieces), 8) +
+           Pad(ClockText(static_cast<long>(entry.millis)), 9) + "  " + DateText(entry.when) + "  " + entry.name;
+}
+
+
+std::string DateText(long long when)
+{
+    std::time_t t = static_cast<std::time_t>(when);
+    std::tm local{};
+    if (!localtime_r(&t, &local))
+        return "(no date)";
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min);
+    return text;
+}
+
+
+bool ScoresAsked(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++)
+        if (ScoresOption(argv[i]))
+            return true;
+    return false;
+}
+
+int ScoresOption(const char* arg)
+{
+    return std::strcmp(arg, "-SCORES") == 0;
+}
+
+int PrintScores(int argc, char** argv)
+{
+    InitGlobals();
+    const char* error = ReadOptions(argc, argv);
+    Assert(error == nullptr, error);
+    ScoreKey key = KeyFromSettings();
+    std::string path = ScorePath();
+    std::vector<ScoreEntry> table;
+    if (path.empty()) {
+        Warn(0, "no place for the table of scores: neither XDG_DATA_HOME nor HOME is an absolute path");
+    } else {
+        ScoreRead read = ReadScoreFile(path);
+        if (!read.warning.empty())
+            Warn(0, read.warning.c_str());
+        table = TableOf(read.parsed.entries, key);
+    }
+    std::cout << "Best games on " << KeyTitle(key) << "\n";
+    if (table.empty()) {
+        std::cout << "No games kept yet.\n";
+    } else {
+        std::cout << HeadingRow() << "\n";
+        for (size_t i = 0; i < table.size(); i++)
+            std::cout << RowText(static_cast<int>(i) + 1, table[i]) << "\n";
+    }
+    std::cout.flush();
+    for (int q = 0; q < 4; q++)
+        delete quadrant[q];
+    delete[] quadrant;
+    quadrant = nullptr;
+    delete[] dims;
+    dims = nullptr;
+    delete[] mypieces;
+    mypieces = nullptr;
+    return 0;
+}

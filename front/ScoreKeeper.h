@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct GameFigures;
+
+// Under -PLAY: each finished game with a piece laid down goes into the table of its
+// configuration, and the game-over screen shows that table's top 10.
+
+// From main, once -PLAY has started: the configuration of this run's games, the
+// hooks at each game's end and on the game-over screen, and the endings by signal.
+void KeepScores();
+
+// A game's end: enters it (with any game of this process not yet written) and keeps
+// the table to show.
+void EnterGame(const GameFigures& figures);
+// The game-over screen's lines for the last game: "New best", the top 10 with the new
+// game marked, its rank below them, columns parted by tabs, bright lines marked '*'.
+std::vector<std::string> ScoreScreenLines();
+
+// Back to the start, for the tests.
+void ClearScoreKeeper();

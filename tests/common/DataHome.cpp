@@ -1,0 +1,47 @@
+#include "DataHome.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The directory made, kept where it is built on first use whatever the order in
+// which the test program's statics are set up.
+std::string& Made()
+{
+    static std::string made;
+    return made;
+}
+
+pid_t maker = 0;
+
+// At the exit of the process that made it; a child that forked from it (a death test)
+// leaves it to the parent.
+void RemoveMade()
+{
+    const std::string& made = Made();
+    if (getpid() == maker && made.compare(0, 5, "/tmp/") == 0) {
+        std::string command = "rm -rf '" + made + "'";
+        if (std::system(command.c_str()) != 0)
+            return;
+    }
+}
+
+}  // namespace
+
+std::string UseOwnDataHome()
+{
+    std::string& made = Made();
+    if (!made.empty())
+        return made;
+    char pattern[] = "/tmp/vierfall-data.XXXXXX";
+    if (!mkdtemp(pattern))
+        std::abort();
+    made = pattern;
+    maker = getpid();
+    setenv("XDG_DATA_HOME", made.c_str(), 1);
+    std::atexit(RemoveMade);
+    return made;
+}

@@ -13,6 +13,7 @@
 #include "EndSignals.h"
 #include "FakeGL.h"
 #include "HighScores.h"
+#include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
 #include "ScoreFile.h"
@@ -166,6 +167,28 @@ TEST_F(ScoreKeeperTest, NoTableWithoutPlay)
     for (int i = 0; i < 1000 && gameon != 0; i++)
         DropPiece();
     EXPECT_FALSE(ReadScoreFile(Table()).present);
+}
+
+// A lesson of -LEARN is no game of the table's, even when it has laid pieces down (the
+// last lesson is a short game); the real game after the lessons is, in the table of
+// the command line's board.
+TEST_F(ScoreKeeperTest, LessonsAreNotEnteredTheRealGameAfterThemIs)
+{
+    StartUp({"-LEARN", "-DIM", "4", "4", "4", "4", "-MYPIECES", "1", "4"});
+    while (CurrentLesson() < static_cast<int>(Lessons().size()))
+        Keyboard('\t', 0, 0);
+    ASSERT_FALSE(LessonsDone());
+    Keyboard(' ', 0, 0);
+    ASSERT_GT(CurrentFigures().pieces, 0) << "the last lesson laid no piece: a weak case";
+    EnterGame(CurrentFigures());
+    EXPECT_FALSE(ReadScoreFile(Table()).present);
+
+    StartLesson(static_cast<int>(Lessons().size()) + 1);
+    Keyboard('\r', 0, 0);
+    ASSERT_NO_FATAL_FAILURE(LoseGame());
+    std::vector<ScoreEntry> kept = Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(KeyText(kept[0].key), "player 4x4x4x4 4 4,0 fall");
 }
 
 using EndSignalsTest = ScoreKeeperTest;

@@ -53,9 +53,11 @@ mkdir -p "$OUT_DIR"
 for f in "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/page.css" "$WEB_DIR/vierfall.js" "$WEB_DIR/vierfall.wasm"; do
   cp "$f" "$OUT_DIR/"
 done
+# The page's icon in the browser's tab: the game's own.
+cp "$ROOT/data/icons/64x64/vierfall.png" "$OUT_DIR/vierfall.png"
 
 if [ $run -eq 0 ]; then
-  for f in index.html page.js page.css vierfall.js vierfall.wasm; do
+  for f in index.html page.js page.css vierfall.js vierfall.wasm vierfall.png; do
     echo "$OUT_DIR/$f"
   done
   exit 0

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's picture of the page, docs/web-screenshot.png (or the file named): the
 # page built (scripts/web.sh) and played for a moment in headless Chromium
-# (web/test/screenshot.js). How far the turned view turns depends on timing.
+# (web/test/screenshot.js).
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 

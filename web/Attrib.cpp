@@ -1,6 +1,6 @@
 // glPushAttrib and glPopAttrib, which the browser's GL lacks, for the state the game
 // sets: the current colour and raster position, the enables, the blending and the
-// matrix mode.
+// matrix mode, the line width.
 #include <GL/gl.h>
 
 #include <map>
@@ -19,6 +19,7 @@ struct Saved {
     GLenum blendSource;
     GLenum blendDestination;
     GLenum matrixMode;
+    GLfloat lineWidth;
 };
 
 std::vector<Saved> stack;
@@ -38,6 +39,7 @@ void glPushAttrib(GLbitfield mask)
     saved.enables = Enables();
     BlendFunction(&saved.blendSource, &saved.blendDestination);
     saved.matrixMode = CurrentMatrixMode();
+    saved.lineWidth = CurrentLineWidth();
     stack.push_back(saved);
 }
 
@@ -75,6 +77,8 @@ void glPopAttrib()
         glBlendFunc(saved.blendSource, saved.blendDestination);
     if (saved.mask & GL_TRANSFORM_BIT)
         glMatrixMode(saved.matrixMode);
+    if (saved.mask & GL_LINE_BIT)
+        glLineWidth(saved.lineWidth);
 }
 
 }  // extern "C"

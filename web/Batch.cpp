@@ -34,6 +34,7 @@ void __real_glDisable(GLenum cap);
 void __real_glBlendFunc(GLenum source, GLenum destination);
 void __real_glClear(GLbitfield mask);
 void __real_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+void __real_glLineWidth(GLfloat width);
 void __real_glutSwapBuffers();
 // 0 when the page has asked for no batching (web/glut.js).
 int VierfallBatchingWanted();
@@ -58,6 +59,7 @@ std::map<GLenum, bool> enables;
 GLenum blendSource = GL_ONE;
 GLenum blendDestination = GL_ZERO;
 GLenum matrixMode = GL_MODELVIEW;
+GLfloat lineWidth = 1.0f;
 
 // The primitive between glBegin and glEnd.
 bool inside = false;
@@ -238,6 +240,11 @@ GLenum CurrentMatrixMode()
     return matrixMode;
 }
 
+GLfloat CurrentLineWidth()
+{
+    return lineWidth;
+}
+
 extern "C" {
 
 void __wrap_glBegin(GLenum primitiveMode)
@@ -395,6 +402,15 @@ void __wrap_glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     FlushBatch();
     __real_glViewport(x, y, width, height);
+}
+
+// Kept for the stroke text (web/Stroke.cpp), which draws wide strokes itself, and
+// passed on: the browser may draw wide lines or may not.
+void __wrap_glLineWidth(GLfloat width)
+{
+    FlushBatch();
+    lineWidth = width;
+    __real_glLineWidth(width);
 }
 
 void __wrap_glutSwapBuffers()

@@ -10,7 +10,8 @@
 // stores it, so that the picture, blending included, is the one the game's own
 // calls draw. Any other call first draws what is gathered and then goes on to the
 // emulation. The layer also keeps the state that the attribute stack and the text
-// need: the current colour, the enables, the blending function, the matrix mode.
+// need: the current colour, the enables, the blending function, the matrix mode,
+// the line width.
 
 #include <GL/gl.h>
 
@@ -30,3 +31,5 @@ const GLfloat* CurrentColor();
 const std::map<GLenum, bool>& Enables();
 void BlendFunction(GLenum* source, GLenum* destination);
 GLenum CurrentMatrixMode();
+// The width glLineWidth last asked for (1 at the start).
+GLfloat CurrentLineWidth();

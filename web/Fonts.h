@@ -15,3 +15,33 @@ struct BitmapFont {
 // The font a GLUT_BITMAP_... name stands for, or null when the page has no such font
 // (made by web/tools/FontData.cpp from the freeglut library into the build).
 const BitmapFont* FontOf(const void* face);
+
+// A stroke font as freeglut keeps it, in three tables: character c has strips
+// strips[first] .. strips[first + count - 1], strip s the points points[s.first] ..,
+// drawn as one line strip each; then the pen moves right by the advance.
+struct StrokePoint {
+    float x, y;
+};
+
+struct StrokeStrip {
+    int first;
+    int count;
+};
+
+struct StrokeChar {
+    bool present;
+    float advance;
+    int first;
+    int count;
+};
+
+struct StrokeFont {
+    int quantity;
+    float height;
+    const StrokeChar* chars;
+    const StrokeStrip* strips;
+    const StrokePoint* points;
+};
+
+// The font a GLUT_STROKE_... name stands for, or null when the page has no such font.
+const StrokeFont* StrokeFontOf(const void* face);

@@ -1,11 +1,12 @@
-// The freeglut call the browser's GLUT lacks besides the text (web/Text.cpp).
+// The freeglut call the browser's GLUT lacks besides the text (web/Text.cpp, web/Stroke.cpp).
 #include <GL/freeglut.h>
 
 // The names of the fonts, which GLUT_BITMAP_HELVETICA_12 and the others take the
-// address of; web/Text.cpp finds the glyphs by that address.
+// address of; web/Text.cpp and web/Stroke.cpp find the glyphs by that address.
 extern "C" {
 void* glutBitmapHelvetica12 = nullptr;
 void* glutBitmapHelvetica18 = nullptr;
+void* glutStrokeRoman = nullptr;
 }
 
 namespace {

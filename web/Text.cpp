@@ -30,11 +30,9 @@ RasterState raster = {true, 0.0f, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f}};
 std::string frameText;
 std::string lastFrameText;
 
-struct Point {
-    GLfloat x, y, z;
-};
+using Point = WindowPoint;
 
-// (x, y) times the 4 x 4 column-major matrix m, with z 0 and w 1.
+// The point in times the 4 x 4 column-major matrix m.
 void Transform(const GLfloat* m, const GLfloat* in, GLfloat* out)
 {
     for (int r = 0; r < 4; r++)
@@ -75,7 +73,9 @@ void GlyphRuns(const BitmapFont& font, const unsigned char* glyph, int left, int
     }
 }
 
-void DrawPixels(const std::vector<Point>& points, const GLfloat* rasterColor)
+}  // namespace
+
+void DrawWindowTriangles(const std::vector<WindowPoint>& points, const GLfloat* drawColor)
 {
     if (points.empty())
         return;
@@ -90,7 +90,7 @@ void DrawPixels(const std::vector<Point>& points, const GLfloat* rasterColor)
     __real_glMatrixMode(GL_MODELVIEW);
     __real_glPushMatrix();
     __real_glLoadIdentity();
-    __real_glColor4f(rasterColor[0], rasterColor[1], rasterColor[2], rasterColor[3]);
+    __real_glColor4f(drawColor[0], drawColor[1], drawColor[2], drawColor[3]);
 
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(Point), &points[0].x);
@@ -105,7 +105,29 @@ void DrawPixels(const std::vector<Point>& points, const GLfloat* rasterColor)
     __real_glMatrixMode(mode);
 }
 
-}  // namespace
+WindowTransform WindowTransform::Current()
+{
+    WindowTransform t;
+    glGetFloatv(GL_MODELVIEW_MATRIX, t.modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, t.projection);
+    glGetIntegerv(GL_VIEWPORT, t.viewport);
+    return t;
+}
+
+bool WindowTransform::Apply(GLfloat x, GLfloat y, GLfloat z, float* windowX, float* windowY) const
+{
+    GLfloat object[4] = {x, y, z, 1.0f};
+    GLfloat eye[4];
+    GLfloat clip[4];
+    Transform(modelview, object, eye);
+    Transform(projection, eye, clip);
+    GLfloat w = clip[3];
+    if (!(w > 0.0f && std::fabs(clip[0]) <= w && std::fabs(clip[1]) <= w && std::fabs(clip[2]) <= w))
+        return false;
+    *windowX = static_cast<float>(viewport[0]) + (clip[0] / w + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
+    *windowY = static_cast<float>(viewport[1]) + (clip[1] / w + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+    return true;
+}
 
 RasterState CurrentRaster()
 {
@@ -132,23 +154,14 @@ const char* VierfallText()
 
 void glRasterPos2i(GLint x, GLint y)
 {
-    GLfloat modelview[16];
-    GLfloat projection[16];
-    GLint viewport[4];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLfloat object[4] = {static_cast<GLfloat>(x), static_cast<GLfloat>(y), 0.0f, 1.0f};
-    GLfloat eye[4];
-    GLfloat clip[4];
-    Transform(modelview, object, eye);
-    Transform(projection, eye, clip);
-    GLfloat w = clip[3];
     // Outside the view volume the position is not valid and no text is drawn from it.
-    raster.valid = w > 0.0f && std::fabs(clip[0]) <= w && std::fabs(clip[1]) <= w && std::fabs(clip[2]) <= w;
+    float windowX = 0.0f;
+    float windowY = 0.0f;
+    raster.valid = WindowTransform::Current().Apply(static_cast<GLfloat>(x), static_cast<GLfloat>(y), 0.0f,
+                                                    &windowX, &windowY);
     if (raster.valid) {
-        raster.x = static_cast<float>(viewport[0]) + (clip[0] / w + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
-        raster.y = static_cast<float>(viewport[1]) + (clip[1] / w + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+        raster.x = windowX;
+        raster.y = windowY;
     }
     const GLfloat* color = CurrentColor();
     for (int i = 0; i < 4; i++)
@@ -178,7 +191,7 @@ void glutBitmapString(void* face, const unsigned char* string)
         GlyphRuns(*font, glyph, left, bottom, &points);
         raster.x += static_cast<float>(glyph[0]);
     }
-    DrawPixels(points, raster.color);
+    DrawWindowTriangles(points, raster.color);
 }
 
 int glutBitmapLength(void* face, const unsigned char* string)

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 // The raster position in window pixels, and its colour (the current colour when it
 // was set); text is drawn only from a valid one.
 struct RasterState {
@@ -12,6 +14,26 @@ struct RasterState {
 
 RasterState CurrentRaster();
 void SetRaster(const RasterState& raster);
+
+// Where points of the current drawing land in window pixels: the modelview and
+// projection matrices and the viewport, read once.
+struct WindowTransform {
+    GLfloat modelview[16];
+    GLfloat projection[16];
+    GLint viewport[4];
+
+    static WindowTransform Current();
+    // False when the point lies outside the view volume.
+    bool Apply(GLfloat x, GLfloat y, GLfloat z, float* windowX, float* windowY) const;
+};
+
+struct WindowPoint {
+    GLfloat x, y, z;
+};
+
+// Separate triangles in window pixels, in the colour given, whatever the matrices;
+// what the batch has gathered is drawn first.
+void DrawWindowTriangles(const std::vector<WindowPoint>& points, const GLfloat* color);
 
 // The frame is finished: its text becomes the last whole frame's.
 void EndTextFrame();

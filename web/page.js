@@ -3,8 +3,8 @@
 // pixels, so that it is sharp on a high-density screen; a new size is the game's
 // Reshape), and the end: the game's closing lines with "Play again".
 
-// The options the page plays with when the address names none.
-var DEFAULT_ARGS = '-HUD -GHOST';
+// The options the page plays with when the address names none: the player's game.
+var DEFAULT_ARGS = '-PLAY';
 
 (function() {
   var params = new URLSearchParams(window.location.search);

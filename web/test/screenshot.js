@@ -1,6 +1,6 @@
 // The README's picture of the page: node screenshot.js PAGE_DIR FILE. The page with
-// its default options in headless Chromium, a few moves, turns and drops, one view
-// turned with the pointer off centre, then the whole page saved as a PNG.
+// its default options (-PLAY) in headless Chromium, a few moves, turns and drops, one
+// view turned by a drag, then the whole page saved as a PNG.
 'use strict';
 const {serve, launch} = require('./browser');
 const {WebGame} = require('./webgame');
@@ -22,9 +22,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
         await sleep(120);
       }
     }
-    await game.click(c - 70, c + 70, 1, 'Control');
-    await sleep(1200);
-    await game.move(c, c);
+    await game.drag(c - 200, c + 140, c - 150, c + 190);
     await sleep(300);
     await game.page.screenshot({path: file});
     if (errors.length) throw new Error(`the console shows errors: ${errors.join('; ')}`);

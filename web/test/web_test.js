@@ -40,13 +40,34 @@ async function openWeb(args, errors) {
   return WebGame.start(browser, server.url, args, errors);
 }
 
+// The box of the stroke text's yellow pixels in the middle fifth of the frame's
+// rows, or null when there are none.
+function yellowBox(frame) {
+  let box = null;
+  const rows = [Math.round(frame.height * 0.4), Math.round(frame.height * 0.6)];
+  for (let y = rows[0]; y < rows[1]; y++) {
+    for (let x = 0; x < frame.width; x++) {
+      const i = ((frame.top ? y : frame.height - 1 - y) * frame.width + x) * frame.channels;
+      const [r, g, b] = [frame.pixels[i], frame.pixels[i + 1], frame.pixels[i + 2]];
+      if (r < 200 || g < 170 || b > 130) continue;
+      if (!box) box = {left: x, right: x + 1, top: y, bottom: y + 1};
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x + 1);
+      box.top = Math.min(box.top, y);
+      box.bottom = Math.max(box.bottom, y + 1);
+    }
+  }
+  if (box) box.height = box.bottom - box.top;
+  return box;
+}
+
 function noErrors(errors) {
   check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
 }
 
-test('the page loads with its default options (-HUD -GHOST): four quadrants drawn, the HUD and "?" as natively', async () => {
+test('the page with -HUD -GHOST: four quadrants drawn, the HUD and "?" as natively', async () => {
   const errors = [];
-  const game = await WebGame.start(browser, server.url, null, errors);
+  const game = await openWeb(['-HUD', '-GHOST'], errors);
   const native = await NativeGame.start(nativeProgram, ['-HUD', '-GHOST']);
   try {
     for (const g of [game, native]) await g.move(CENTRE, CENTRE);
@@ -75,6 +96,72 @@ test('the page loads with its default options (-HUD -GHOST): four quadrants draw
     noErrors(errors);
   } finally {
     native.stop();
+    await game.stop();
+  }
+});
+
+test('the page plays -PLAY by default: four quadrants, frames only on change, Escape ends it; a drag turns one view', async () => {
+  const errors = [];
+  const game = await WebGame.start(browser, server.url, null, errors);
+  try {
+    const args = await game.page.evaluate(() => Module.arguments.join(' '));
+    check(args === '-PLAY', `the page plays with "${args}"`);
+    const frame = await game.frame();
+    const lit = litPixels(frame);
+    check(lit.every((n) => n > 500), `a quadrant is not drawn: lit pixels ${lit.join(', ')}`);
+    // No input: a frame when the clock turns over a second, and none in between.
+    const time = /^Time: .*$/m.exec(await game.text());
+    const frames = await game.frames();
+    await sleep(1500);
+    const drawn = await game.frames() - frames;
+    check(drawn >= 1 && drawn <= 4, `${drawn} frames drawn in 1.5 s without input`);
+    const later = /^Time: .*$/m.exec(await game.text());
+    check(time && later && later[0] !== time[0], `the clock did not move on: "${time}", then "${later}"`);
+    await game.key('Escape');
+    await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+    const closing = await game.closing();
+    check(/^Thanks for playing\nLayers removed: 0, level: 0, pieces: 0, time: 0:0\d$/.test(closing),
+          `the page shows "${closing}"`);
+    check(await game.page.evaluate(() => !!document.getElementById('again')), 'no "Play again"');
+    const last = await game.frames();
+    await game.key('6');
+    await game.drag(200, 200, 260, 240);
+    await sleep(800);
+    check(await game.frames() === last, `frames were drawn after the end: ${last}, then ${await game.frames()}`);
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+  // A left drag in the top left quadrant turns that view and no other (the clock
+  // may turn over meanwhile: a few pixels of the bottom left).
+  const still = await openWeb(['-PLAY', '-NOFALL'], errors);
+  try {
+    const before = await still.frame();
+    await still.drag(200, 200, 260, 240);
+    await sleep(200);
+    const changed = changedPixels(before, await still.frame());
+    check(changed[0] > 2000 && changed.slice(1).every((n) => n < 120),
+          `a drag in the top left quadrant changed pixels ${changed.join(', ')} (top left, top right, bottom left, bottom right)`);
+    // "b": "Paused" in the stroke font, as wide as freeglut measures it: centred.
+    await still.key('b');
+    await sleep(200);
+    const box = yellowBox(await still.frame());
+    check(box && box.height >= 60 && box.height <= 100 && Math.abs(box.left + box.right - still.width) <= 6,
+          `"Paused" is not drawn in the middle: ${JSON.stringify(box)} in a frame ${still.width} wide`);
+    noErrors(errors);
+  } finally {
+    await still.stop();
+  }
+});
+
+test('-LEARN starts with its first lesson', async () => {
+  const errors = [];
+  const game = await openWeb(['-LEARN'], errors);
+  try {
+    const text = await game.text();
+    check(text.split('\n').includes('Lesson 1: Along axis 0'), `no first lesson on the panel:\n${text}`);
+    noErrors(errors);
+  } finally {
     await game.stop();
   }
 });

@@ -42,6 +42,18 @@ class WebGame {
     if (modifier) await this.page.keyboard.up(modifier);
   }
 
+  // A left drag from (x0, y0) to (x1, y1) in a few steps.
+  async drag(x0, y0, x1, y1) {
+    await this.move(x0, y0);
+    await this.page.mouse.down();
+    const steps = 6;
+    for (let i = 1; i <= steps; i++) {
+      await this.move(x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
+      await sleep(16);
+    }
+    await this.page.mouse.up();
+  }
+
   // The next frame's pixels, RGBA with rows from the bottom; null once the game ended.
   async frame() {
     const data = await this.page.evaluate(async () => {

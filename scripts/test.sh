@@ -20,7 +20,8 @@
 #                  installed game in a virtual X server, make uninstall (tests/package/)
 #   deb            make deb, lintian, the package's files, dpkg -i and -r (tests/package/)
 #   web            make web, the page served on 127.0.0.1 in headless Chromium: loads
-#                  without a console error, the scripted game as natively, the end,
+#                  without a console error, -PLAY by default, -LEARN, the table of
+#                  the page's games, the scripted game as natively, the end,
 #                  -SEED's deal, -AUTOPLAY (scripts/web_test.sh)
 # Ends with one line per stage and a total "N passed, N failed" over the tests of
 # all stages (a stage that is not a test runner counts as one test); exits non-zero

@@ -166,6 +166,40 @@ test('-LEARN starts with its first lesson', async () => {
   }
 });
 
+// A page has no file for the table of the best games: it keeps the games played since
+// it was opened, and -PLAY's game-over screen ranks them.
+test('-PLAY ranks the games played in the page on its game-over screen', async () => {
+  const errors = [];
+  const game = await openWeb(['-PLAY', '-NOFALL', '-DIM', '1', '1', '1', '1', '-MYPIECES', '2', '12', '11',
+                              '-SEED', '3'], errors);
+  try {
+    // Each cell of the table is a text of its own: one "you" a game.
+    const rows = (text) => text.split('\n').filter((line) => line === 'you');
+    await game.key('Space');
+    await game.key('Space');
+    await sleep(400);
+    let text = await game.text();
+    check(text.includes('Game over'), `no game-over screen:\n${text}`);
+    check(text.split('\n').some((line) => line.startsWith('Best games on ')), `no table on the screen:\n${text}`);
+    check(text.includes('New best'), `the first game is not the best:\n${text}`);
+    const first = rows(text).length;
+    check(first === 1, `${first} rows of games after the first game:\n${text}`);
+    await sleep(1200);
+    await game.key('Enter');
+    await sleep(300);
+    await game.key('Space');
+    await game.key('Space');
+    await game.key('Space');
+    await sleep(400);
+    text = await game.text();
+    check(text.includes('Game over'), `no second game-over screen:\n${text}`);
+    check(rows(text).length === 2, `the second game's table does not hold both games:\n${text}`);
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
 test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
   const errors = [];
   const game = await openWeb(['-NOFALL'], errors);

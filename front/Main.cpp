@@ -192,6 +192,20 @@ void InitBoard()
     board = new Board;
 }
 
+void ReleaseBoard()
+{
+    delete dude;
+    dude = nullptr;
+    delete board;
+    board = nullptr;
+    delete[] DIM;
+    DIM = nullptr;
+    delete[] LEN;
+    LEN = nullptr;
+    delete[] botcorner;
+    botcorner = nullptr;
+}
+
 const char* ReadOptions(int argc, char** argv)
 {
     for (int i = 1; i < argc; i++) {

@@ -27,6 +27,9 @@ int main(int argc, char** argv);
 void InitGlobals();
 // The geometry derived from dims (DIM, LEN, botcorner) and the board.
 void InitBoard();
+// The reverse of InitBoard, with the falling piece: for a game that starts again on a
+// board of its own.
+void ReleaseBoard();
 // Reads the options from argv[1 .. argc - 1] into the globals. Returns null, or the
 // text of the first error (the command line is then not usable).
 const char* ReadOptions(int argc, char** argv);

@@ -469,16 +469,7 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
         PrintClosingLines();
     }
 
-    delete dude;
-    dude = nullptr;
-    delete board;
-    board = nullptr;
-    delete[] DIM;
-    DIM = nullptr;
-    delete[] LEN;
-    LEN = nullptr;
-    delete[] botcorner;
-    botcorner = nullptr;
+    ReleaseBoard();
     if (newDims)
         std::copy(newDims, newDims + 4, dims);
     InitBoard();

@@ -201,16 +201,7 @@ Result Play(const Settings& s, long seed, Totals& totals)
         next = Deal(s);
     }
     r.capped = r.pieces >= s.cap;
-    delete dude;
-    dude = nullptr;
-    delete board;
-    board = nullptr;
-    delete[] DIM;
-    DIM = nullptr;
-    delete[] LEN;
-    LEN = nullptr;
-    delete[] botcorner;
-    botcorner = nullptr;
+    ReleaseBoard();
     return r;
 }
 

@@ -7,25 +7,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "Asserts.h"
-#include "Autoplay.h"
 #include "Board.h"
 #include "CornerPiece.h"
 #include "CubePiece.h"
-#include "Deck.h"
 #include "GenPiece.h"
-#include "Ghost.h"
-#include "HighScores.h"
-#include "Hud.h"
-#include "Play.h"
 #include "LPiece.h"
-#include "Lessons.h"
 #include "Rotor.h"
 #include "SPiece.h"
 #include "Shared.h"
 #include "SimplePiece.h"
-#include "Stats.h"
 #include "StraightPiece.h"
 #include "TPiece.h"
 #include "ThreeLinePiece.h"
@@ -51,7 +44,62 @@ int* mypieces = nullptr;
 int numremoved = 0;
 GenPiece* dude = nullptr;
 
+int HUD = 0;
+int GHOST = 0;
+int STATS = 0;
+int DEALAHEAD = 0;
+int AUTOPLAY = -1;
+int HINT = 0;
+int SEEDED = 0;
+unsigned int SEED = 0;
+int PLAY = 0;
+int LEARN = 0;
+
+// The capabilities, each defined in its room: the lessons, the player's game, the
+// HUD's parts, the computer player's, the table of the best games.
+extern const Capability learnCapability;
+extern const Capability playCapability;
+extern const Capability hudCapability;
+extern const Capability statsCapability;
+extern const Capability deckCapability;
+extern const Capability ghostCapability;
+extern const Capability hintCapability;
+extern const Capability autoplayCapability;
+extern const Capability seedCapability;
+extern const Capability scoresCapability;
+
 namespace {
+
+const Capability* const kCapabilities[] = {
+    &learnCapability, &playCapability, &hudCapability,      &statsCapability,    &deckCapability,
+    &ghostCapability, &hintCapability, &autoplayCapability, &seedCapability,     &scoresCapability,
+};
+const int kCapabilityCount = sizeof kCapabilities / sizeof *kCapabilities;
+
+// A capability is on while the settings it follows say so: none for the plain game.
+bool On(const Capability* c)
+{
+    return c->on && c->on();
+}
+
+// Hands an event to every capability that is on and has a handler for it.
+template <typename... Args, typename... Given>
+void Tell(void (*Capability::*handler)(Args...), Given... args)
+{
+    for (const Capability* c : kCapabilities)
+        if (c->*handler && On(c))
+            (c->*handler)(args...);
+}
+
+// Hands an event to the capabilities in turn until one takes it; true when one did.
+template <typename... Args, typename... Given>
+bool Taken(bool (*Capability::*handler)(Args...), Given... args)
+{
+    for (const Capability* c : kCapabilities)
+        if (c->*handler && On(c) && (c->*handler)(args...))
+            return true;
+    return false;
+}
 
 // The largest board size accepted on any axis. Corners and pivots move by repeated
 // single-precision additions of LEN, whose roundings add up along a path; on every
@@ -70,17 +118,14 @@ int fallchain = 0;
 // The piece has come to rest: lay it down, deal the next one, end a lost game.
 void LandPiece()
 {
-    if (LEARN && LessonLands())
-        return;  // the lesson keeps the piece where it rests
-    if (PLAY)
-        PlayLanding();
+    if (Taken(&Capability::landing))
+        return;  // the piece stays where it rests
     gameon = dude->DonePiece();
     delete dude;
     dude = nullptr;  // a failed check while the next piece is built must find no piece
     dude = NewPiece(numpieces, mypieces);
-    if (STATS)
-        CountPiece();
-    if (gameon != 1 && !WaitAfterGameOver())
+    Tell(&Capability::laid);
+    if (gameon != 1 && !Taken(&Capability::gameOver))
         EndGame(0);
 }
 
@@ -128,8 +173,7 @@ void ArmTimer()
 void TogglePause()
 {
     gameon = -gameon;
-    if (STATS)
-        TickClock();
+    Tell(&Capability::paused);
     if (gameon != 0 && AUTOFALL)
         ArmTimer();
 }
@@ -206,70 +250,140 @@ void ReleaseBoard()
     botcorner = nullptr;
 }
 
+namespace {
+
+const char* ReadDim(char** values, int left, int& used)
+{
+    if (left < 4)
+        return "-DIM needs four values: -DIM d0 d1 d2 d3";
+    for (int a = 0; a < 4; a++) {
+        int d = StrToInt(values[a]);
+        if (d < 1 || d > kMaxDim)
+            return "-DIM values must be from 1 to 5962";
+        dims[a] = d;
+    }
+    used = 4;
+    return nullptr;
+}
+
+const char* ReadFallTime(char** values, int left, int& used)
+{
+    if (left < 2)
+        return "-FALLTIME needs two values: -FALLTIME seconds microseconds";
+    fallsec = StrToInt(values[0]);
+    fallusec = StrToInt(values[1]);
+    used = 2;
+    return nullptr;
+}
+
+const char* ReadMyPieces(char** values, int left, int& used)
+{
+    if (left < 1)
+        return "-MYPIECES needs a count and that many kinds: -MYPIECES n k1 ... kn";
+    int n = StrToInt(values[0]);
+    if (n < 1)
+        return "-MYPIECES needs a count of at least 1";
+    if (n > left - 1)
+        return "-MYPIECES needs a count and that many kinds: -MYPIECES n k1 ... kn";
+    int* kinds = new int[n];
+    for (int j = 0; j < n; j++) {
+        kinds[j] = StrToInt(values[1 + j]);
+        if (kinds[j] < 1 || kinds[j] > 12) {
+            delete[] kinds;
+            return "-MYPIECES kinds must be from 1 to 12";
+        }
+    }
+    delete[] mypieces;
+    mypieces = kinds;
+    numpieces = n;
+    used = 1 + n;
+    return nullptr;
+}
+
+const Option kPlainOptions[] = {
+    {"-NOFALL", "", "pieces fall only by the keys", {{&AUTOFALL, 0}}, nullptr, "", nullptr},
+    {"-DIM", "d0 d1 d2 d3", "the board: d0 by d1 by d2 cells in d3 layers, each 1 to 5962", {}, ReadDim, "",
+     nullptr},
+    {"-MULTITURN", "", "a Control-click adds its view to the views that turn", {{&ONE_TURN_AT_A_TIME, 0}},
+     nullptr, "", nullptr},
+    {"-FALLTIME", "seconds microseconds", "the fall period", {}, ReadFallTime, "", nullptr},
+    {"-MYPIECES", "n k1 ... kn", "deal only the kinds k1 to kn, each 1 to 12", {}, ReadMyPieces, "", nullptr},
+    {"-SHADEUNDER", "", "a second, deeper floor shadow under the piece", {{&SHADEUNDER, 1}}, nullptr, "",
+     nullptr},
+    {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
+};
+
+const Option* FindIn(const Option* table, const char* name)
+{
+    for (const Option* o = table; o && o->name; o++)
+        if (std::strcmp(o->name, name) == 0)
+            return o;
+    return nullptr;
+}
+
+// The option at argv[i] with its values, leaving i on its last value; null, or the
+// text of the error.
+const char* TakeOption(const Option& option, int argc, char** argv, int& i)
+{
+    if (option.read) {
+        int used = 0;
+        if (const char* error = option.read(argv + i + 1, argc - 1 - i, used))
+            return error;
+        i += used;
+    }
+    for (const Option::Set& set : option.sets)
+        if (set.flag)
+            *set.flag = set.value;
+    // The options it brings take no values.
+    const char* from = option.brings;
+    while (from && *from) {
+        const char* space = std::strchr(from, ' ');
+        std::string name(from, space ? static_cast<size_t>(space - from) : std::strlen(from));
+        from = space ? space + 1 : nullptr;
+        const Option* brought = FindOption(name.c_str());
+        Assert(brought != nullptr && brought->read == nullptr, "an option brings an option without values");
+        int at = 0;
+        TakeOption(*brought, 0, nullptr, at);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const Capability* const* Capabilities(int* count)
+{
+    *count = kCapabilityCount;
+    return kCapabilities;
+}
+
+const Option* PlainOptions()
+{
+    return kPlainOptions;
+}
+
+const Option* FindOption(const char* name)
+{
+    if (const Option* o = FindIn(kPlainOptions, name))
+        return o;
+    for (const Capability* c : kCapabilities)
+        if (const Option* o = FindIn(c->options, name))
+            return o;
+    return nullptr;
+}
+
 const char* ReadOptions(int argc, char** argv)
 {
     for (int i = 1; i < argc; i++) {
-        char* arg = argv[i];
-        int left = argc - 1 - i;  // arguments after this one
-        if (std::strcmp(arg, "-NOFALL") == 0) {
-            AUTOFALL = 0;
-        } else if (std::strcmp(arg, "-DIM") == 0) {
-            if (left < 4)
-                return "-DIM needs four values: -DIM d0 d1 d2 d3";
-            for (int a = 0; a < 4; a++) {
-                int d = StrToInt(argv[i + 1 + a]);
-                if (d < 1 || d > kMaxDim)
-                    return "-DIM values must be from 1 to 5962";
-                dims[a] = d;
-            }
-            i += 4;
-        } else if (std::strcmp(arg, "-MULTITURN") == 0) {
-            ONE_TURN_AT_A_TIME = 0;
-        } else if (std::strcmp(arg, "-FALLTIME") == 0) {
-            if (left < 2)
-                return "-FALLTIME needs two values: -FALLTIME seconds microseconds";
-            fallsec = StrToInt(argv[i + 1]);
-            fallusec = StrToInt(argv[i + 2]);
-            i += 2;
-        } else if (std::strcmp(arg, "-MYPIECES") == 0) {
-            if (left < 1)
-                return "-MYPIECES needs a count and that many kinds: -MYPIECES n k1 ... kn";
-            int n = StrToInt(argv[i + 1]);
-            if (n < 1)
-                return "-MYPIECES needs a count of at least 1";
-            if (n > left - 1)
-                return "-MYPIECES needs a count and that many kinds: -MYPIECES n k1 ... kn";
-            int* kinds = new int[n];
-            for (int j = 0; j < n; j++) {
-                kinds[j] = StrToInt(argv[i + 2 + j]);
-                if (kinds[j] < 1 || kinds[j] > 12) {
-                    delete[] kinds;
-                    return "-MYPIECES kinds must be from 1 to 12";
-                }
-            }
-            delete[] mypieces;
-            mypieces = kinds;
-            numpieces = n;
-            i += 1 + n;
-        } else if (std::strcmp(arg, "-SHADEUNDER") == 0) {
-            SHADEUNDER = 1;
-        } else if (ReadViewOption(arg)) {
-            // -HUD, -GHOST
-        } else if (ReadPlayOption(arg)) {
-            // -PLAY
-        } else if (ScoresOption(arg)) {
-            // -SCORES: main has printed the table instead of starting the game
-        } else if (AutoplayOption(arg)) {
-            if (const char* error = ReadAutoplayOption(argc, argv, i))
-                return error;
-        } else if (LearnOption(arg)) {
-            // -LEARN
-        } else {
+        const Option* option = FindOption(argv[i]);
+        if (!option) {
             std::cout << "\n"
-                      << "The command line argument " << arg << " isn't recognized.\n"
+                      << "The command line argument " << argv[i] << " isn't recognized.\n"
                       << "Please see the README file for acceptable arguments.\n"
                       << "Thank you.  Have a nice day!" << std::endl;
+            continue;
         }
+        if (const char* error = TakeOption(*option, argc, argv, i))
+            return error;
     }
     return nullptr;
 }
@@ -277,14 +391,12 @@ const char* ReadOptions(int argc, char** argv)
 void PrintClosingLines()
 {
     std::cout << (gameon == 0 ? "Game Over, Man!" : "Thanks for playing") << std::endl;
-    if (STATS)
-        PrintSummary();
+    Tell(&Capability::closing);
 }
 
 void EndGame(int endState)
 {
-    if (PLAY)
-        PlayEnding();
+    Tell(&Capability::ending);
     PrintClosingLines();
     delete[] LEN;
     LEN = nullptr;
@@ -331,8 +443,10 @@ GenPiece* MakePiece(int kind)
 
 GenPiece* NewPiece(int numpieces, int* mypieces)
 {
-    if (DEALAHEAD)
-        return MakePiece(DealKind(numpieces, mypieces));
+    for (const Capability* c : kCapabilities)
+        if (c->deal && On(c))
+            if (int kind = c->deal(numpieces, mypieces))
+                return MakePiece(kind);
     long index = random() % numpieces;
     return MakePiece(mypieces[index]);
 }
@@ -346,8 +460,7 @@ void Timer(int callValue)
     if (!dude->Translate(3, -1))
         LandPiece();
     ArmTimer();
-    if (PLAY)
-        PlayFallStep();
+    Tell(&Capability::fallStep);
 }
 
 void Idle()
@@ -355,32 +468,25 @@ void Idle()
     if (gameon == 1) {
         int removed = board->CheckBoard();
         numremoved += removed;
-        if (STATS)
-            CountLayers(removed);
+        Tell(&Capability::removed, removed);
         if (AUTOFALL && numremoved > 1) {
             int r = ((fallsec % 8) * 7) % 8;  // eighths of a second left over by 7/8 of fallsec
             int carry = r * 125000;
             fallsec = static_cast<int>(static_cast<double>(static_cast<float>(fallsec)) * 7.0 * 0.125);
             fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
             numremoved = 0;
-            if (STATS)
-                CountSpeedUp();
+            Tell(&Capability::speedUp);
         }
-        if (AUTOPLAY >= 0)
-            AutoplayStep();
+        Tell(&Capability::idle);
     } else if (gameon == 0) {
         EndGame(0);
     }
     glutPostRedisplay();
 }
 
-void Keyboard(unsigned char key, int, int)
+void Keyboard(unsigned char key, int x, int y)
 {
-    if (LEARN && LessonKey(key)) {
-        glutPostRedisplay();
-        return;
-    }
-    if (PLAY && PlayKey(key))
+    if (Taken(&Capability::key, key, x, y))
         return;
     if (gameon != 0) {
         if (key == 'p') {
@@ -425,7 +531,6 @@ void Keyboard(unsigned char key, int, int)
             case 'f': dude->Rotate(1, 2, -1); break;
             case 'g': dude->Rotate(1, 3, -1); break;
             case 'h': dude->Rotate(2, 3, -1); break;
-            case '?': if (HUD) ToggleHelp(); break;
             default: break;
             }
         }
@@ -433,13 +538,9 @@ void Keyboard(unsigned char key, int, int)
     glutPostRedisplay();
 }
 
-void SpecialKeyboard(int key, int, int)
+void SpecialKeyboard(int key, int x, int y)
 {
-    if (LEARN && LessonSpecialKey(key)) {
-        glutPostRedisplay();
-        return;
-    }
-    if (PLAY && PlaySpecialKey(key))
+    if (Taken(&Capability::specialKey, key, x, y))
         return;
     if (key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12) {
         dude->Drop();
@@ -447,8 +548,7 @@ void SpecialKeyboard(int key, int, int)
         delete dude;
         dude = nullptr;
         dude = MakePiece(key);
-        if (STATS)
-            CountPiece();
+        Tell(&Capability::laid);
     } else if (glutGetModifiers() == GLUT_ACTIVE_ALT) {
         switch (key) {
         case GLUT_KEY_LEFT: dude->Rotate(0, 1, -1); break;
@@ -475,7 +575,7 @@ void SpecialKeyboard(int key, int, int)
         default: break;
         }
     }
-    if (gameon == 0 && !WaitAfterGameOver())
+    if (gameon == 0 && !Taken(&Capability::gameOver))
         EndGame(0);
     glutPostRedisplay();
 }
@@ -489,10 +589,8 @@ int MyQuad(int getx, int gety)
 
 void Mouse(int button, int state, int x, int y)
 {
-    if (PLAY) {
-        PlayMouse(button, state, x, y);
+    if (Taken(&Capability::mouse, button, state, x, y))
         return;
-    }
     for (int q = 0; q < 4; q++)
         quadrant[q]->CurrentMousePosition(x, y);
     int mods = glutGetModifiers();
@@ -541,10 +639,8 @@ void Mouse(int button, int state, int x, int y)
 
 void MouseMotion(int x, int y)
 {
-    if (PLAY) {
-        PlayMotion(x, y);
+    if (Taken(&Capability::motion, x, y))
         return;
-    }
     for (int q = 0; q < 4; q++)
         quadrant[q]->CurrentMousePosition(x, y);
 }
@@ -557,10 +653,8 @@ void Reshape(int width, int height)
 
 void Display()
 {
-    if (PLAY) {
-        PlayDisplay();
+    if (Taken(&Capability::display))
         return;
-    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-5.01, 5.01, -5.01, 5.01, -5.01, 5.01);
@@ -600,21 +694,19 @@ void Display()
         quadrant[view.quad]->Rotate();
         dude->Drawit(view.mask);
         board->Drawit(view.mask);
-        if (GHOST)
-            DrawGhost(view.mask);
-        if (HINT)
-            DrawHint(view.mask);
+        Tell(&Capability::view, view.mask);
         glPopMatrix();
     }
-    if (HUD)
-        DrawHud();
+    Tell(&Capability::overlay);
     glutSwapBuffers();
 }
 
 int main(int argc, char** argv)
 {
-    if (ScoresAsked(argc, argv))
-        return PrintScores(argc, argv);  // no window, no display needed
+    for (int i = 1; i < argc; i++)
+        if (const Option* option = FindOption(argv[i]))
+            if (option->instead)
+                return option->instead(argc, argv);  // no window, no display needed
     PrintBanner();
     // A lost display is noticed by the X library, which ends the game with status 1;
     // a write to its closed connection must not kill the game with SIGPIPE first.
@@ -631,6 +723,7 @@ int main(int argc, char** argv)
     InitGlobals();
     const char* error = ReadOptions(argc, argv);
     Assert(error == nullptr, error);
+    Tell(&Capability::ready);
     InitBoard();
 
     if (mypieces == nullptr) {
@@ -652,8 +745,9 @@ int main(int argc, char** argv)
     glutIdleFunc(Idle);
     glutReshapeFunc(Reshape);
     glutCloseFunc(CloseWindow);
-    if (PLAY)
-        StartPlay();
+    for (int i = kCapabilityCount - 1; i >= 0; i--)
+        if (kCapabilities[i]->start && On(kCapabilities[i]))
+            kCapabilities[i]->start();
     glutMainLoop();
     return 0;
 }

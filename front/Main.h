@@ -22,6 +22,76 @@ extern int* mypieces;
 extern int numremoved;    // layers removed since the last speed-up
 extern GenPiece* dude;    // the falling piece
 
+// What the command line turned on beyond the plain game; each is read directly by the
+// rooms that build on it.
+extern int HUD;        // -HUD: the counters, the next piece and the chart over the views
+extern int GHOST;      // -GHOST: the landing place of the piece
+extern int STATS;      // the counters run and the summary line follows the closing line
+extern int DEALAHEAD;  // the kind after the falling piece's is drawn at each deal
+extern int AUTOPLAY;   // -AUTOPLAY: -1 off, else the milliseconds between actions
+extern int HINT;       // -HINT: the computer player's place for the piece is drawn
+extern int SEEDED;     // -SEED n: the deal starts from srandom(SEED)
+extern unsigned int SEED;
+extern int PLAY;       // -PLAY: the player's game
+extern int LEARN;      // -LEARN: the lessons, played under -PLAY's rules
+
+// One option of the command line: a row of the table that ReadOptions reads.
+struct Option {
+    const char* name;    // as given, "-DIM"; null ends a table
+    const char* values;  // the names of the values after it, "" for none
+    const char* help;    // its line of help
+    struct Set {
+        int* flag;
+        int value;
+    } sets[3];           // the settings it sets, its own first (unused: null flag)
+    // Reads the values, at most left of them from values[0]; used is how many it
+    // took. Null, or the text of the error (the command line is then not usable).
+    const char* (*read)(char** values, int left, int& used);
+    const char* brings;  // the options it turns on with it, by name, "" for none
+    // Given anywhere on the command line, the program does this instead of the game,
+    // before the banner and any window; its result is the exit status.
+    int (*instead)(int argc, char** argv);
+};
+
+// A capability beyond the plain game: the handlers it adds to the game, each optional.
+// Main's callbacks hand their events to the capabilities that are on, in the order of
+// the table: a handler that answers true has taken the event, and those after it and
+// the plain game's own handling do not see it.
+struct Capability {
+    const char* name;
+    bool (*on)();            // the command line turned it on
+    const Option* options;   // its rows of the table of options, or null
+    void (*ready)();         // the options read, before the board and the first deal
+    void (*start)();         // the callbacks registered, before the main loop; the
+                             // capabilities later in the table start first
+    bool (*key)(unsigned char key, int x, int y);
+    bool (*specialKey)(int key, int x, int y);
+    bool (*mouse)(int button, int state, int x, int y);
+    bool (*motion)(int x, int y);
+    bool (*display)();       // true: it drew the whole frame
+    void (*view)(int axes);  // in each view of the plain frame, after the board
+    void (*overlay)();       // over the plain frame's finished views
+    void (*fallStep)();      // after a fall step that acted
+    bool (*landing)();       // the piece has come to rest, before it is laid down;
+                             // true: it stays where it rests, nothing more happens
+    void (*laid)();          // a piece was laid down and the next one dealt
+    int (*deal)(int numpieces, int* mypieces);  // the kind to deal, 0: not its deal
+    void (*removed)(int layers);  // the layers one idle call removed
+    void (*speedUp)();
+    void (*idle)();          // the idle work while the game runs, after the speed-up
+    void (*paused)();        // gameon turned from 1 to -1 or back
+    bool (*gameOver)();      // a lost game; true: it waits, the game does not end yet
+    void (*ending)();        // EndGame, before the closing line
+    void (*closing)();       // after the closing line
+};
+
+// Every capability the program is built with, in the order Main asks them, and the
+// options of the plain game; for the tests and the help of the options.
+const Capability* const* Capabilities(int* count);
+const Option* PlainOptions();
+// The row of the tables of options named name, or null.
+const Option* FindOption(const char* name);
+
 int main(int argc, char** argv);
 // The defaults that come before the command line: game state, rotors, settings.
 void InitGlobals();

@@ -88,6 +88,8 @@ void FreeGlobals()
     ClearDeck();
     AUTOPLAY = -1;
     HINT = 0;
+    SEEDED = 0;
+    SEED = 0;
     ClearAutoplay();
     LEARN = 0;
     ClearLessons();

@@ -4,7 +4,6 @@
 
 // How the game went: layers removed, speed-ups, pieces laid down and playing time,
 // kept while STATS is on and printed after the closing line.
-extern int STATS;  // 1: the counters run and EndGame prints the summary
 
 // Idle's share: the layers one CheckBoard removed, and each speed-up of the fall.
 void CountLayers(int removed);
@@ -32,3 +31,14 @@ void PrintSummary();
 void ClearStats();
 // Every counter back to zero and the clock started now, for a new game.
 void RestartStats();
+
+// How a game went, as the game-over screen and the summary line show it.
+struct GameFigures {
+    int layers;   // layers removed
+    int level;    // speed-ups
+    int pieces;   // pieces laid down
+    long millis;  // playing time, paused time left out
+    bool lost;    // true: a piece came to rest above the top; false: Escape, the window
+                  // closed, or a new game asked for while this one ran
+};
+GameFigures CurrentFigures();

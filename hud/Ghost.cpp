@@ -4,8 +4,6 @@
 #include "Main.h"
 #include "Marks.h"
 
-int GHOST = 0;
-
 namespace {
 
 // Faint white faces with bright white edges: no cell of the pile or the piece is
@@ -33,3 +31,18 @@ void DrawGhost(int axes)
     int n = LandingCells(*dude, cells);
     DrawMarks(cells, n, axes, kGhostLook);
 }
+
+namespace {
+
+Capability MakeCapability()
+{
+    Capability c{};
+    c.name = "ghost";
+    c.on = [] { return GHOST != 0; };
+    c.view = DrawGhost;
+    return c;
+}
+
+}  // namespace
+
+extern const Capability ghostCapability = MakeCapability();

@@ -16,10 +16,17 @@
 #include "Ghost.h"
 #include "Hud.h"
 #include "Hyper.h"
-#include "Lessons.h"
+#include "Play.h"
 #include "Main.h"
 #include "Marks.h"
 #include "Shared.h"
+
+namespace {
+
+std::vector<void (*)(int axes)> viewMarks;
+std::vector<void (*)()> overlays;
+
+}  // namespace
 
 namespace {
 
@@ -300,6 +307,22 @@ void DrawOverlay(bool labels)
 
 }  // namespace
 
+void AddViewMarks(void (*draw)(int axes))
+{
+    viewMarks.push_back(draw);
+}
+
+void AddFrameOverlay(void (*draw)())
+{
+    overlays.push_back(draw);
+}
+
+void ClearFrameHooks()
+{
+    viewMarks.clear();
+    overlays.clear();
+}
+
 // The layers that are full now, which the idle work is about to remove.
 void NoteGoingLayers()
 {
@@ -375,16 +398,16 @@ void DrawPlayFrame()
             DrawGhost(view.mask);
         if (HINT)
             DrawHint(view.mask);
-        if (LEARN)
-            DrawTarget(view.mask);
+        for (auto mark : viewMarks)
+            mark(view.mask);
         DrawWholePiece(view.mask);
         DrawFeedback(view.mask, now);
         glPopMatrix();
     }
     DrawOverlay(true);
     DrawHud();
-    if (LEARN)
-        DrawLessonPanel();
+    for (auto overlay : overlays)
+        overlay();
     DrawOverlay(false);
     glutSwapBuffers();
 }

@@ -10,7 +10,6 @@
 // landing on the target passes the lesson and the next one starts by itself; a
 // landing elsewhere says so and starts the lesson again. Tab skips a lesson,
 // BackSpace starts it again, F1 shows its text again, Escape leaves.
-extern int LEARN;  // 1: the game is the lessons
 
 using LessonCell = std::array<int, 4>;
 
@@ -30,9 +29,7 @@ struct Lesson {
 
 const std::vector<Lesson>& Lessons();
 
-// 1 when arg is -LEARN, which also turns on -PLAY: the lessons are played under its rules.
-int LearnOption(const char* arg);
-// From -PLAY's start: keeps the command line's board and kinds for the real game after
+// After -PLAY's start: keeps the command line's board and kinds for the real game after
 // the lessons, turns the views to show three axes each, and starts lesson 1.
 void StartLessons();
 

@@ -7,15 +7,6 @@ class Autoplayer;
 // makes; on boards larger than the default 4 4 4 10 the search runs on a thread of
 // its own, over copies, and the game never waits for it. -HINT: the place the player would choose for the piece is drawn in the
 // views that show the fall axis. -SEED n: the deal starts from srandom(n).
-extern int AUTOPLAY;  // -1 off; else the milliseconds between actions
-extern int HINT;      // 1: Display draws the chosen place
-
-// 1 when arg is -AUTOPLAY, -HINT or -SEED.
-int AutoplayOption(const char* arg);
-// Takes that option and its values at argv[i], leaving i on its last argument;
-// null, or the text of the error.
-const char* ReadAutoplayOption(int argc, char** argv, int& i);
-
 // From the idle callback while the game runs: the next action of the plan once its
 // time has come; a new plan when the piece or the pile is not as the plan left them
 // (a key of the player, a fall step, a new piece). On boards searched by the worker

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,16 +11,15 @@
 #include "Board.h"
 #include "Camera.h"
 #include "Deck.h"
+#include "EndSignals.h"
 #include "GenPiece.h"
 #include "Hud.h"
-#include "Lessons.h"
+#include "Keys.h"
 #include "Main.h"
 #include "PlayFrame.h"
 #include "ScoreKeeper.h"
 #include "Stats.h"
 #include "WindowInfo.h"
-
-int PLAY = 0;
 
 namespace {
 
@@ -174,9 +172,11 @@ void OverKey(unsigned char key, int, int)
 {
     if (Now() - overAt < 1000)
         return;
-    if (key == 13 || key == 'n' || key == 'N')
+    // The game-over screen's keys, whatever the modifiers.
+    Action action = FindAction(kPlayGame, key, false, 0);
+    if (action.act == Act::kNewGame)
         NewGame();
-    else if (key == 27)
+    else if (action.act == Act::kQuit)
         EndGame(0);
 }
 
@@ -198,28 +198,6 @@ void RunEndHooks()
 
 // ---- keys
 
-bool Alt()
-{
-    return glutGetModifiers() == GLUT_ACTIVE_ALT;
-}
-
-// The keys of Keyboard that move or turn the piece.
-bool MovesPiece(unsigned char key)
-{
-    if (Alt())
-        return std::strchr("024681", key) != nullptr && key != '\0';
-    return key != '\0' && std::strchr("12346789qwertyasdfgh", key) != nullptr;
-}
-
-bool MovesPieceSpecial(int key)
-{
-    if (Alt())
-        return key == GLUT_KEY_LEFT || key == GLUT_KEY_RIGHT || key == GLUT_KEY_PAGE_UP ||
-               key == GLUT_KEY_PAGE_DOWN || key == GLUT_KEY_HOME;
-    return key == GLUT_KEY_LEFT || key == GLUT_KEY_RIGHT || key == GLUT_KEY_UP || key == GLUT_KEY_DOWN ||
-           key == GLUT_KEY_PAGE_UP || key == GLUT_KEY_END || key == GLUT_KEY_HOME || key == GLUT_KEY_PAGE_DOWN;
-}
-
 void ToggleChart()
 {
     ToggleHelp();
@@ -227,24 +205,90 @@ void ToggleChart()
     glutPostRedisplay();
 }
 
+// Does what the table of keys binds to a key: the pause, the views and the chart at
+// any time, falling on and off and the end of the game too; the piece's moves, turns
+// and drop only while the game runs. Every key is taken.
+bool Perform(const Action& action)
+{
+    switch (action.act) {
+    case Act::kPause:
+        userPaused = !userPaused;
+        FollowPause();
+        return true;
+    case Act::kViews:
+        ResetCameras();
+        glutPostRedisplay();
+        return true;
+    case Act::kChart:
+        ToggleChart();
+        return true;
+    case Act::kNothing:
+        return true;
+    case Act::kQuit:
+        EndGame(0);
+    case Act::kFalling:
+        ScheduleIdleWork();  // the speed-up may be due once falling is on again
+        if (AUTOFALL) {
+            AUTOFALL = 0;
+        } else {
+            AUTOFALL = 1;
+            ArmTimer();
+        }
+        glutPostRedisplay();
+        return true;
+    default:
+        break;
+    }
+    if (gameon != 1)
+        return true;  // paused: nothing moves, turns or drops the piece
+    switch (action.act) {
+    case Act::kMove:
+        WatchPiece();
+        dude->Translate(action.a, action.sign);
+        break;
+    case Act::kTurn:
+        WatchPiece();
+        dude->Rotate(action.a, action.b, action.sign);
+        break;
+    case Act::kDrop:
+        DropPiece();
+        break;
+    default:
+        break;
+    }
+    glutPostRedisplay();
+    return true;
+}
+
+// -PLAY's game-over screen: the figures, the lines of the units that add them, the keys.
+void PlayGameOverScreen(const HudFont& font, int w, int h)
+{
+    std::vector<std::vector<std::string>> rows = {
+        {"Game over"},
+        {"Layers: " + std::to_string(LayersRemoved()) + "    Level: " + std::to_string(Level())},
+        {"Pieces: " + std::to_string(PiecesLaid()) + "    Time: " + ClockText(PlayedMillis())},
+    };
+    std::vector<bool> bright = {true, false, false};
+    for (std::string line : GameOverExtraLines()) {
+        bool b = !line.empty() && line[0] == '*';
+        if (b)
+            line.erase(0, 1);
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            cells.push_back(line.substr(start, tab - start));
+        cells.push_back(line.substr(start));
+        rows.push_back(cells);
+        bright.push_back(b);
+    }
+    rows.push_back({"Enter or N: new game, Escape: quit"});
+    bright.push_back(true);
+    HudTable(font, w, h, rows, bright);
+}
+
 }  // namespace
 
-// ---- option and start
-
-int ReadPlayOption(const char* arg)
-{
-    if (std::strcmp(arg, "-PLAY") != 0)
-        return 0;
-    PlayOn();
-    return 1;
-}
-
-void PlayOn()
-{
-    PLAY = 1;
-    ReadViewOption("-HUD");
-    ReadViewOption("-GHOST");
-}
+// ---- start
 
 void StartPlay()
 {
@@ -259,62 +303,33 @@ void StartPlay()
     // The table's configuration is the command line's, taken before the lessons
     // change the board.
     KeepScores();
-    if (LEARN)
-        StartLessons();
+    AddGameEndHook(EnterGame);
+    AddGameOverLines(ScoreScreenLines);
+    CatchEndingSignals();
+    SetGameOverScreen(PlayGameOverScreen);
     glutPostRedisplay();
 }
 
 // ---- the callbacks' hooks
 
-bool PlayKey(unsigned char key)
+bool PlayKey(unsigned char key, int, int)
 {
     if (gameon == 0)
         return true;
-    switch (key) {
-    case 'b':
-        userPaused = !userPaused;
-        FollowPause();
-        return true;
-    case 'v':
-        ResetCameras();
-        glutPostRedisplay();
-        return true;
-    case '?':
-        ToggleChart();
-        return true;
-    case 27:
-        return false;
-    case 'p':
-        ScheduleIdleWork();  // the speed-up may be due once falling is on again
-        return false;
-    default:
-        break;
-    }
-    if (gameon != 1)
-        return true;  // paused: nothing moves, turns or drops the piece
-    if (MovesPiece(key))
-        WatchPiece();
-    return false;
+    return Perform(FindAction(CurrentGame(), key, false, glutGetModifiers()));
 }
 
-bool PlaySpecialKey(int key)
+bool PlaySpecialKey(int key, int, int)
 {
     if (gameon == 0)
         return true;
-    if (key == GLUT_KEY_F1) {
-        ToggleChart();
-        return true;
-    }
-    if (key >= GLUT_KEY_F2 && key <= GLUT_KEY_F12)
-        return true;
-    if (gameon != 1)
-        return true;
-    if (MovesPieceSpecial(key))
-        WatchPiece();
-    return false;
+    return Perform(FindAction(CurrentGame(), key, true, glutGetModifiers()));
 }
 
-void PlayMouse(int button, int state, int x, int y)
+namespace {
+
+// A button under -PLAY: the drags' start and end, the views' choice, the pause.
+void Button(int button, int state, int x, int y)
 {
     if (gameon == 0)
         return;
@@ -354,7 +369,8 @@ void PlayMouse(int button, int state, int x, int y)
     }
 }
 
-void PlayMotion(int x, int y)
+// The pointer's motion: a drag turns its view.
+void Drag(int x, int y)
 {
     if (dragQuad < 0 || gameon == 0)
         return;
@@ -371,13 +387,28 @@ void PlayMotion(int x, int y)
     glutPostRedisplay();
 }
 
-void PlayDisplay()
+}  // namespace
+
+bool PlayMouse(int button, int state, int x, int y)
+{
+    Button(button, state, x, y);
+    return true;
+}
+
+bool PlayMotion(int x, int y)
+{
+    Drag(x, y);
+    return true;
+}
+
+bool PlayDisplay()
 {
     DrawPlayFrame();
     if (!hintWatch && AutoplayPending()) {
         hintWatch = true;
         glutTimerFunc(5, WatchAnswer, 0);
     }
+    return true;
 }
 
 void PlayFallStep()
@@ -385,13 +416,14 @@ void PlayFallStep()
     glutPostRedisplay();
 }
 
-void PlayLanding()
+bool PlayLanding()
 {
     inHooks = true;
     for (LandingHook hook : landingHooks)
         hook(*dude);
     inHooks = false;
     ScheduleIdleWork();
+    return false;
 }
 
 bool PlayGameOver()
@@ -418,12 +450,6 @@ void PlayEnding()
 }
 
 // ---- for units that build on -PLAY
-
-GameFigures CurrentFigures()
-{
-    TickClock();
-    return {LayersRemoved(), Level(), PiecesLaid(), PlayedMillis(), gameon == 0};
-}
 
 void AddGameEndHook(GameEndHook hook)
 {
@@ -537,6 +563,8 @@ bool PlayGameIsOver()
 void ClearPlay()
 {
     PLAY = 0;
+    SetGameOverScreen(nullptr);
+    ClearFrameHooks();
     startFallsec = 4;
     startFallusec = 0;
     startAutofall = 1;
@@ -561,3 +589,33 @@ void ClearPlay()
     everies.clear();
     ClearCameras();
 }
+
+namespace {
+
+const Option kOptions[] = {
+    {"-PLAY", "", "the player's game", {{&PLAY, 1}}, nullptr, "-HUD -GHOST", nullptr},
+    {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
+};
+
+Capability MakeCapability()
+{
+    Capability c{};
+    c.name = "play";
+    c.on = [] { return PLAY != 0; };
+    c.options = kOptions;
+    c.start = StartPlay;
+    c.key = PlayKey;
+    c.specialKey = PlaySpecialKey;
+    c.mouse = PlayMouse;
+    c.motion = PlayMotion;
+    c.display = PlayDisplay;
+    c.fallStep = PlayFallStep;
+    c.landing = PlayLanding;
+    c.gameOver = PlayGameOver;
+    c.ending = PlayEnding;
+    return c;
+}
+
+}  // namespace
+
+extern const Capability playCapability = MakeCapability();

@@ -18,8 +18,6 @@
 #include "SearchWorker.h"
 #include "Stats.h"
 
-int AUTOPLAY = -1;
-int HINT = 0;
 
 namespace {
 
@@ -319,35 +317,6 @@ void Follow()
 
 }  // namespace
 
-int AutoplayOption(const char* arg)
-{
-    return std::strcmp(arg, "-AUTOPLAY") == 0 || std::strcmp(arg, "-HINT") == 0 || std::strcmp(arg, "-SEED") == 0;
-}
-
-const char* ReadAutoplayOption(int argc, char** argv, int& i)
-{
-    const char* arg = argv[i];
-    int left = argc - 1 - i;
-    if (std::strcmp(arg, "-HINT") == 0) {
-        HINT = 1;
-        DEALAHEAD = 1;
-    } else if (std::strcmp(arg, "-AUTOPLAY") == 0) {
-        if (left < 1)
-            return "-AUTOPLAY needs a value: -AUTOPLAY milliseconds";
-        int ms = StrToInt(argv[++i]);
-        if (ms < 0)
-            return "-AUTOPLAY milliseconds must be 0 or more";
-        AUTOPLAY = ms;
-        DEALAHEAD = 1;
-        STATS = 1;
-    } else {
-        if (left < 1)
-            return "-SEED needs a value: -SEED n";
-        srandom(static_cast<unsigned int>(StrToInt(argv[++i])));
-    }
-    return nullptr;
-}
-
 void AutoplayStep()
 {
     int now = glutGet(GLUT_ELAPSED_TIME);
@@ -458,3 +427,79 @@ void ClearAutoplay()
     from = PieceCopy();
     lastAction = -1;
 }
+
+namespace {
+
+const char* ReadAutoplay(char** values, int left, int& used)
+{
+    if (left < 1)
+        return "-AUTOPLAY needs a value: -AUTOPLAY milliseconds";
+    int ms = StrToInt(values[0]);
+    if (ms < 0)
+        return "-AUTOPLAY milliseconds must be 0 or more";
+    AUTOPLAY = ms;
+    used = 1;
+    return nullptr;
+}
+
+const char* ReadSeed(char** values, int left, int& used)
+{
+    if (left < 1)
+        return "-SEED needs a value: -SEED n";
+    SEED = static_cast<unsigned int>(StrToInt(values[0]));
+    used = 1;
+    return nullptr;
+}
+
+const Option kAutoplayOptions[] = {
+    {"-AUTOPLAY", "milliseconds", "the game plays itself, an action every so many milliseconds (0: at once)",
+     {{&STATS, 1}, {&DEALAHEAD, 1}}, ReadAutoplay, "", nullptr},
+    {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
+};
+
+const Option kHintOptions[] = {
+    {"-HINT", "", "the place the computer player would choose for the piece", {{&HINT, 1}, {&DEALAHEAD, 1}},
+     nullptr, "", nullptr},
+    {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
+};
+
+const Option kSeedOptions[] = {
+    {"-SEED", "n", "the deal starts from srandom(n)", {{&SEEDED, 1}}, ReadSeed, "", nullptr},
+    {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
+};
+
+Capability MakeAutoplay()
+{
+    Capability c{};
+    c.name = "autoplay";
+    c.on = [] { return AUTOPLAY >= 0; };
+    c.options = kAutoplayOptions;
+    c.idle = AutoplayStep;
+    return c;
+}
+
+Capability MakeHint()
+{
+    Capability c{};
+    c.name = "hint";
+    c.on = [] { return HINT != 0; };
+    c.options = kHintOptions;
+    c.view = DrawHint;
+    return c;
+}
+
+Capability MakeSeed()
+{
+    Capability c{};
+    c.name = "seed";
+    c.on = [] { return SEEDED != 0; };
+    c.options = kSeedOptions;
+    c.ready = [] { srandom(SEED); };
+    return c;
+}
+
+}  // namespace
+
+extern const Capability autoplayCapability = MakeAutoplay();
+extern const Capability hintCapability = MakeHint();
+extern const Capability seedCapability = MakeSeed();

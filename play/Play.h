@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Stats.h"
+
 class GenPiece;
 
 // -PLAY: the player's game. Everything -HUD and -GHOST do, and: still views turned by
@@ -10,52 +12,32 @@ class GenPiece;
 // every view, the axes named in each quadrant, a real pause, feedback for refused
 // moves and removed layers, and a game-over screen that starts a new game in the same
 // window. Main reaches it through one call behind the flag in each callback.
-extern int PLAY;  // 1: the player's game
-
-// Takes -PLAY from the command line (turning on -HUD and -GHOST with it); 0 for any
-// other argument.
-int ReadPlayOption(const char* arg);
-// Turns on -PLAY and what it implies, as the option does (for options that build on it).
-void PlayOn();
-
 // From main, after the callbacks are registered and before the main loop: the start
 // values a new game goes back to, the idle callback off, the clock's and the
 // autoplayer's timers, the window's name, class, icon and process for the desktop.
 void StartPlay();
 
-// ---- the callbacks' hooks (Main)
+// ---- the callbacks' handlers, in -PLAY's entry of the table of capabilities
 
-// Keyboard and SpecialKeyboard, before their own tables: true when -PLAY has dealt
-// with the key (or refuses it), so the caller does nothing more.
-bool PlayKey(unsigned char key);
-bool PlaySpecialKey(int key);
-// Mouse and MouseMotion (both motion callbacks): -PLAY's own handling, in place of
-// the callers'.
-void PlayMouse(int button, int state, int x, int y);
-void PlayMotion(int x, int y);
-// Display: -PLAY's whole frame, in place of the caller's.
-void PlayDisplay();
+// Every key and click is -PLAY's: true.
+bool PlayKey(unsigned char key, int x, int y);
+bool PlaySpecialKey(int key, int x, int y);
+bool PlayMouse(int button, int state, int x, int y);
+bool PlayMotion(int x, int y);
+// -PLAY's whole frame: true.
+bool PlayDisplay();
 // Timer, after a fall step that acted (a move or a landing).
 void PlayFallStep();
-// The landing sequence, before the piece is laid down (dude still holds its cells).
-void PlayLanding();
-// The lost game's wait, in place of -HUD's: the game-over screen; always true.
+// The landing sequence, before the piece is laid down (dude still holds its cells):
+// the landing hooks, and the idle work for after it; false.
+bool PlayLanding();
+// The lost game's wait: the game-over screen; true.
 bool PlayGameOver();
 // EndGame, before its closing and summary lines.
 void PlayEnding();
 
 // ---- for units that build on -PLAY
 
-// How a game went, as the game-over screen and the summary line show it.
-struct GameFigures {
-    int layers;   // layers removed
-    int level;    // speed-ups
-    int pieces;   // pieces laid down
-    long millis;  // playing time, paused time left out
-    bool lost;    // true: a piece came to rest above the top; false: Escape, the window
-                  // closed, or a new game asked for while this one ran
-};
-GameFigures CurrentFigures();
 
 // Called exactly once for each game when it ends: when it is lost (as the game-over
 // screen appears, before it is drawn), or at Escape, at the window's closing, or at a
@@ -103,6 +85,11 @@ void PlayEvery(unsigned int ms, void (*work)());
 bool PlayPaused();
 // The game-over screen is up (the game is lost, no new game yet).
 bool PlayGameIsOver();
+
+// Drawing of the units that build on -PLAY, in each view after the board and the
+// HUD's marks (axes: the view's mask), and over the views after the HUD.
+void AddViewMarks(void (*draw)(int axes));
+void AddFrameOverlay(void (*draw)());
 
 // Back to the start, for the tests: no hooks, no state kept.
 void ClearPlay();

@@ -4,16 +4,15 @@
 #include <ctime>
 
 #include "Asserts.h"
-#include "EndSignals.h"
 #include "HighScores.h"
-#include "Lessons.h"
 #include "Main.h"
-#include "Play.h"
 #include "ScoreFile.h"
 #include "Scores.h"
 #include "Stats.h"
 
 namespace {
+
+bool (*practice)() = nullptr;  // true while a game is no game of the table's
 
 const size_t kShown = 10;
 
@@ -85,14 +84,16 @@ void ShowTable(const ScoreKey& key, const std::vector<ScoreEntry>& table, int ra
 void KeepScores()
 {
     startKey = KeyFromSettings();
-    AddGameEndHook(EnterGame);
-    AddGameOverLines(ScoreScreenLines);
-    CatchEndingSignals();
+}
+
+void SetPractice(bool (*isPractice)())
+{
+    practice = isPractice;
 }
 
 void EnterGame(const GameFigures& figures)
 {
-    if (LEARN && !LessonsDone())
+    if (practice && practice())
         return;  // a lesson is no game of the table's
     ScoreKey key = startKey;
     for (int a = 0; a < 4; a++)
@@ -147,6 +148,7 @@ std::vector<std::string> ScoreScreenLines()
 void ClearScoreKeeper()
 {
     startKey = ScoreKey();
+    practice = nullptr;
     pending.clear();
     lastWarning.clear();
     shownCount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // -HUD: the state of the game in the window's corners (layers removed, level, fall
 // period, pieces laid down, playing time, the next piece, "Paused"), a chart of the
@@ -18,9 +19,8 @@ void DrawHud();
 void ToggleHelp();
 bool HelpShown();
 
-// A lost game. With -HUD the last picture stays, with "Game over", and the next key,
-// click or closing of the window ends the game; true. Without -HUD false: the caller
-// ends the game.
+// A lost game under -HUD: the last picture stays, with "Game over", and the next key,
+// click or closing of the window ends the game; true.
 bool WaitAfterGameOver();
 bool WaitingAfterGameOver();
 
@@ -50,3 +50,10 @@ void HudBright();
 // Runs draw(width, height) in window pixels over the finished views, with blending on
 // as the HUD draws, and leaves the GL state as it found it.
 void DrawInWindowPixels(void (*draw)(int width, int height));
+
+// Rows of columns centred in the window on a panel: each column left-aligned under
+// the widest of its cells, a row of one cell centred; bright rows as told.
+void HudTable(const HudFont& font, int w, int h, const std::vector<std::vector<std::string>>& rows,
+              const std::vector<bool>& bright);
+// The game-over screen a game draws in place of the HUD's own (null: the HUD's).
+void SetGameOverScreen(void (*draw)(const HudFont& font, int width, int height));

@@ -4,7 +4,6 @@ class GenPiece;
 
 // -GHOST: the falling piece's landing place, where a drop would put it now, drawn
 // in the views that show the fall axis.
-extern int GHOST;  // 1: Display draws the landing place
 
 // The board positions of the piece's cells after a Drop(), in cells[0 .. n - 1]
 // (room for five); returns n. Changes nothing.

@@ -13,5 +13,7 @@ void WatchPiece();
 // Before the idle work: the cells of the full layers it is about to remove, which
 // then fade where they were (with frames of their own until they are gone).
 void NoteGoingLayers();
+// No drawing of other units (AddViewMarks, AddFrameOverlay).
+void ClearFrameHooks();
 // No flash, no fade, nothing watched.
 void ClearFeedback();

@@ -8,8 +8,8 @@ struct GameFigures;
 // Under -PLAY: each finished game with a piece laid down goes into the table of its
 // configuration, and the game-over screen shows that table's top 10.
 
-// From main, once -PLAY has started: the configuration of this run's games, the
-// hooks at each game's end and on the game-over screen, and the endings by signal.
+// From -PLAY's start: the configuration of this run's games, taken from the settings
+// as the command line left them.
 void KeepScores();
 
 // A game's end: enters it (with any game of this process not yet written) and keeps
@@ -18,6 +18,10 @@ void EnterGame(const GameFigures& figures);
 // The game-over screen's lines for the last game: "New best", the top 10 with the new
 // game marked, its rank below them, columns parted by tabs, bright lines marked '*'.
 std::vector<std::string> ScoreScreenLines();
+
+// While isPractice() answers true, a game that ends is not entered (a lesson); null:
+// every game is.
+void SetPractice(bool (*isPractice)());
 
 // Back to the start, for the tests.
 void ClearScoreKeeper();

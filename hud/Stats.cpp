@@ -7,8 +7,6 @@
 
 #include "Main.h"
 
-int STATS = 0;
-
 namespace {
 
 int layers = 0;
@@ -86,4 +84,29 @@ void ClearStats()
     played = 0;
     lastTick = 0;
     lastState = 1;
+}
+
+namespace {
+
+Capability MakeCapability()
+{
+    Capability c{};
+    c.name = "stats";
+    c.on = [] { return STATS != 0; };
+    c.laid = CountPiece;
+    c.paused = TickClock;
+    c.removed = CountLayers;
+    c.speedUp = CountSpeedUp;
+    c.closing = PrintSummary;
+    return c;
+}
+
+}  // namespace
+
+extern const Capability statsCapability = MakeCapability();
+
+GameFigures CurrentFigures()
+{
+    TickClock();
+    return {LayersRemoved(), Level(), PiecesLaid(), PlayedMillis(), gameon == 0};
 }

@@ -4,7 +4,6 @@
 // the next kind can be shown before it comes. The draws are the very random() calls
 // of plain dealing in the same order, so a command line deals the same kinds either
 // way; only the first deal draws two at once.
-extern int DEALAHEAD;  // 1: NewPiece deals through DealKind
 
 // The kind (1 to 12) of the piece the next deal will give; valid while DEALAHEAD is
 // on and a game is running (0 before the first deal).

@@ -11,18 +11,15 @@
 
 #include "Deck.h"
 #include "GenPiece.h"
-#include "Ghost.h"
-#include "Lessons.h"
+#include "Keys.h"
 #include "Main.h"
-#include "Play.h"
 #include "Stats.h"
-
-int HUD = 0;
 
 namespace {
 
 bool help = false;
 bool waiting = false;
+void (*gameOverScreen)(const HudFont& font, int width, int height) = nullptr;
 
 // ---- text
 
@@ -166,7 +163,8 @@ void Corners(const Font& font, int w, int h)
     Text(font, kMargin, kMargin, "Time: " + ClockText(PlayedMillis()));
 
     std::string fall = "Fall: " + FallText();
-    std::string keys = PLAY && !LEARN ? (help ? "? or F1: hide keys" : "? or F1: keys") : (help ? "?: hide keys" : "?: keys");
+    std::string keys = CurrentGame() == kPlayGame ? (help ? "? or F1: hide keys" : "? or F1: keys")
+                                                  : (help ? "?: hide keys" : "?: keys");
     Text(font, w - kMargin - Width(font, fall), kMargin + font.line, fall);
     Text(font, w - kMargin - Width(font, keys), kMargin, keys);
 
@@ -179,7 +177,7 @@ void Corners(const Font& font, int w, int h)
                     static_cast<float>(top - font.line) - 2.5f * cell, cell);
     }
 
-    if (gameon == -1 && !PLAY) {
+    if (gameon == -1 && CurrentGame() == kPlainGame) {
         std::string paused = "Paused";
         Bright();
         Text(font, (w - Width(font, paused)) / 2, top, paused);
@@ -216,130 +214,15 @@ void Chart(const Font& font, int w, int h, const char* const* keys, const char* 
     }
 }
 
-const char* const kHelpKeys[] = {
-    "Keys",
-    "4 6, Left Right",
-    "2 8, Down Up",
-    "1 9, End Page Up",
-    "3 7, Page Down Home",
-    "space",
-    "q w e r t y",
-    "a s d f g h",
-    "Alt + 0 2 6 4 8 1",
-    "p",
-    "F1 ... F12",
-    "?",
-    "Escape",
-    "Mouse",
-    "pointer off centre",
-    "left, right button",
-    "Shift + button",
-    "middle button",
-    "Ctrl + left",
-    "Ctrl + right, middle",
-};
-const char* const kHelpWhat[] = {
-    "",
-    "move along axis 0",
-    "move along axis 1",
-    "move along axis 2",
-    "down, up the fall axis 3",
-    "drop",
-    "turn +1 in planes 01 02 03 12 13 23",
-    "turn -1 in the same planes",
-    "turn as q a e d r y",
-    "falling off, on",
-    "lay down, take kind 1 ... 12",
-    "show, hide this chart",
-    "end the game",
-    "",
-    "the active views turn",
-    "spin the view under it",
-    "spin ten times faster",
-    "pause, resume",
-    "only this view turns",
-    "no view, every view turns",
-};
-const int kHelpLines = sizeof kHelpKeys / sizeof *kHelpKeys;
-static_assert(sizeof kHelpKeys == sizeof kHelpWhat, "one action for every key");
-
-// The chart of -PLAY: every key and mouse action it has.
-const char* const kPlayKeys[] = {
-    "Keys",
-    "4 6, Left Right",
-    "2 8, Down Up",
-    "1 9, End Page Up",
-    "3 7, Page Down Home",
-    "space",
-    "q w e r t y",
-    "a s d f g h",
-    "Alt + 0 2 6 4 8 1",
-    "Alt + Right Left",
-    "Alt + Page Up, Page Down, Home",
-    "p",
-    "b",
-    "v",
-    "? or F1",
-    "Escape",
-    "Enter or n",
-    "Mouse",
-    "left drag",
-    "Shift + left drag, right drag",
-    "middle button",
-    "Ctrl + left",
-    "Ctrl + right",
-    "Ctrl + middle",
-};
-const char* const kPlayWhat[] = {
-    "",
-    "move along axis 0",
-    "move along axis 1",
-    "move along axis 2",
-    "down, up the fall axis 3",
-    "drop",
-    "turn +1 in planes 01 02 03 12 13 23",
-    "turn -1 in the same planes",
-    "turn as q a e d r y",
-    "turn as q a",
-    "turn as y y h",
-    "falling off, on",
-    "pause, resume",
-    "every view back to its start",
-    "show, hide this chart (the game waits)",
-    "end the game",
-    "after a game: a new game",
-    "",
-    "turn the view under the pointer",
-    "spin it about the axis out of the screen",
-    "pause, resume",
-    "only this view turns (-MULTITURN: this one too)",
-    "no view turns",
-    "every view turns",
-};
-const int kPlayLines = sizeof kPlayKeys / sizeof *kPlayKeys;
-static_assert(sizeof kPlayKeys == sizeof kPlayWhat, "one action for every key");
-
-// The chart of -LEARN: -PLAY's, with the lessons' own keys.
-void LessonsChart(const Font& font, int w, int h)
+// The chart of the game in play, from the table of keys: a heading's row bright.
+void KeyChart(const Font& font, int w, int h)
 {
+    std::vector<ChartLine> lines = ChartOf(CurrentGame());
     std::vector<const char*> keys;
     std::vector<const char*> what;
-    for (int i = 0; i < kPlayLines; i++) {
-        std::string key = kPlayKeys[i];
-        if (key == "? or F1") {
-            keys.push_back("?");
-            what.push_back("show, hide this chart (the lesson waits)");
-        } else if (key == "Enter or n") {
-            keys.push_back("Enter");
-            what.push_back("after the last lesson: a real game");
-        } else {
-            keys.push_back(kPlayKeys[i]);
-            what.push_back(kPlayWhat[i]);
-        }
-        if (key == "Escape") {
-            keys.insert(keys.end(), {"Tab", "BackSpace", "F1"});
-            what.insert(what.end(), {"skip to the next lesson", "start the lesson again", "the lesson's text again"});
-        }
+    for (const ChartLine& line : lines) {
+        keys.push_back(line.keys.c_str());
+        what.push_back(line.words.c_str());
     }
     Chart(font, w, h, keys.data(), what.data(), static_cast<int>(keys.size()));
 }
@@ -389,32 +272,6 @@ void Table(const Font& font, int w, int h, const std::vector<std::vector<std::st
     }
 }
 
-// -PLAY's game-over screen: the figures, the lines of the units that add them, the keys.
-void PlayGameOverScreen(const Font& font, int w, int h)
-{
-    std::vector<std::vector<std::string>> rows = {
-        {"Game over"},
-        {"Layers: " + std::to_string(LayersRemoved()) + "    Level: " + std::to_string(Level())},
-        {"Pieces: " + std::to_string(PiecesLaid()) + "    Time: " + ClockText(PlayedMillis())},
-    };
-    std::vector<bool> bright = {true, false, false};
-    for (std::string line : GameOverExtraLines()) {
-        bool b = !line.empty() && line[0] == '*';
-        if (b)
-            line.erase(0, 1);
-        std::vector<std::string> cells;
-        size_t start = 0;
-        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            cells.push_back(line.substr(start, tab - start));
-        cells.push_back(line.substr(start));
-        rows.push_back(cells);
-        bright.push_back(b);
-    }
-    rows.push_back({"Enter or N: new game, Escape: quit"});
-    bright.push_back(true);
-    Table(font, w, h, rows, bright);
-}
-
 void GameOver(const Font& font, int w, int h)
 {
     std::string lines[4] = {
@@ -446,21 +303,6 @@ void WaitMouse(int, int state, int, int)
 }
 
 }  // namespace
-
-int ReadViewOption(const char* arg)
-{
-    if (std::strcmp(arg, "-HUD") == 0) {
-        HUD = 1;
-        STATS = 1;
-        DEALAHEAD = 1;
-        return 1;
-    }
-    if (std::strcmp(arg, "-GHOST") == 0) {
-        GHOST = 1;
-        return 1;
-    }
-    return 0;
-}
 
 const char* KindName(int kind)
 {
@@ -503,16 +345,12 @@ void DrawHud()
     glLoadIdentity();
 
     Corners(font, w, h);
-    if (gameon == 0 && PLAY)
-        PlayGameOverScreen(font, w, h);
+    if (gameon == 0 && gameOverScreen)
+        gameOverScreen({font.face, font.line}, w, h);
     else if (gameon == 0)
         GameOver(font, w, h);
-    else if (help && LEARN)
-        LessonsChart(font, w, h);
-    else if (help && PLAY)
-        Chart(font, w, h, kPlayKeys, kPlayWhat, kPlayLines);
     else if (help)
-        Chart(font, w, h, kHelpKeys, kHelpWhat, kHelpLines);
+        KeyChart(font, w, h);
 
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
@@ -533,10 +371,6 @@ bool HelpShown()
 
 bool WaitAfterGameOver()
 {
-    if (PLAY)
-        return PlayGameOver();
-    if (!HUD)
-        return false;
     if (!waiting) {
         waiting = true;
         TickClock();
@@ -578,6 +412,17 @@ void HudText(const HudFont& font, int x, int y, const std::string& text)
     Text({font.face, font.line}, x, y, text);
 }
 
+void HudTable(const HudFont& font, int w, int h, const std::vector<std::vector<std::string>>& rows,
+              const std::vector<bool>& bright)
+{
+    Table({font.face, font.line}, w, h, rows, bright);
+}
+
+void SetGameOverScreen(void (*draw)(const HudFont& font, int width, int height))
+{
+    gameOverScreen = draw;
+}
+
 void HudPanel(int x0, int y0, int x1, int y1)
 {
     Panel(x0, y0, x1, y1);
@@ -614,3 +459,38 @@ void DrawInWindowPixels(void (*draw)(int width, int height))
     glPopMatrix();
     glPopAttrib();
 }
+
+namespace {
+
+// "?" shows and hides the chart in the plain game (the played games bind it themselves).
+bool HudKey(unsigned char key, int, int)
+{
+    if (key != '?' || gameon == 0 || glutGetModifiers() == GLUT_ACTIVE_ALT)
+        return false;
+    ToggleHelp();
+    glutPostRedisplay();
+    return true;
+}
+
+const Option kOptions[] = {
+    {"-HUD", "", "the counters, the next piece and a chart of the keys over the views",
+     {{&HUD, 1}, {&STATS, 1}, {&DEALAHEAD, 1}}, nullptr, "", nullptr},
+    {"-GHOST", "", "the landing place of the piece", {{&GHOST, 1}}, nullptr, "", nullptr},
+    {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
+};
+
+Capability MakeCapability()
+{
+    Capability c{};
+    c.name = "hud";
+    c.on = [] { return HUD != 0; };
+    c.options = kOptions;
+    c.key = HudKey;
+    c.overlay = DrawHud;
+    c.gameOver = WaitAfterGameOver;
+    return c;
+}
+
+}  // namespace
+
+extern const Capability hudCapability = MakeCapability();

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-int DEALAHEAD = 0;
+#include "Main.h"
 
 namespace {
 
@@ -38,3 +38,18 @@ void ClearDeck()
 {
     ahead = 0;
 }
+
+namespace {
+
+Capability MakeCapability()
+{
+    Capability c{};
+    c.name = "deck";
+    c.on = [] { return DEALAHEAD != 0; };
+    c.deal = DealKind;
+    return c;
+}
+
+}  // namespace
+
+extern const Capability deckCapability = MakeCapability();

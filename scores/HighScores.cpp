@@ -7,7 +7,6 @@
 #include <iostream>
 
 #include "Asserts.h"
-#include "Autoplay.h"
 #include "Main.h"
 #include "Rotor.h"
 #include "ScoreFile.h"
@@ -68,19 +67,6 @@ std::string DateText(long long when)
 }
 
 
-bool ScoresAsked(int argc, char** argv)
-{
-    for (int i = 1; i < argc; i++)
-        if (ScoresOption(argv[i]))
-            return true;
-    return false;
-}
-
-int ScoresOption(const char* arg)
-{
-    return std::strcmp(arg, "-SCORES") == 0;
-}
-
 int PrintScores(int argc, char** argv)
 {
     InitGlobals();
@@ -116,3 +102,23 @@ int PrintScores(int argc, char** argv)
     mypieces = nullptr;
     return 0;
 }
+
+namespace {
+
+const Option kOptions[] = {
+    {"-SCORES", "", "prints the table of the best games of the configuration the other options name", {},
+     nullptr, "", PrintScores},
+    {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
+};
+
+Capability MakeCapability()
+{
+    Capability c{};
+    c.name = "scores";
+    c.options = kOptions;
+    return c;
+}
+
+}  // namespace
+
+extern const Capability scoresCapability = MakeCapability();

@@ -8,17 +8,18 @@
 #include <iostream>
 
 #include "Board.h"
+#include "Camera.h"
 #include "Deck.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
 #include "Hyper.h"
+#include "Keys.h"
 #include "Main.h"
-#include "Camera.h"
 #include "Marks.h"
 #include "Play.h"
+#include "ScoreKeeper.h"
 
-int LEARN = 0;
 
 namespace {
 
@@ -453,10 +454,17 @@ void DrawPanel(int w, int h)
     }
 }
 
+// What the table of keys binds to the key in the lessons, as without modifiers.
+Act LessonAct(int key, bool special)
+{
+    return FindAction(kLearnGame, key, special, 0).act;
+}
+
 // Keys that act on the piece.
 bool PieceKey(unsigned char key)
 {
-    return std::strchr("4682197 3qwertyasdfgh", key) != nullptr && key != '\0';
+    Act act = LessonAct(key, false);
+    return act == Act::kMove || act == Act::kTurn || act == Act::kDrop;
 }
 
 }  // namespace
@@ -467,17 +475,17 @@ const std::vector<Lesson>& Lessons()
     return lessons;
 }
 
-int LearnOption(const char* arg)
-{
-    if (std::strcmp(arg, "-LEARN") != 0)
-        return 0;
-    LEARN = 1;
-    PlayOn();
-    return 1;
-}
-
 void StartLessons()
 {
+    SetPractice([] { return LEARN && !LessonsDone(); });
+    AddViewMarks([](int axes) {
+        if (LEARN)
+            DrawTarget(axes);
+    });
+    AddFrameOverlay([] {
+        if (LEARN)
+            DrawLessonPanel();
+    });
     std::copy(dims, dims + 4, userDims);
     userKinds.assign(mypieces, mypieces + numpieces);
     userGhost = GHOST;
@@ -529,18 +537,19 @@ bool LessonWaiting()
 
 bool LessonKey(unsigned char key)
 {
-    if (key == 27)
+    Act act = LessonAct(key, false);
+    if (act == Act::kQuit)
         return false;  // Escape leaves, as in every game
     if (state == State::kDone) {
-        if (key == 13)
+        if (act == Act::kNewGame)
             RealGame();
         return true;
     }
-    if (key == '\t') {
+    if (act == Act::kSkip) {
         StartLesson(current + 1);
         return true;
     }
-    if (key == '\b') {
+    if (act == Act::kRestart) {
         StartLesson(current);
         return true;
     }
@@ -553,11 +562,12 @@ bool LessonKey(unsigned char key)
 
 bool LessonSpecialKey(int key)
 {
-    if (key == GLUT_KEY_F1) {
+    Act act = LessonAct(key, true);
+    if (act == Act::kLessonText) {
         brief = false;
         return true;
     }
-    if (key >= GLUT_KEY_F2 && key <= GLUT_KEY_F12)
+    if (act == Act::kNothing)
         return true;  // no piece is swapped in a lesson
     if (state != State::kPlaying)
         return true;
@@ -636,3 +646,43 @@ void ClearLessons()
     userKinds.clear();
     userGhost = 0;
 }
+
+namespace {
+
+bool LearnKey(unsigned char key, int, int)
+{
+    if (!LessonKey(key))
+        return false;
+    glutPostRedisplay();
+    return true;
+}
+
+bool LearnSpecialKey(int key, int, int)
+{
+    if (!LessonSpecialKey(key))
+        return false;
+    glutPostRedisplay();
+    return true;
+}
+
+const Option kOptions[] = {
+    {"-LEARN", "", "a first game in nine short lessons", {{&LEARN, 1}}, nullptr, "-PLAY", nullptr},
+    {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
+};
+
+Capability MakeCapability()
+{
+    Capability c{};
+    c.name = "learn";
+    c.on = [] { return LEARN != 0; };
+    c.options = kOptions;
+    c.start = StartLessons;
+    c.key = LearnKey;
+    c.specialKey = LearnSpecialKey;
+    c.landing = LessonLands;
+    return c;
+}
+
+}  // namespace
+
+extern const Capability learnCapability = MakeCapability();

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/unit/BoardFixture.h"
+#include "../tests/unit/core/BoardFixture.h"
 #include "Board.h"
 #include "Hyper.h"
 #include "Main.h"

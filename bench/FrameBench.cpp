@@ -38,7 +38,7 @@
 #include <utility>
 #include <vector>
 
-#include "../tests/unit/BoardFixture.h"
+#include "../tests/unit/core/BoardFixture.h"
 #include "Board.h"
 #include "Deck.h"
 #include "GenPiece.h"

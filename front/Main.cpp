@@ -104,7 +104,7 @@ bool Taken(bool (*Capability::*handler)(Args...), Given... args)
 // The largest board size accepted on any axis. Corners and pivots move by repeated
 // single-precision additions of LEN, whose roundings add up along a path; on every
 // board up to this size no path of a game takes a corner or a pivot a quarter cell
-// from its board position (tests/unit/TallBoardTest.cpp measures it), one layer more
+// from its board position (tests/unit/core/TallBoardTest.cpp measures it), one layer more
 // and a drop does.
 const int kMaxDim = 5962;
 

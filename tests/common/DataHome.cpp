@@ -31,6 +31,28 @@ void RemoveMade()
 
 }  // namespace
 
+TempDir::TempDir(const char* what)
+{
+    std::string pattern = std::string("/tmp/") + what + ".XXXXXX";
+    if (mkdtemp(&pattern[0]))
+        path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    Remove();
+}
+
+bool TempDir::Remove()
+{
+    if (path_.empty())
+        return true;
+    bool gone = std::system(("rm -rf '" + path_ + "'").c_str()) == 0;
+    if (gone)
+        path_.clear();
+    return gone;
+}
+
 std::string UseOwnDataHome()
 {
     std::string& made = Made();

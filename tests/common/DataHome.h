@@ -6,3 +6,19 @@
 // exit, so that no game a test plays under -PLAY enters its result in the table of
 // the person running the tests. Returns that directory.
 std::string UseOwnDataHome();
+
+// A directory of the test's own under /tmp, named after what it is for, removed with
+// what it holds when it goes (or at Remove). Path() is empty when none could be made.
+class TempDir {
+public:
+    explicit TempDir(const char* what);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    // Removes it now; true when it is gone.
+    bool Remove();
+
+private:
+    std::string path_;
+};

@@ -13,6 +13,7 @@
 
 #include "AutoplayModel.h"
 #include "GameFixture.h"
+#include "Screen.h"
 #include "XDriver.h"
 
 namespace {
@@ -20,12 +21,8 @@ namespace {
 using e2e::Millis;
 using Cell = ModelCell;
 
-const int kSize = 985;
-
-struct Rect {
-    int x0, y0, x1, y1;  // inclusive, pixels from the top left
-    bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
+using e2e::Rect;
+const int kSize = e2e::kWindowSize;
 
 // A view that shows the fall axis: its quadrant of the 985-pixel window, the centre
 // of its picture in the view's units, and the board axes drawn across and up.
@@ -37,9 +34,9 @@ struct View {
 };
 
 const View kFallViews[] = {
-    {"top left (axes 3, 0)", {0, 0, 491, 491}, -2.5, 2.5, 3, 0},
-    {"bottom left (axes 2, 3)", {0, 493, 491, 984}, -2.5, -2.5, 2, 3},
-    {"bottom right (axes 1, 2)", {493, 493, 984, 984}, 2.5, -2.5, 1, 2},
+    {"top left (axes 3, 0)", {"top left", 0, 0, 491, 491}, -2.5, 2.5, 3, 0},
+    {"bottom left (axes 2, 3)", {"bottom left", 0, 493, 491, 984}, -2.5, -2.5, 2, 3},
+    {"bottom right (axes 1, 2)", {"bottom right", 493, 493, 984, 984}, 2.5, -2.5, 1, 2},
 };
 
 // The pixels of the box of board position c in view v, a few pixels of slack around.
@@ -50,7 +47,7 @@ Rect CellRect(const ModelGeometry& g, const View& v, const Cell& c)
     double x0 = v.cx + g.bot[v.across] + c[static_cast<size_t>(v.across)] * g.len[v.across];
     double y0 = v.cy + g.bot[v.up] + c[static_cast<size_t>(v.up)] * g.len[v.up];
     const int slack = 3;
-    return {px(x0) - slack, py(y0 + g.len[v.up]) - slack, px(x0 + g.len[v.across]) + slack, py(y0) + slack};
+    return {"cell", px(x0) - slack, py(y0 + g.len[v.up]) - slack, px(x0 + g.len[v.across]) + slack, py(y0) + slack};
 }
 
 bool InAny(const std::vector<Rect>& rects, int x, int y)

@@ -12,19 +12,16 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "Screen.h"
 #include "XDriver.h"
 
 namespace {
 
 using e2e::Millis;
 
-const int kSize = 985;
-
-struct Rect {
-    const char* name;
-    int x0, y0, x1, y1;  // inclusive, pixels from the top left
-    bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
+using e2e::Differing;
+using e2e::Rect;
+const int kSize = e2e::kWindowSize;
 
 // Where the HUD draws in the 985-pixel window: its four corners and "Paused".
 const Rect kTopLeft = {"top left", 0, 0, 200, 60};
@@ -35,14 +32,6 @@ const Rect kPaused = {"paused", 392, 0, 592, 40};
 const Rect kHudAreas[] = {kTopLeft, kBottomLeft, kBottomRight, kTopRight, kPaused};
 const Rect kCentre = {"centre", 392, 442, 592, 542};
 
-long Differing(const e2e::Image& a, const e2e::Image& b, const Rect& r)
-{
-    long n = 0;
-    for (int y = r.y0; y <= r.y1; y++)
-        for (int x = r.x0; x <= r.x1; x++)
-            n += a.At(x, y) != b.At(x, y);
-    return n;
-}
 
 long NonBlack(const e2e::Image& img, const Rect& r)
 {

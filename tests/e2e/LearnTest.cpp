@@ -15,13 +15,14 @@
 
 #include "GameFixture.h"
 #include "Lessons.h"
+#include "Screen.h"
 #include "XDriver.h"
 
 namespace {
 
 using e2e::Millis;
 
-const int kSize = 985;
+const int kSize = e2e::kWindowSize;
 
 KeySym SymFor(char c)
 {

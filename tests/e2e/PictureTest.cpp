@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "Screen.h"
 #include "XDriver.h"
 
 namespace {
@@ -20,7 +21,8 @@ namespace {
 using e2e::Millis;
 
 // The window is 985 pixels square and shows -5.01 to 5.01 drawing units each way.
-const int kSize = 985;
+using e2e::Rect;
+const int kSize = e2e::kWindowSize;
 double PixelX(double units)
 {
     return (units + 5.01) / 10.02 * kSize;
@@ -30,12 +32,12 @@ double PixelY(double units)
     return (5.01 - units) / 10.02 * kSize;
 }
 
-struct Rect {
-    int x0, y0, x1, y1;  // inclusive
-};
 // The quadrants, numbered as the mouse numbers them; the middle row and column,
 // where the centre mark lies, belong to none.
-const Rect kQuadrants[4] = {{0, 0, 491, 491}, {493, 0, 984, 491}, {0, 493, 491, 984}, {493, 493, 984, 984}};
+const Rect kQuadrants[4] = {{"quadrant 0", 0, 0, 491, 491},
+                            {"quadrant 1", 493, 0, 984, 491},
+                            {"quadrant 2", 0, 493, 491, 984},
+                            {"quadrant 3", 493, 493, 984, 984}};
 
 using Match = std::function<bool(e2e::Rgb)>;
 
@@ -59,7 +61,7 @@ const Match kMarkGrey = [](e2e::Rgb c) { return Near(c.r, 128) && c.g == c.r && 
 
 struct Found {
     long count = 0;
-    Rect box = {kSize, kSize, -1, -1};
+    Rect box = {"found", kSize, kSize, -1, -1};
 };
 
 Found Find(const e2e::Image& img, const Rect& r, const Match& m)
@@ -69,7 +71,7 @@ Found Find(const e2e::Image& img, const Rect& r, const Match& m)
         for (int x = r.x0; x <= r.x1; x++)
             if (m(img.At(x, y))) {
                 f.count++;
-                f.box = {std::min(f.box.x0, x), std::min(f.box.y0, y), std::max(f.box.x1, x), std::max(f.box.y1, y)};
+                f.box = {"found", std::min(f.box.x0, x), std::min(f.box.y0, y), std::max(f.box.x1, x), std::max(f.box.y1, y)};
             }
     return f;
 }
@@ -126,13 +128,13 @@ TEST_F(PictureTest, StartShowsCentreMarkFramesAndThePieceTopRight)
     // The centre mark: a grey square of side 0.8 units with a cross, open in between.
     auto greyNear = [&](double ux, double uy) {
         int px = static_cast<int>(PixelX(ux)), py = static_cast<int>(PixelY(uy));
-        return Find(img, {px - 2, py - 2, px + 2, py + 2}, kMarkGrey).count > 0;
+        return Find(img, {"near", px - 2, py - 2, px + 2, py + 2}, kMarkGrey).count > 0;
     };
     const double marks[][2] = {{0, 0}, {0.2, 0}, {-0.2, 0}, {0, 0.2}, {0, -0.2}, {0.4, 0.4},
                                {-0.4, 0.4}, {0.4, -0.4}, {-0.4, -0.4}, {0.4, 0.1}, {-0.1, -0.4}};
     for (const auto& m : marks)
         EXPECT_TRUE(greyNear(m[0], m[1])) << "no grey near (" << m[0] << ", " << m[1] << ")";
-    EXPECT_EQ(Find(img, {505, 505, 525, 525}, kMarkGrey).count, 0) << "the mark's square is filled";
+    EXPECT_EQ(Find(img, {"mark", 505, 505, 525, 525}, kMarkGrey).count, 0) << "the mark's square is filled";
 
     // Top left (axes 3, 0, 1 on x, y, z): the fall axis runs across; the green wall at
     // the low end of axis 1 faces the viewer, 4.52 by 1.82 units, with the blue edge

@@ -20,19 +20,15 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "Screen.h"
 #include "XDriver.h"
 
 namespace {
 
 using e2e::Millis;
 
-const int kSize = 985;
-
-struct Rect {
-    const char* name;
-    int x0, y0, x1, y1;  // inclusive, pixels from the top left
-    bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
+using e2e::Rect;
+const int kSize = e2e::kWindowSize;
 
 const Rect kQuadrants[4] = {{"top left", 0, 0, 491, 491},
                             {"top right", 493, 0, 984, 491},
@@ -54,13 +50,10 @@ bool InHud(int x, int y)
 }
 
 // Pixels of r that differ between a and b, the HUD's corners left out.
-long Differing(const e2e::Image& a, const e2e::Image& b, const Rect& r)
+// The pixels of r that differ, the HUD's left out.
+long OffHud(const e2e::Image& a, const e2e::Image& b, const Rect& r)
 {
-    long n = 0;
-    for (int y = r.y0; y <= r.y1; y++)
-        for (int x = r.x0; x <= r.x1; x++)
-            n += !InHud(x, y) && a.At(x, y) != b.At(x, y);
-    return n;
+    return e2e::Differing(a, b, r, InHud);
 }
 
 const Rect kWhole = {"window", 0, 0, kSize - 1, kSize - 1};
@@ -122,10 +115,10 @@ TEST_F(PlayOptionTest, ThePictureStaysWithThePointerParkedAnywhere)
     game_.X().MoveTo(game_.Win(), 900, 80);
     e2e::Image first = After(300);
     e2e::Image later = After(3000);
-    EXPECT_EQ(Differing(first, later, kWhole), 0) << "the views turned with the pointer inside";
+    EXPECT_EQ(OffHud(first, later, kWhole), 0) << "the views turned with the pointer inside";
     game_.X().MoveTo(game_.Win(), 1250, 1150);  // below and to the right of the window
     e2e::Image outside = After(3000);
-    EXPECT_EQ(Differing(first, outside, kWhole), 0) << "the views turned with the pointer outside";
+    EXPECT_EQ(OffHud(first, outside, kWhole), 0) << "the views turned with the pointer outside";
     Key(XK_Escape);
     ExpectCleanExit();
     Keep(later, "play_parked");
@@ -138,7 +131,7 @@ TEST_F(PlayOptionTest, ADragTurnsItsQuadrantOnlyAndVPutsItBack)
     Drag(200, 700, 280, 640);
     e2e::Image turned = After(400);
     for (int q = 0; q < 4; q++) {
-        long n = Differing(before, turned, kQuadrants[q]);
+        long n = OffHud(before, turned, kQuadrants[q]);
         if (q == 2)
             EXPECT_GT(n, 500) << "the dragged view did not turn";
         else
@@ -146,7 +139,7 @@ TEST_F(PlayOptionTest, ADragTurnsItsQuadrantOnlyAndVPutsItBack)
     }
     Key(XK_v);
     e2e::Image back = After(400);
-    EXPECT_LT(Differing(before, back, kWhole), 40) << "v did not put the view back";
+    EXPECT_LT(OffHud(before, back, kWhole), 40) << "v did not put the view back";
     Key(XK_Escape);
     ExpectCleanExit();
     Keep(turned, "play_dragged");
@@ -184,16 +177,16 @@ TEST_F(PlayOptionTest, ThePauseHoldsThePieceAndShowsPausedLarge)
     e2e::Image running = After(300);
     Key(XK_b);
     e2e::Image paused = After(400);
-    EXPECT_GT(Differing(running, paused, kCentre), 1500) << "no large Paused";
+    EXPECT_GT(OffHud(running, paused, kCentre), 1500) << "no large Paused";
     Key(XK_KP_Left);
     Key(XK_space);
     Key(XK_q);
-    EXPECT_EQ(Differing(paused, After(400), kWhole), 0) << "a key acted while paused";
+    EXPECT_EQ(OffHud(paused, After(400), kWhole), 0) << "a key acted while paused";
     Key(XK_b);
     e2e::Image resumed = After(400);
-    EXPECT_LT(Differing(running, resumed, kWhole), 40);
+    EXPECT_LT(OffHud(running, resumed, kWhole), 40);
     Key(XK_Left);
-    EXPECT_GT(Differing(resumed, After(400), kWhole), 500) << "the key did nothing after the pause";
+    EXPECT_GT(OffHud(resumed, After(400), kWhole), 500) << "the key did nothing after the pause";
     Key(XK_Escape);
     ExpectCleanExit();
     Keep(paused, "play_paused");
@@ -206,17 +199,17 @@ TEST_F(PlayOptionTest, TheGameOverScreenOutlastsSpaceBarsAndEnterStartsANewGame)
     e2e::Image playing = After(300);
     Key(XK_space);
     e2e::Image over = After(300);
-    EXPECT_GT(Differing(playing, over, kCentre), 2000) << "no game-over screen";
+    EXPECT_GT(OffHud(playing, over, kCentre), 2000) << "no game-over screen";
     for (int i = 0; i < 16; i++) {  // a space bar still pressed, before and after the first second
         Key(XK_space);
         Pause(100);
     }
     ASSERT_TRUE(game_.Proc().Running()) << Output();
-    EXPECT_EQ(Differing(over, After(200), kWhole), 0) << "a space bar acted on the game-over screen";
+    EXPECT_EQ(OffHud(over, After(200), kWhole), 0) << "a space bar acted on the game-over screen";
     EXPECT_EQ(game_.Stdout().find("Game Over"), std::string::npos);
     Key(XK_Return);
     e2e::Image again = After(400);
-    EXPECT_LT(Differing(playing, again, kCentre), 40) << "no new game";
+    EXPECT_LT(OffHud(playing, again, kCentre), 40) << "no new game";
     ASSERT_TRUE(game_.Proc().WaitForStdout("Game Over, Man!\nLayers removed: ", Millis(2000))) << Output();
     Key(XK_space);
     Pause(1200);

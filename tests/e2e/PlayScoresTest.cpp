@@ -19,6 +19,7 @@
 #include "GameFixture.h"
 #include "HighScores.h"
 #include "ScoreFile.h"
+#include "DataHome.h"
 #include "XDriver.h"
 
 namespace {
@@ -30,12 +31,11 @@ class PlayScoresTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vierfall-e2e-play.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        data_ = pattern;
+        ASSERT_FALSE(dir_.Path().empty());
+        data_ = dir_.Path();
         path_ = data_ + "/vierfall/scores";
     }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + data_ + "'").c_str()), 0); }
+    void TearDown() override { EXPECT_TRUE(dir_.Remove()); }
 
     std::unique_ptr<e2e::Process> Launch(const std::vector<std::string>& args, e2e::XDriver& x, Window* w)
     {
@@ -66,6 +66,7 @@ protected:
         return false;
     }
 
+    TempDir dir_{"vierfall-e2e-play"};
     std::string data_, path_;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "DataHome.h"
 #include "XDriver.h"
 
 namespace {
@@ -45,12 +46,11 @@ class ScoresCommandTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vierfall-e2e-scores.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        data_ = pattern;
+        ASSERT_FALSE(dir_.Path().empty());
+        data_ = dir_.Path();
         path_ = data_ + "/vierfall/scores";
     }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + data_ + "'").c_str()), 0); }
+    void TearDown() override { EXPECT_TRUE(dir_.Remove()); }
 
     void PlaceTable(const std::string& text)
     {
@@ -73,6 +73,7 @@ protected:
         return p;
     }
 
+    TempDir dir_{"vierfall-e2e-scores"};
     std::string data_, path_;
 };
 

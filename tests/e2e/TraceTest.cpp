@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "DataHome.h"
 #include "XDriver.h"
 
 namespace {
@@ -92,25 +93,6 @@ std::string FindInPath(const std::string& program)
     return "";
 }
 
-// A directory of the test's own, removed with what it holds.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/vierfall-trace.XXXXXX";
-        if (mkdtemp(pattern))
-            path_ = pattern;
-    }
-    ~TempDir()
-    {
-        if (!path_.empty())
-            std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 class TraceTest : public testing::Test {
 protected:
@@ -170,7 +152,7 @@ protected:
         return frames;
     }
 
-    TempDir dir_;
+    TempDir dir_{"vierfall-trace"};
 };
 
 // The falling piece's cells are drawn in shades of their full colour, the pile's in

@@ -1,0 +1,83 @@
+// The table of options against the README's and the manual page's lists of them:
+// the same options, each once, and what one option brings is a row of its own.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "Main.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> TableNames()
+{
+    std::set<std::string> names;
+    auto add = [&](const Option* rows) {
+        for (const Option* o = rows; o && o->name; o++) {
+            EXPECT_TRUE(names.insert(o->name).second) << o->name << " twice";
+            EXPECT_NE(o->help, nullptr) << o->name;
+        }
+    };
+    add(PlainOptions());
+    int count = 0;
+    const Capability* const* all = Capabilities(&count);
+    for (int i = 0; i < count; i++)
+        add(all[i]->options);
+    return names;
+}
+
+// The options a text names: the first cell of each row of the README's table of
+// options, or the tag of each item of the manual page's OPTIONS section.
+std::set<std::string> Named(const std::string& text, const std::regex& row)
+{
+    std::set<std::string> names;
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), row); m != std::sregex_iterator(); ++m)
+        names.insert("-" + (*m)[1].str());
+    return names;
+}
+
+std::string Section(const std::string& text, const std::string& from, const std::string& to)
+{
+    size_t a = text.find(from);
+    size_t b = text.find(to, a == std::string::npos ? 0 : a);
+    return a == std::string::npos ? "" : text.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+TEST(OptionTableTest, TheReadmeAndTheManualPageListTheTablesOptions)
+{
+    std::set<std::string> table = TableNames();
+    ASSERT_GE(table.size(), 14u);
+    std::string readme = Section(ReadFile(std::string(VIERFALL_SOURCE_DIR) + "/README.md"), "## Options", "\n## ");
+    std::string man = Section(ReadFile(std::string(VIERFALL_SOURCE_DIR) + "/data/vierfall.6"), ".SH OPTIONS", "\n.SH ");
+    EXPECT_EQ(Named(readme, std::regex(R"(\n\| `-([A-Z]+))")), table);
+    EXPECT_EQ(Named(man, std::regex(R"(\n\.TP\n\.BI? "?\\-([A-Z]+))")), table);
+}
+
+TEST(OptionTableTest, WhatAnOptionBringsIsAnOptionWithoutValues)
+{
+    for (const std::string& name : TableNames()) {
+        const Option* o = FindOption(name.c_str());
+        ASSERT_NE(o, nullptr) << name;
+        std::stringstream brings(o->brings ? o->brings : "");
+        for (std::string other; brings >> other;) {
+            const Option* b = FindOption(other.c_str());
+            ASSERT_NE(b, nullptr) << name << " brings " << other;
+            EXPECT_EQ(b->read, nullptr) << name << " brings " << other << ", which takes values";
+        }
+    }
+    EXPECT_EQ(FindOption("-nofall"), nullptr) << "options are case-sensitive";
+}
+
+}  // namespace

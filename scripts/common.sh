@@ -24,11 +24,12 @@ quietly() {
   return "$rc"
 }
 
-# configure DIR [cmake options...]
+# configure PRESET DIR [cmake options...]: the build of CMakePresets.json named
+# PRESET, in DIR (its preset's folder unless the environment names another).
 configure() {
-  local dir=$1
-  shift
-  quietly cmake -S "$ROOT" -B "$dir" "$@"
+  local preset=$1 dir=$2
+  shift 2
+  quietly cmake -S "$ROOT" -B "$dir" --preset "$preset" "$@"
 }
 
 # build DIR [targets...]
@@ -41,24 +42,19 @@ build() {
 }
 
 configure_release() {
-  configure "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIERFALL_TESTS=ON "$@"
+  configure default "$BUILD_DIR" "$@"
 }
 
 configure_asan() {
-  local fuzz=OFF
-  # The fuzz target joins the sanitizer build once its directory has a build file.
-  [ -f "$ROOT/tests/fuzz/CMakeLists.txt" ] && fuzz=ON
-  CXX=clang++ configure "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVIERFALL_TESTS=ON -DVIERFALL_SANITIZE=ON -DVIERFALL_FUZZ=$fuzz "$@"
+  CXX=clang++ configure asan "$ASAN_DIR" "$@"
 }
 
 configure_tsan() {
-  CXX=clang++ configure "$TSAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVIERFALL_TESTS=ON -DVIERFALL_TSAN=ON "$@"
+  CXX=clang++ configure tsan "$TSAN_DIR" "$@"
 }
 
 configure_bench() {
-  configure "$BENCH_DIR" -DCMAKE_BUILD_TYPE=Release -DVIERFALL_TESTS=OFF -DVIERFALL_BENCH=ON "$@"
+  configure bench "$BENCH_DIR" "$@"
 }
 
 # True when an X display is set and answers.

@@ -1,4 +1,4 @@
-// A page has no file of its own to keep the best games in (front/ScoreFile.cpp: the
+// A page has no file of its own to keep the best games in (scores/ScoreFile.cpp: the
 // file under XDG_DATA_HOME, its lock and its rename), so the page keeps the table of
 // its session in memory: -PLAY's game-over screen ranks the games played since the
 // page was opened. The program's unit is left out of the page (web/CMakeLists.txt).

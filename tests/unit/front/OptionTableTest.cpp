@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "ControlFixture.h"
 #include "Main.h"
 
 namespace {
@@ -78,6 +79,47 @@ TEST(OptionTableTest, WhatAnOptionBringsIsAnOptionWithoutValues)
         }
     }
     EXPECT_EQ(FindOption("-nofall"), nullptr) << "options are case-sensitive";
+}
+
+// The capabilities that a command line turns on, by name.
+std::set<std::string> OnFor(const std::vector<std::string>& args)
+{
+    StartUp(args);
+    std::set<std::string> on;
+    int count = 0;
+    const Capability* const* all = Capabilities(&count);
+    for (int i = 0; i < count; i++)
+        if (all[i]->on && all[i]->on())
+            on.insert(all[i]->name);
+    return on;
+}
+
+using CapabilityTableTest = ControlTest;
+
+TEST_F(CapabilityTableTest, EachOptionTurnsOnItsOwnAndWhatItsRowBrings)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::set<std::string> on;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"-NOFALL", "-DIM", "5", "5", "5", "12", "-MULTITURN", "-SHADEUNDER"}, {}},
+        {{"-GHOST"}, {"ghost"}},
+        {{"-HUD"}, {"hud", "stats", "deck"}},
+        {{"-HINT"}, {"hint", "deck"}},
+        {{"-AUTOPLAY", "50"}, {"autoplay", "stats", "deck"}},
+        {{"-SEED", "7"}, {"seed"}},
+        {{"-PLAY"}, {"play", "hud", "stats", "deck", "ghost"}},
+        // The first lesson, whose piece does not fall, shows no landing place.
+        {{"-LEARN"}, {"learn", "play", "hud", "stats", "deck"}},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        EXPECT_EQ(OnFor(c.args), c.on) << line;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 //   has the focus, and the form's fields keep theirs;
 // - when the game ends (exit), no timer, idle call, frame or input event reaches it
 //   again, and the page is told (Module.onGameEnd);
+// - the page can pause the game as the player does (Module.vierfallPause);
 // - the page counts frames and can read a finished frame's pixels (for its tests).
 
 var LibraryVierfall = {
@@ -60,6 +61,22 @@ var LibraryVierfall = {
         });
       };
       Module['vierfallText'] = function() { return UTF8ToString(_VierfallText()); };
+      // The game's own pause, as the player gives it (web/Pause.cpp says which): for a
+      // tab that is hidden or a window that lost the focus. No key or button is held
+      // for it, whatever was held when the focus went.
+      Module['vierfallPause'] = function() {
+        if (Vierfall.ended) return;
+        callUserCallback(function() {
+          var by = _VierfallPauseBy();
+          if (!by) return;
+          GLUT.modifiers = 0;
+          if (by == 2) {
+            if (GLUT.mouseFunc) {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(1 /* GLUT_MIDDLE_BUTTON */, 0 /* GLUT_DOWN */, Browser.mouseX, Browser.mouseY);
+          } else if (GLUT.keyboardFunc) {
+            {{{ makeDynCall('viii', 'GLUT.keyboardFunc') }}}(by, Browser.mouseX, Browser.mouseY);
+          }
+        });
+      };
     },
 
     // A key for the game: not one typed into the page's form.

@@ -96,6 +96,19 @@ var DEFAULT_ARGS = '-PLAY';
   canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
   canvas.addEventListener('mousedown', function() { canvas.focus(); });
 
+  // ---- a hidden tab or a window without the focus pauses the game, as the player
+  // pauses it; it stays paused until the player resumes it.
+
+  function pause() {
+    if (started && Module['vierfallPause']) Module['vierfallPause']();
+  }
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') pause();
+  });
+  window.addEventListener('blur', function(event) {
+    if (event.target === window) pause();
+  });
+
   // ---- the end
 
   function showEnd(status) {

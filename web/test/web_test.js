@@ -154,6 +154,74 @@ test('the page plays -PLAY by default: four quadrants, frames only on change, Es
   }
 });
 
+// The page away: another tab brought to the front hides this one (and takes the
+// window's focus); a frame of the page's own taking the focus takes it from the window
+// alone. Back: this tab to the front, or the focus to the page again.
+const AWAY = [
+  ['a hidden tab', async (g) => { g.other = await g.page.browser().newPage(); await g.other.bringToFront(); },
+   async (g) => { await g.page.bringToFront(); await g.other.close(); }],
+  ['a window without the focus', async (g) => {
+    await g.page.evaluate(() => {
+      const frame = document.body.appendChild(document.createElement('iframe'));
+      frame.contentWindow.focus();
+    });
+  }, async (g) => {
+    await g.page.evaluate(() => { document.querySelector('iframe').remove(); document.getElementById('canvas').focus(); });
+  }],
+];
+
+test('a hidden tab and a window without the focus pause the game as its pause does; it stays paused', async () => {
+  const errors = [];
+  const pieces = async (g) => {
+    await g.frame();
+    return Number(/^Pieces: (\d+)$/m.exec(await g.text())[1]);
+  };
+  // -PLAY, a piece down every second or so: "b"'s pause, its "Paused", "b" resumes.
+  const game = await openWeb(['-PLAY', '-HUD', '-FALLTIME', '0', '100000'], errors);
+  try {
+    for (const [name, away, back] of AWAY) {
+      const before = await pieces(game);
+      await game.page.waitForFunction((n) => Number(/^Pieces: (\d+)$/m.exec(Module.vierfallText())[1]) > n,
+                                      {timeout: 5000}, before);
+      await away(game);
+      await sleep(2500);
+      await back(game);
+      const paused = await pieces(game);
+      await sleep(1000);
+      check(await pieces(game) === paused, `${name}: pieces went on falling after the return`);
+      const box = yellowBox(await game.frame());
+      check(box && box.height >= 60, `${name}: no "Paused" on the page after the return`);
+      check(!(await game.text()).includes('Game over'), `${name}: the game was lost while away`);
+      await game.key('b');
+      await game.page.waitForFunction((n) => Number(/^Pieces: (\d+)$/m.exec(Module.vierfallText())[1]) > n,
+                                      {timeout: 5000}, paused);
+    }
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+  // The plain game: the middle button's pause, which the middle button ends.
+  const plain = await openWeb(['-FALLTIME', '0', '100000'], errors);
+  try {
+    await plain.move(CENTRE, CENTRE);
+    for (const [name, away, back] of AWAY) {
+      await away(plain);
+      await sleep(1000);
+      await back(plain);
+      const paused = await plain.frame();
+      await sleep(1000);
+      const changed = changedPixels(paused, await plain.frame());
+      check(changed.every((n) => n === 0), `${name}: the plain game went on: pixels changed ${changed.join(', ')}`);
+      await plain.click(CENTRE, CENTRE, 2);
+      await sleep(1000);
+      check(changedPixels(paused, await plain.frame()).some((n) => n > 0), `${name}: the middle button did not resume the game`);
+    }
+    noErrors(errors);
+  } finally {
+    await plain.stop();
+  }
+});
+
 test('-LEARN starts with its first lesson', async () => {
   const errors = [];
   const game = await openWeb(['-LEARN'], errors);
@@ -406,7 +474,8 @@ test('-AUTOPLAY 0 removes layers within 20 s', async () => {
   server = await serve(pageDir);
   browser = await launch(SIZE);
   try {
-    for (const t of tests) {
+    // WEB_TESTS=text: only the tests whose names hold the text.
+    for (const t of tests.filter((t) => t.name.includes(process.env.WEB_TESTS || ''))) {
       const start = Date.now();
       try {
         await t.body();

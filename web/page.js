@@ -147,6 +147,23 @@ var DEFAULT_ARGS = '-PLAY';
     },
   };
 
+  // The game draws with WebGL: without it the page says so, and loads no game.
+  function hasWebGL() {
+    try {
+      return !!(window.WebGLRenderingContext && document.createElement('canvas').getContext('webgl'));
+    } catch (e) {
+      return false;
+    }
+  }
+
   fillForm();
+  if (!hasWebGL()) {
+    stage.hidden = true;
+    document.getElementById('nogl').hidden = false;
+    return;
+  }
   fit();
+  var script = document.createElement('script');
+  script.src = 'vierfall.js';
+  document.body.appendChild(script);
 })();

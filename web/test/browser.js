@@ -24,8 +24,9 @@ function serve(dir) {
   });
 }
 
-// The browser, in a fresh profile that is removed when it closes.
-async function launch(size) {
+// The browser, in a fresh profile that is removed when it closes; more: further
+// switches of Chromium's.
+async function launch(size, more) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vierfall-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -33,7 +34,7 @@ async function launch(size) {
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     `--user-data-dir=${profile}`,
     `--window-size=${size.width},${size.height}`,
-  ];
+  ].concat(more || []);
   // Chromium's sandbox refuses to run as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
@@ -53,17 +54,24 @@ async function launch(size) {
   return browser;
 }
 
-// A new page that records console errors and uncaught exceptions into errors.
-async function openPage(browser, url, errors) {
+// A new page that records console errors and uncaught exceptions into errors, loaded
+// from url (the game not waited for).
+async function loadPage(browser, url, errors) {
   const page = await browser.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
   });
   page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
   await page.goto(url, {waitUntil: 'load'});
+  return page;
+}
+
+// The same, once the game has drawn its first frames.
+async function openPage(browser, url, errors) {
+  const page = await loadPage(browser, url, errors);
   await page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1,
                              {timeout: 30000});
   return page;
 }
 
-module.exports = {serve, launch, openPage};
+module.exports = {serve, launch, loadPage, openPage};

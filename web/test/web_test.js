@@ -4,7 +4,7 @@
 //   node web_test.js PAGE_DIR NATIVE_PROGRAM
 // Prints one line per test and ends with "N passed, N failed".
 'use strict';
-const {serve, launch} = require('./browser');
+const {serve, launch, loadPage} = require('./browser');
 const {WebGame} = require('./webgame');
 const {NativeGame} = require('./native');
 const {changedPixels, changedQuadrants, sameChanges, litPixels, differentShare} = require('./frames');
@@ -219,6 +219,26 @@ test('a hidden tab and a window without the focus pause the game as its pause do
     noErrors(errors);
   } finally {
     await plain.stop();
+  }
+});
+
+test('without WebGL the page says in words that the game needs it and how to get it, and throws nothing', async () => {
+  const errors = [];
+  const bare = await launch(SIZE, ['--disable-webgl']);
+  try {
+    const page = await loadPage(bare, server.url, errors);
+    await sleep(1000);
+    const shown = await page.evaluate(() => {
+      const note = document.getElementById('nogl');
+      return {note: note.hidden ? null : note.innerText, stage: !document.getElementById('stage').hidden,
+              game: !!document.querySelector('script[src="vierfall.js"]')};
+    });
+    check(shown.note && /needs? WebGL|with WebGL/.test(shown.note) && /turn WebGL on/.test(shown.note),
+          `the page does not say that the game needs WebGL: ${JSON.stringify(shown)}`);
+    check(!shown.stage && !shown.game, `the page went on to the game without WebGL: ${JSON.stringify(shown)}`);
+    noErrors(errors);
+  } finally {
+    await bare.close();
   }
 });
 

@@ -4,7 +4,8 @@
 //   read by what they type, on any keyboard layout;
 // - the motion callbacks get the pointer's new position, not the one before;
 // - keys the browser would take (F1 to F12, space, Alt) stay with the game while it
-//   has the focus, and the form's fields keep theirs;
+//   has the focus, and the form's fields keep theirs; Tab moves the focus, unless the
+//   game takes it (-LEARN), where Shift+Tab does;
 // - when the game ends (exit), no timer, idle call, frame or input event reaches it
 //   again, and the page is told (Module.onGameEnd);
 // - the page can pause the game as the player does (Module.vierfallPause);
@@ -61,7 +62,7 @@ var LibraryVierfall = {
         });
       };
       Module['vierfallText'] = function() { return UTF8ToString(_VierfallText()); };
-      // The game's own pause, as the player gives it (web/Pause.cpp says which): for a
+      // The game's own pause, as the player gives it (web/Page.cpp says which): for a
       // tab that is hidden or a window that lost the focus. No key or button is held
       // for it, whatever was held when the focus went.
       Module['vierfallPause'] = function() {
@@ -83,7 +84,11 @@ var LibraryVierfall = {
     forGame: function(event) {
       var target = event.target;
       var tag = target && target.tagName ? target.tagName.toLowerCase() : '';
-      return tag != 'input' && tag != 'select' && tag != 'textarea' && tag != 'button';
+      if (tag == 'input' || tag == 'select' || tag == 'textarea' || tag == 'button') return false;
+      // Tab moves the focus, but where it is a key of the game (-LEARN's next lesson);
+      // there Shift+Tab still moves it.
+      if (event['keyCode'] == 9) return !!_VierfallTakesTab() && !event['shiftKey'];
+      return true;
     },
 
     asciiKey: function(event) {

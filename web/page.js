@@ -157,6 +157,11 @@ var DEFAULT_ARGS = '-PLAY';
   }
 
   fillForm();
+  // The lessons take Tab (the next lesson): the page says which key is the form's.
+  if (args.indexOf('-LEARN') >= 0) {
+    document.getElementById('tabnote').hidden = false;
+    canvas.setAttribute('aria-label', 'Vierfall, the lessons: they take the keys, Tab the next lesson; Shift+Tab goes back to the options');
+  }
   if (!hasWebGL()) {
     stage.hidden = true;
     document.getElementById('nogl').hidden = false;

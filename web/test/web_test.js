@@ -242,6 +242,50 @@ test('without WebGL the page says in words that the game needs it and how to get
   }
 });
 
+test('Tab and Shift+Tab move the focus between the game and the form, but in -LEARN Tab skips a lesson', async () => {
+  // null: the page's default, -PLAY; []: the plain game.
+  for (const args of [null, [], ['-LEARN']]) {
+    const name = args === null ? 'the default page' : `"${args.join(' ')}"`;
+    const errors = [];
+    const game = await WebGame.start(browser, server.url, args, errors);
+    try {
+      const focused = () => game.page.evaluate(() => {
+        const e = document.activeElement;
+        return e.id || (e.closest('form') ? `form ${e.tagName.toLowerCase()} ${e.textContent || e.name}` : e.tagName.toLowerCase());
+      });
+      const lesson = async () => (/^Lesson \d+/m.exec(await game.text()) || [''])[0];
+      check(await focused() === 'canvas', `${name}: the game starts with the focus on ${await focused()}`);
+      const canvas = await game.page.$('#canvas');
+      const node = await game.page.accessibility.snapshot({root: canvas});
+      check(node && /Vierfall/.test(node.name), `${name}: the canvas has no accessible name: ${JSON.stringify(node)}`);
+      const ring = await game.page.evaluate(() => getComputedStyle(document.getElementById('canvas')).outlineStyle);
+      check(ring !== 'none', `${name}: the focused canvas shows no focus ring`);
+      const before = await lesson();
+      await game.key('Tab', 'Shift');
+      check(await focused() === 'form button Play', `${name}: Shift+Tab took the focus to ${await focused()}`);
+      check(await lesson() === before, `${name}: Shift+Tab reached the game: ${before}, then ${await lesson()}`);
+      await game.key('Tab');
+      check(await focused() === 'canvas', `${name}: Tab from the form took the focus to ${await focused()}`);
+      await game.key('Tab');
+      await game.frame();
+      if (args && args.includes('-LEARN')) {
+        check(await focused() === 'canvas', `${name}: Tab took the focus from the lessons to ${await focused()}`);
+        check(before === 'Lesson 1' && await lesson() === 'Lesson 2', `${name}: Tab did not skip a lesson: ${before}, then ${await lesson()}`);
+        const note = await game.page.evaluate(() => !document.getElementById('tabnote').hidden &&
+                                              document.getElementById('tabnote').textContent);
+        check(note && /Shift\+Tab/.test(note), `${name}: the page does not say which key leads to the form`);
+      } else {
+        check(await focused() !== 'canvas', `${name}: Tab kept the focus on the game`);
+        check(await game.page.evaluate(() => document.getElementById('tabnote').hidden), `${name}: the lessons' note shows`);
+      }
+      check(!(await game.ended()), `${name}: the game ended`);
+      noErrors(errors);
+    } finally {
+      await game.stop();
+    }
+  }
+});
+
 test('-LEARN starts with its first lesson', async () => {
   const errors = [];
   const game = await openWeb(['-LEARN'], errors);

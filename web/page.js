@@ -1,7 +1,8 @@
 // The page around the game: its options from the address (?args=-DIM 5 5 5 12 -HUD)
 // or the form, the canvas in the largest square the window has room for (in device
 // pixels, so that it is sharp on a high-density screen; a new size is the game's
-// Reshape), and the end: the game's closing lines with "Play again".
+// Reshape), and the end: the game's closing lines with "Play again", or the form after
+// an error in the options.
 
 // The options the page plays with when the address names none: the player's game.
 var DEFAULT_ARGS = '-PLAY';
@@ -61,6 +62,79 @@ var DEFAULT_ARGS = '-PLAY';
     return out.concat(extra).join(' ');
   }
 
+  // ---- each field checked as it is typed, to the command line's ranges: the reason
+  // next to a field that is not valid, and no game until all are
+
+  function whole(text, low, high) {
+    return /^[0-9]+$/.test(text) && Number(text) >= low && Number(text) <= high;
+  }
+  var INT_MAX = 2147483647;
+  // One row a value: its fields, where its reason goes, and the reason, '' when valid.
+  var CHECKS = [
+    {fields: ['d0', 'd1', 'd2', 'd3'], after: 'd3', check: function(v) {
+      return whole(v, 1, 5962) ? '' : 'each side a whole number from 1 to 5962';
+    }},
+    {fields: ['kinds'], after: 'kinds', check: function(v) {
+      var kinds = v.split(/[\s,]+/).filter(function(k) { return k !== ''; });
+      return kinds.every(function(k) { return whole(k, 1, 12); }) ? '' : 'kinds from 1 to 12, apart by spaces or commas';
+    }},
+    {fields: ['fall'], after: 'fall', check: function(v) {
+      var m = /^([0-9]*)(\.[0-9]{0,6})?$/.exec(v);
+      return v === '' || (m && (m[1] !== '' || (m[2] || '.').length > 1) && Number(m[1] || 0) <= INT_MAX) ? ''
+          : 'seconds, 0 or more, to the microsecond (0.5)';
+    }},
+    {fields: ['autoplay'], after: 'autoplay', check: function(v) {
+      return v === '' || whole(v, 0, INT_MAX) ? '' : 'milliseconds, a whole number from 0 to ' + INT_MAX;
+    }},
+    {fields: ['seed'], after: 'seed', check: function(v) {
+      return v === '' || whole(v, 0, 4294967295) ? '' : 'a whole number from 0 to 4294967295';
+    }},
+  ];
+
+  // The first field's reason, '' when all the row's are valid.
+  function reasonOf(row) {
+    var f = form.elements;
+    for (var i = 0; i < row.fields.length; i++) {
+      var why = row.check(f[row.fields[i]].value.trim());
+      if (why) return why;
+    }
+    return '';
+  }
+
+  CHECKS.forEach(function(row) {
+    var why = document.createElement('span');
+    why.className = 'why';
+    why.id = 'why-' + row.after;
+    why.setAttribute('aria-live', 'polite');
+    form.elements[row.after].closest('label').after(why);
+    row.why = why;
+    row.fields.forEach(function(name) {
+      form.elements[name].setAttribute('aria-describedby', why.id);
+      form.elements[name].addEventListener('input', function() { checkRow(row); });
+    });
+  });
+
+  // Marks each field of row by its value; true when it is valid.
+  function checkRow(row) {
+    var f = form.elements;
+    var reason = reasonOf(row);
+    row.why.textContent = reason;
+    row.fields.forEach(function(name) {
+      var bad = row.check(f[name].value.trim()) !== '';
+      f[name].setAttribute('aria-invalid', bad ? 'true' : 'false');
+      f[name].setCustomValidity(bad ? reason : '');
+    });
+    return reason === '';
+  }
+
+  // Checks every field; the first that is not valid takes the focus. True when all are.
+  function checkForm() {
+    var valid = CHECKS.map(checkRow).every(function(ok) { return ok; });
+    var bad = form.querySelector('[aria-invalid=true]');
+    if (bad) bad.focus();
+    return valid;
+  }
+
   function playWith(text) {
     var query = new URLSearchParams(window.location.search);
     query.set('args', text);
@@ -69,8 +143,10 @@ var DEFAULT_ARGS = '-PLAY';
 
   form.addEventListener('submit', function(event) {
     event.preventDefault();
-    playWith(formArgs());
+    if (checkForm()) playWith(formArgs());
   });
+  // The form's own checks stay silent: the reasons are the page's.
+  form.noValidate = true;
   document.getElementById('again').addEventListener('click', function() { window.location.reload(); });
 
   // ---- the canvas in a square
@@ -117,7 +193,15 @@ var DEFAULT_ARGS = '-PLAY';
     }));
     document.getElementById('closing').textContent = lines.join('\n');
     document.getElementById('end').hidden = false;
-    document.getElementById('again').focus();
+    offer(status === 0);
+  }
+
+  // After a game, "Play again"; after an error in the options, the form to mend them.
+  function offer(again) {
+    document.getElementById('again').hidden = !again;
+    document.getElementById('mend').hidden = again;
+    if (again) document.getElementById('again').focus();
+    else if (checkForm()) form.elements.d0.focus();  // the game's own error: the form
   }
 
   window.Module = {
@@ -157,6 +241,14 @@ var DEFAULT_ARGS = '-PLAY';
   }
 
   fillForm();
+  // Options of the address that the form does not take start no game.
+  if (!checkForm()) {
+    document.getElementById('closing').textContent = 'The address asks for options the game does not take.';
+    document.getElementById('end').hidden = false;
+    offer(false);
+    fit();
+    return;
+  }
   // The lessons take Tab (the next lesson): the page says which key is the form's.
   if (args.indexOf('-LEARN') >= 0) {
     document.getElementById('tabnote').hidden = false;

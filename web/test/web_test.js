@@ -390,6 +390,73 @@ test('the form starts a game with the options it shows', async () => {
   }
 });
 
+// Each field as typed: a value the command line refuses (or would read otherwise),
+// and the reason shown next to it.
+const REFUSED = [
+  ['d0', 'abc', /1 to 5962/],
+  ['d3', '', /1 to 5962/],
+  ['d1', '5963', /1 to 5962/],
+  ['fall', '-1', /seconds, 0 or more/],
+  ['fall', '0.1234567', /microsecond/],
+  ['kinds', '3 13', /1 to 12/],
+  ['autoplay', '1.5', /whole number/],
+  ['seed', 'x', /whole number/],
+];
+
+test('the form refuses, as they are typed, values the command line does not take, and starts nothing until all are valid', async () => {
+  const errors = [];
+  const game = await WebGame.start(browser, server.url, null, errors);
+  const state = (name) => game.page.evaluate((name) => {
+    const field = document.getElementById('options').elements[name];
+    return {invalid: field.getAttribute('aria-invalid') === 'true',
+            reason: document.getElementById(field.getAttribute('aria-describedby')).textContent,
+            focused: document.activeElement === field};
+  }, name);
+  try {
+    const address = await game.page.evaluate(() => location.href);
+    for (const [name, value, reason] of REFUSED) {
+      const before = await game.page.evaluate((name) => document.getElementById('options').elements[name].value, name);
+      await game.page.click(`input[name=${name}]`, {clickCount: 3});
+      await game.page.keyboard.press('Backspace');
+      await game.page.keyboard.type(value);
+      let shown = await state(name);
+      check(shown.invalid && reason.test(shown.reason), `"${value}" in ${name}: ${JSON.stringify(shown)}`);
+      await game.page.click('#options button');
+      await sleep(300);
+      check(await game.page.evaluate(() => location.href) === address, `"${value}" in ${name} started a game`);
+      shown = await state(name);
+      check(shown.focused, `"${value}" in ${name}: Play did not lead to the field`);
+      await game.page.click(`input[name=${name}]`, {clickCount: 3});
+      await game.page.keyboard.press('Backspace');
+      await game.page.keyboard.type(before);
+      shown = await state(name);
+      check(!shown.invalid && shown.reason === '', `"${before}" in ${name} back: ${JSON.stringify(shown)}`);
+    }
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+  // In the address: a field the form refuses starts no game; an error of the game's
+  // own shows it; either way the form is offered, not "Play again".
+  for (const [args, closing] of [['-DIM abc 4 4 10 -PLAY', /does not take/], ['-MYPIECES 3 1 2', /\*\*\*Error: -MYPIECES/]]) {
+    const page = await loadPage(browser, `${server.url}?args=${encodeURIComponent(args)}`, errors);
+    try {
+      await page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 10000});
+      const shown = await page.evaluate(() => ({
+        closing: document.getElementById('closing').textContent,
+        again: !document.getElementById('again').hidden,
+        mend: !document.getElementById('mend').hidden,
+        focus: document.activeElement.name,
+      }));
+      check(closing.test(shown.closing) && !shown.again && shown.mend && /^(d0|kinds)$/.test(shown.focus),
+            `"${args}": ${JSON.stringify(shown)}`);
+      noErrors(errors);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
 // One script for the page and the native game: keys, Alt turns, clicks with Control.
 const SCRIPT = [
   ['4 (axis 0)', (g) => g.key('4')],

@@ -18,6 +18,9 @@ var DEFAULT_ARGS = '-PLAY';
   var started = false;
   var closing = [];
   var errors = [];
+  // What the game printed before it played: with -SCORES, the table of the best games.
+  var printed = [];
+  var scoresOnly = args.indexOf('-SCORES') >= 0;
   // The options of the address that the form has no field for: kept as they are.
   var extra = [];
 
@@ -187,13 +190,18 @@ var DEFAULT_ARGS = '-PLAY';
 
   // ---- the end
 
+  // The game's last lines; with -SCORES, the table as the game prints it, in its
+  // columns, and the form for a game.
   function showEnd(status) {
-    var lines = status === 0 ? closing : closing.concat(errors.filter(function(line) {
+    var lines = (scoresOnly ? printed : closing).concat(status === 0 && !scoresOnly ? [] : errors.filter(function(line) {
       return !/^WARNING: using emscripten GL/.test(line);
     }));
-    document.getElementById('closing').textContent = lines.join('\n');
+    var text = document.getElementById('closing');
+    text.textContent = lines.join('\n');
+    text.className = scoresOnly ? 'table' : '';
     document.getElementById('end').hidden = false;
-    offer(status === 0);
+    offer(status === 0 && !scoresOnly);
+    if (scoresOnly) document.getElementById('mend').hidden = true;
   }
 
   // After a game, "Play again"; after an error in the options, the form to mend them.
@@ -212,6 +220,7 @@ var DEFAULT_ARGS = '-PLAY';
     print: function(line) {
       console.log(line);
       if (started) closing.push(line);
+      else printed.push(line);
     },
     // The game's standard error, and the runtime's notices.
     printErr: function(line) {
@@ -219,6 +228,7 @@ var DEFAULT_ARGS = '-PLAY';
       errors.push(line);
     },
     postRun: [function() {
+      if (scoresOnly) return;  // no game: the table, and the end
       started = true;
       fit();
       canvas.focus();

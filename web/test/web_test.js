@@ -7,6 +7,10 @@
 const {serve, launch, loadPage} = require('./browser');
 const {WebGame} = require('./webgame');
 const {NativeGame} = require('./native');
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const {changedPixels, changedQuadrants, sameChanges, litPixels, differentShare} = require('./frames');
 
 const [pageDir, nativeProgram] = process.argv.slice(2);
@@ -328,6 +332,79 @@ test('-PLAY ranks the games played in the page on its game-over screen', async (
     check(rows(text).length === 2, `the second game's table does not hold both games:\n${text}`);
     noErrors(errors);
   } finally {
+    await game.stop();
+  }
+});
+
+// The page's table of the best games lives in its storage under the file's rules: it
+// outlives a reload, holds 100 games a table, puts a damaged text aside with one
+// warning, and -SCORES prints it as the program prints the same file.
+test('the best games outlive a reload, 100 a table, a damaged table kept aside; -SCORES prints them as the program does', async () => {
+  const table = ['-NOFALL', '-DIM', '1', '1', '1', '1', '-MYPIECES', '2', '12', '11'];
+  const errors = [];
+  const warnings = [];
+  const game = await openWeb(['-PLAY', ...table, '-SEED', '3'], errors);
+  game.page.on('console', (message) => { if (message.type() === 'warn') warnings.push(message.text()); });
+  const stored = () => game.page.evaluate(() => Object.assign({}, localStorage));
+  const lines = (text, board) => text.split('\n').filter((line) => line.split(' ')[1] === board);
+  // One game to its end (two drops fill the board), after a reload with storage as given.
+  async function playOne(storage) {
+    await game.page.evaluate((storage) => {
+      localStorage.clear();
+      for (const key in storage) localStorage.setItem(key, storage[key]);
+    }, storage);
+    await game.page.reload({waitUntil: 'load'});
+    await game.page.waitForFunction(() => Module.vierfallFrames() > 1, {timeout: 30000});
+    await game.key('Space');
+    await game.key('Space');
+    await game.page.waitForFunction(() => Module.vierfallText().includes('Game over'), {timeout: 5000});
+    return (await game.text()).split('\n').filter((line) => line === 'you').length;
+  }
+  try {
+    check(await playOne({}) === 1, 'the first game is not on its table');
+    const first = await stored();
+    check(await playOne(first) === 2, 'the game before the reload is not on the table after it');
+    const two = (await stored())['vierfall scores'];
+    check(/^vierfall scores 1\n/.test(two) && lines(two, '1x1x1x1').length === 2, `the storage holds:\n${two}`);
+
+    // -SCORES: the page's table is the program's table of the same text.
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vierfall-scores-'));
+    try {
+      fs.mkdirSync(path.join(home, 'vierfall'));
+      fs.writeFileSync(path.join(home, 'vierfall', 'scores'), two);
+      const native = execFileSync(nativeProgram, ['-SCORES', ...table], {encoding: 'utf8', env: {...process.env, XDG_DATA_HOME: home, TZ: 'UTC'}});
+      const page = await loadPage(browser, `${server.url}?args=${encodeURIComponent(['-SCORES', ...table].join(' '))}`, errors);
+      try {
+        await page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 10000});
+        const shown = await page.evaluate(() => document.getElementById('closing').textContent);
+        check(shown === native.trimEnd() && /^ +2 /m.test(shown), `-SCORES in the page:\n${shown}\nand in the program:\n${native}`);
+      } finally {
+        await page.close();
+      }
+    } finally {
+      fs.rmSync(home, {recursive: true, force: true});
+    }
+
+    // 100 games of this table and one of another: the next game keeps 100 of this one.
+    const game1 = lines(two, '1x1x1x1')[0];
+    const full = ['vierfall scores 1', ...Array(100).fill(game1), game1.replace(' 1x1x1x1 ', ' 2x2x2x2 '), ''].join('\n');
+    await playOne({'vierfall scores': full});
+    const trimmed = (await stored())['vierfall scores'];
+    check(lines(trimmed, '1x1x1x1').length === 100 && lines(trimmed, '2x2x2x2').length === 1,
+          `after a game on a full table the storage holds ${lines(trimmed, '1x1x1x1').length} games of it and ${lines(trimmed, '2x2x2x2').length} of the other`);
+
+    // A damaged text: kept aside under a name of its own, one warning, a fresh table.
+    warnings.length = 0;
+    check(await playOne({'vierfall scores': 'vierfall scores 1\nplayer nonsense\n'}) === 1, 'no fresh table after a damaged one');
+    const after = await stored();
+    const aside = Object.keys(after).filter((key) => key.startsWith('vierfall scores.damaged-'));
+    check(aside.length === 1 && after[aside[0]] === 'vierfall scores 1\nplayer nonsense\n', `the damaged text is not kept aside: ${JSON.stringify(after)}`);
+    check(lines(after['vierfall scores'], '1x1x1x1').length === 1, `the fresh table holds:\n${after['vierfall scores']}`);
+    const told = warnings.filter((line) => line.includes('kept aside'));
+    check(told.length === 1, `the warnings of the damaged table:\n${warnings.join('\n')}`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
     await game.stop();
   }
 });

@@ -148,6 +148,9 @@ var LibraryVierfall = {
       window.removeEventListener('mouseup', GLUT.onMouseButtonUp, true);
       window.removeEventListener('mousewheel', GLUT.onMouseWheel, true);
       window.removeEventListener('DOMMouseScroll', GLUT.onMouseWheel, true);
+      window.removeEventListener('touchmove', GLUT.touchHandler, true);
+      window.removeEventListener('touchstart', GLUT.touchHandler, true);
+      window.removeEventListener('touchend', GLUT.touchHandler, true);
       var captures = Vierfall.captures;
       Vierfall.captures = [];
       captures.forEach(function(resolve) { resolve(null); });

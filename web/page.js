@@ -13,6 +13,7 @@ var DEFAULT_ARGS = '-PLAY';
   var args = argsText.trim() === '' ? [] : argsText.trim().split(/\s+/);
 
   var canvas = document.getElementById('canvas');
+  var Module = null;  // the game's module, window.Module too
   var form = document.getElementById('options');
   var stage = document.getElementById('stage');
   var started = false;
@@ -150,7 +151,7 @@ var DEFAULT_ARGS = '-PLAY';
   });
   // The form's own checks stay silent: the reasons are the page's.
   form.noValidate = true;
-  document.getElementById('again').addEventListener('click', function() { window.location.reload(); });
+  document.getElementById('again').addEventListener('click', function() { startGame(); });
 
   // ---- the canvas in a square
 
@@ -160,7 +161,7 @@ var DEFAULT_ARGS = '-PLAY';
     stage.style.width = side + 'px';
     stage.style.height = side + 'px';
     var pixels = Math.round(side * (window.devicePixelRatio || 1));
-    if (started && !Module['vierfallEnded']() && (canvas.width !== pixels || canvas.height !== pixels))
+    if (started && Module && !Module['vierfallEnded']() && (canvas.width !== pixels || canvas.height !== pixels))
       Module['setCanvasSize'](pixels, pixels);
     return pixels;
   }
@@ -172,14 +173,17 @@ var DEFAULT_ARGS = '-PLAY';
   });
 
   // Right button and middle button belong to the game's views, not to the browser.
-  canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-  canvas.addEventListener('mousedown', function() { canvas.focus(); });
+  function listenOnCanvas() {
+    canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+    canvas.addEventListener('mousedown', function() { canvas.focus(); });
+  }
+  listenOnCanvas();
 
   // ---- a hidden tab or a window without the focus pauses the game, as the player
   // pauses it; it stays paused until the player resumes it.
 
   function pause() {
-    if (started && Module['vierfallPause']) Module['vierfallPause']();
+    if (started && Module && Module['vierfallPause']) Module['vierfallPause']();
   }
   document.addEventListener('visibilitychange', function() {
     if (document.visibilityState === 'hidden') pause();
@@ -212,34 +216,51 @@ var DEFAULT_ARGS = '-PLAY';
     else if (checkForm()) form.elements.d0.focus();  // the game's own error: the form
   }
 
-  window.Module = {
-    arguments: args,
-    // ?batch=0: every primitive its own draw call, for comparing pictures and speed.
-    vierfallBatching: params.get('batch') !== '0',
-    canvas: canvas,
-    print: function(line) {
-      console.log(line);
-      if (started) closing.push(line);
-      else printed.push(line);
-    },
-    // The game's standard error, and the runtime's notices.
-    printErr: function(line) {
-      console.warn(line);
-      errors.push(line);
-    },
-    postRun: [function() {
-      if (scoresOnly) return;  // no game: the table, and the end
-      started = true;
-      fit();
-      canvas.focus();
-    }],
-    onGameEnd: showEnd,
-    // The page could not load or start the game (a missing file, no WebGL).
-    onAbort: function(what) {
-      errors.push('The game could not start: ' + what);
-      showEnd(1);
-    },
-  };
+  // A game: the module of vierfall.js (built as a factory, VierfallGame) started
+  // afresh on a canvas of its own, so that "Play again" needs no reload.
+  function startGame() {
+    closing = [];
+    errors = [];
+    printed = [];
+    started = false;
+    document.getElementById('end').hidden = true;
+    if (Module) {
+      // The last game's canvas and GL context go with it.
+      var fresh = canvas.cloneNode(false);
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+      listenOnCanvas();
+    }
+    Module = window.Module = {
+      arguments: args.slice(),
+      // ?batch=0: every primitive its own draw call, for comparing pictures and speed.
+      vierfallBatching: params.get('batch') !== '0',
+      canvas: canvas,
+      print: function(line) {
+        console.log(line);
+        if (started) closing.push(line);
+        else printed.push(line);
+      },
+      // The game's standard error, and the runtime's notices.
+      printErr: function(line) {
+        console.warn(line);
+        errors.push(line);
+      },
+      postRun: [function() {
+        if (scoresOnly) return;  // no game: the table, and the end
+        started = true;
+        fit();
+        canvas.focus();
+      }],
+      onGameEnd: showEnd,
+      // The page could not load or start the game (a missing file, no WebGL).
+      onAbort: function(what) {
+        errors.push('The game could not start: ' + what);
+        showEnd(1);
+      },
+    };
+    window.VierfallGame(Module);
+  }
 
   // The game draws with WebGL: without it the page says so, and loads no game.
   function hasWebGL() {
@@ -272,5 +293,6 @@ var DEFAULT_ARGS = '-PLAY';
   fit();
   var script = document.createElement('script');
   script.src = 'vierfall.js';
+  script.onload = startGame;
   document.body.appendChild(script);
 })();

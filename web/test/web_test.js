@@ -409,6 +409,35 @@ test('the best games outlive a reload, 100 a table, a damaged table kept aside; 
   }
 });
 
+test('"Play again" starts a new game in the page without a reload, its keys the new game\'s, the table kept', async () => {
+  const errors = [];
+  const game = await openWeb(['-PLAY', '-NOFALL', '-DIM', '1', '1', '1', '1', '-MYPIECES', '2', '12', '11', '-SEED', '3'], errors);
+  try {
+    await game.page.evaluate(() => { localStorage.clear(); window.stayed = true; });
+    for (const round of [1, 2]) {
+      await game.key('Space');
+      await game.key('Space');
+      await game.page.waitForFunction(() => Module.vierfallText().includes('Game over'), {timeout: 5000});
+      const you = (await game.text()).split('\n').filter((line) => line === 'you').length;
+      check(you === round, `game ${round}: ${you} games on the table`);
+      // The game-over screen takes no key in its first second.
+      await sleep(1100);
+      await game.key('Escape');
+      await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+      if (round === 2) break;
+      await game.page.click('#again');
+      await game.page.waitForFunction(() => !Module.vierfallEnded() && Module.vierfallFrames() > 1, {timeout: 30000});
+      check(await game.page.evaluate(() => document.getElementById('end').hidden && document.activeElement.id === 'canvas'),
+            '"Play again" left the end on the page or the focus off the game');
+    }
+    check(await game.page.evaluate(() => window.stayed === true), '"Play again" reloaded the page');
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
 test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
   const errors = [];
   const game = await openWeb(['-NOFALL'], errors);

@@ -3,13 +3,13 @@
 #include "Main.h"
 #include "Play.h"
 
-// The page pauses the game when its tab is hidden or its window loses the focus, with
-// the game's own pause as the player gives it: "b" under -PLAY, the middle button
-// (2) in the plain game. Only a running game is paused (0: none to pause); a paused
-// one stays paused, and the player resumes it as ever.
-extern "C" int VierfallPauseBy()
+// The game's own pause as the player gives it: "b" under -PLAY, the middle button (2)
+// in the plain game; 0 when there is no game to pause. The page pauses with it when
+// its tab is hidden or its window loses the focus (toggle 0: only a running game,
+// a paused one stays paused), and its pause button toggles with it (toggle 1).
+extern "C" int VierfallPauseBy(int toggle)
 {
-    if (gameon != 1)
+    if (gameon == 0 || (!toggle && gameon != 1))
         return 0;  // over, or paused already (the pause, the chart of keys)
     return PLAY ? 'b' : 2;
 }

@@ -8,7 +8,9 @@
 //   game takes it (-LEARN), where Shift+Tab does;
 // - when the game ends (exit), no timer, idle call, frame or input event reaches it
 //   again, and the page is told (Module.onGameEnd);
-// - the page can pause the game as the player does (Module.vierfallPause);
+// - the page can pause the game as the player does (Module.vierfallPause) and give it
+//   character keys (Module.vierfallKey), for its touch controls;
+// - the touch listeners may keep the browser's scrolling and zooming from the canvas;
 // - the page counts frames and can read a finished frame's pixels (for its tests).
 
 var LibraryVierfall = {
@@ -63,21 +65,32 @@ var LibraryVierfall = {
       };
       Module['vierfallText'] = function() { return UTF8ToString(_VierfallText()); };
       // The game's own pause, as the player gives it (web/Page.cpp says which): for a
-      // tab that is hidden or a window that lost the focus. No key or button is held
-      // for it, whatever was held when the focus went.
-      Module['vierfallPause'] = function() {
+      // tab that is hidden or a window that lost the focus (toggle false: a paused
+      // game stays paused), and for the touch controls' pause (toggle true).
+      Module['vierfallPause'] = function(toggle) {
         if (Vierfall.ended) return;
         callUserCallback(function() {
-          var by = _VierfallPauseBy();
-          if (!by) return;
-          GLUT.modifiers = 0;
-          if (by == 2) {
-            if (GLUT.mouseFunc) {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(1 /* GLUT_MIDDLE_BUTTON */, 0 /* GLUT_DOWN */, Browser.mouseX, Browser.mouseY);
-          } else if (GLUT.keyboardFunc) {
-            {{{ makeDynCall('viii', 'GLUT.keyboardFunc') }}}(by, Browser.mouseX, Browser.mouseY);
-          }
+          var by = _VierfallPauseBy(toggle ? 1 : 0);
+          if (by == 2) Vierfall.press(-1);
+          else if (by) Vierfall.press(by);
         });
       };
+      // A character key of the game, from the touch controls.
+      Module['vierfallKey'] = function(key) {
+        if (Vierfall.ended) return;
+        callUserCallback(function() { Vierfall.press(key); });
+      };
+    },
+
+    // The character key (or, for -1, the middle button) as the player gives it, with
+    // no key held with it, whatever was held last.
+    press: function(key) {
+      GLUT.modifiers = 0;
+      if (key == -1) {
+        if (GLUT.mouseFunc) {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(1 /* GLUT_MIDDLE_BUTTON */, 0 /* GLUT_DOWN */, Browser.mouseX, Browser.mouseY);
+      } else if (GLUT.keyboardFunc) {
+        {{{ makeDynCall('viii', 'GLUT.keyboardFunc') }}}(key, Browser.mouseX, Browser.mouseY);
+      }
     },
 
     // A key for the game: not one typed into the page's form.
@@ -167,6 +180,30 @@ var LibraryVierfall = {
       Vierfall.captures = [];
       captures.forEach(function(resolve) { resolve({width: w, height: h, pixels: pixels}); });
     }
+  },
+
+  // As the browser's GLUT does it, but with the touch listeners registered as not
+  // passive: they keep the browser from scrolling and zooming on the canvas
+  // (preventDefault), which a passive listener may not. Vierfall.stop removes them all.
+  glutInit__deps: ['$Browser', '$GLUT'],
+  glutInit: function(argcp, argv) {
+    GLUT.initTime = Date.now();
+    if ('ontouchstart' in document.documentElement) {
+      var active = {capture: true, passive: false};
+      window.addEventListener('touchmove', GLUT.touchHandler, active);
+      window.addEventListener('touchstart', GLUT.touchHandler, active);
+      window.addEventListener('touchend', GLUT.touchHandler, active);
+    }
+    window.addEventListener('keydown', GLUT.onKeydown, true);
+    window.addEventListener('keyup', GLUT.onKeyup, true);
+    window.addEventListener('mousemove', GLUT.onMousemove, true);
+    window.addEventListener('mousedown', GLUT.onMouseButtonDown, true);
+    window.addEventListener('mouseup', GLUT.onMouseButtonUp, true);
+    window.addEventListener('mousewheel', GLUT.onMouseWheel, true);
+    window.addEventListener('DOMMouseScroll', GLUT.onMouseWheel, true);
+    Browser.resizeListeners.push(function(width, height) {
+      if (GLUT.reshapeFunc) {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
+    });
   },
 
   VierfallBatchingWanted: function() {

@@ -16,6 +16,7 @@ var DEFAULT_ARGS = '-PLAY';
   var Module = null;  // the game's module, window.Module too
   var form = document.getElementById('options');
   var stage = document.getElementById('stage');
+  var pad = document.getElementById('pad');
   var started = false;
   var closing = [];
   var errors = [];
@@ -156,7 +157,7 @@ var DEFAULT_ARGS = '-PLAY';
   // ---- the canvas in a square
 
   function fit() {
-    var room = Math.floor(Math.min(window.innerWidth, window.innerHeight - form.offsetHeight));
+    var room = Math.floor(Math.min(window.innerWidth, window.innerHeight - form.offsetHeight - pad.offsetHeight));
     var side = Math.max(room, 64);
     stage.style.width = side + 'px';
     stage.style.height = side + 'px';
@@ -178,6 +179,51 @@ var DEFAULT_ARGS = '-PLAY';
     canvas.addEventListener('mousedown', function() { canvas.focus(); });
   }
   listenOnCanvas();
+
+  // ---- the touch controls: every move, turn, the drop, the pause and a new game
+  // after a lost one, each a button named for what it does
+
+  var MINUS = '\u2212';
+  // One row a line of buttons: the text on the button, its name, the game's key
+  // ('pause': the game's own pause, whichever it is).
+  var PAD = [
+    [['0' + MINUS, 'move along axis 0, minus', '4'], ['0+', 'move along axis 0, plus', '6'],
+     ['1' + MINUS, 'move along axis 1, minus', '2'], ['1+', 'move along axis 1, plus', '8'],
+     ['2' + MINUS, 'move along axis 2, minus', '1'], ['2+', 'move along axis 2, plus', '9'],
+     ['3' + MINUS, 'move along axis 3, minus (down)', '3'], ['3+', 'move along axis 3, plus (up)', '7']],
+    [['01', 'turn in plane (0, 1)', 'q'], ['02', 'turn in plane (0, 2)', 'w'], ['03', 'turn in plane (0, 3)', 'e'],
+     ['12', 'turn in plane (1, 2)', 'r'], ['13', 'turn in plane (1, 3)', 't'], ['23', 'turn in plane (2, 3)', 'y']],
+    [['01' + MINUS, 'turn in plane (0, 1), back', 'a'], ['02' + MINUS, 'turn in plane (0, 2), back', 's'],
+     ['03' + MINUS, 'turn in plane (0, 3), back', 'd'], ['12' + MINUS, 'turn in plane (1, 2), back', 'f'],
+     ['13' + MINUS, 'turn in plane (1, 3), back', 'g'], ['23' + MINUS, 'turn in plane (2, 3), back', 'h']],
+    [['Drop', 'drop', ' '], ['Pause', 'pause', 'pause'], ['New game', 'new game (after a lost one), or the game after the lessons', '\r']],
+  ];
+
+  function buildPad() {
+    PAD.forEach(function(row) {
+      var line = document.createElement('div');
+      line.className = 'row';
+      row.forEach(function(b) {
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = b[0];
+        button.setAttribute('aria-label', b[1]);
+        if (b[0].length > 3) button.className = 'wide';
+        button.addEventListener('click', function() {
+          if (!started || !Module || Module['vierfallEnded']()) return;
+          if (b[2] === 'pause') Module['vierfallPause'](true);
+          else Module['vierfallKey'](b[2].charCodeAt(0));
+        });
+        line.appendChild(button);
+      });
+      pad.appendChild(line);
+    });
+  }
+  // Shown where the device has touch.
+  if (navigator.maxTouchPoints > 0 || 'ontouchstart' in window) {
+    buildPad();
+    pad.hidden = false;
+  }
 
   // ---- a hidden tab or a window without the focus pauses the game, as the player
   // pauses it; it stays paused until the player resumes it.

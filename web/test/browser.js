@@ -55,9 +55,11 @@ async function launch(size, more) {
 }
 
 // A new page that records console errors and uncaught exceptions into errors, loaded
-// from url (the game not waited for).
-async function loadPage(browser, url, errors) {
+// from url (the game not waited for); device: puppeteer's name of a device to emulate
+// ('Pixel 5'), or none.
+async function loadPage(browser, url, errors, device) {
   const page = await browser.newPage();
+  if (device) await page.emulate(puppeteer.KnownDevices[device]);
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
   });
@@ -67,8 +69,8 @@ async function loadPage(browser, url, errors) {
 }
 
 // The same, once the game has drawn its first frames.
-async function openPage(browser, url, errors) {
-  const page = await loadPage(browser, url, errors);
+async function openPage(browser, url, errors, device) {
+  const page = await loadPage(browser, url, errors, device);
   await page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1,
                              {timeout: 30000});
   return page;

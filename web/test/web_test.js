@@ -438,6 +438,80 @@ test('"Play again" starts a new game in the page without a reload, its keys the 
   }
 });
 
+// The touch controls on a phone: every move, turn, the drop and the pause a button
+// named for it, a finger's size, off the views; a game played by touch alone.
+test('on a phone the touch controls play a whole game: a layer removed, a pause, the end, a new game', async () => {
+  const errors = [];
+  // A board two cells wide: a cell to each side fills a layer.
+  const game = await WebGame.start(browser, server.url, ['-PLAY', '-HUD', '-NOFALL', '-DIM', '2', '1', '1', '3', '-MYPIECES', '1', '12'],
+                                   errors, '', 'Pixel 5');
+  const figure = async (name) => {
+    await game.frame();
+    const m = new RegExp(`^${name}: (\\d+)$`, 'm').exec(await game.text());
+    return m ? Number(m[1]) : null;
+  };
+  const tap = (name) => game.page.tap(`#pad button[aria-label="${name}"]`);
+  try {
+    const pad = await game.page.evaluate(() => {
+      const canvas = document.getElementById('canvas').getBoundingClientRect();
+      return Array.from(document.querySelectorAll('#pad button')).map((b) => {
+        const r = b.getBoundingClientRect();
+        return {name: b.getAttribute('aria-label'), width: r.width, height: r.height,
+                over: r.bottom > canvas.top && r.top < canvas.bottom && r.right > canvas.left && r.left < canvas.right,
+                inside: r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth};
+      });
+    });
+    const names = pad.map((b) => b.name);
+    for (const a of [0, 1, 2, 3])
+      for (const sign of ['minus', 'plus'])
+        check(names.some((n) => n.startsWith(`move along axis ${a}, ${sign}`)), `no button to move along axis ${a}, ${sign}: ${names.join('; ')}`);
+    for (const plane of ['0, 1', '0, 2', '0, 3', '1, 2', '1, 3', '2, 3'])
+      for (const back of ['', ', back'])
+        check(names.includes(`turn in plane (${plane})${back}`), `no button to turn in plane (${plane})${back}`);
+    check(names.includes('drop') && names.includes('pause'), `no drop or pause button: ${names.join('; ')}`);
+    const bad = pad.filter((b) => b.width < 44 || b.height < 44 || b.over || !b.inside);
+    check(bad.length === 0, `buttons too small, over the views or off the screen: ${JSON.stringify(bad)}`);
+
+    // A touch drag on the canvas turns its view (the browser scrolls nothing).
+    const box = await game.page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return {x: r.left, y: r.top, w: r.width};
+    });
+    const before = await game.frame();
+    const [x, y] = [box.x + box.w / 4, box.y + box.w / 4];
+    await game.page.touchscreen.touchStart(x, y);
+    for (let i = 1; i <= 6; i++) await game.page.touchscreen.touchMove(x + 8 * i, y + 5 * i);
+    await game.page.touchscreen.touchEnd();
+    check(changedQuadrants(before, await game.frame()) !== 'none', 'a touch drag turned no view');
+    check(await game.page.evaluate(() => window.scrollY) === 0, 'the touch drag scrolled the page');
+
+    // A cell to the plus side, one to the minus side: a layer.
+    await tap('move along axis 0, plus');
+    await tap('turn in plane (0, 1)');
+    await tap('drop');
+    await tap('move along axis 0, minus');
+    await tap('drop');
+    check(await figure('Layers') === 1, `two cells side by side removed ${await figure('Layers')} layers`);
+    // The pause: "Paused", no piece moves, the pause again resumes.
+    await tap('pause');
+    const box2 = yellowBox(await game.frame());
+    check(box2 && box2.height >= 30, 'the pause button shows no "Paused"');
+    await tap('drop');
+    check(await figure('Pieces') === 2, 'a piece dropped while paused');
+    await tap('pause');
+    // Three cells in one column: the board is full, the game lost; a new game.
+    for (let i = 0; i < 4 && !(await game.text()).includes('Game over'); i++) await tap('drop');
+    check((await game.text()).includes('Game over'), `no game over after a full column:\n${await game.text()}`);
+    await sleep(1100);  // the game-over screen takes no key in its first second
+    await tap('new game (after a lost one), or the game after the lessons');
+    check(await figure('Pieces') === 0 && await figure('Layers') === 0, `no new game:\n${await game.text()}`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
 test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
   const errors = [];
   const game = await openWeb(['-NOFALL'], errors);

@@ -500,8 +500,9 @@ test('on a phone the touch controls play a whole game: a layer removed, a pause,
     check(await figure('Pieces') === 2, 'a piece dropped while paused');
     await tap('pause');
     // Three cells in one column: the board is full, the game lost; a new game.
-    for (let i = 0; i < 4 && !(await game.text()).includes('Game over'); i++) await tap('drop');
-    check((await game.text()).includes('Game over'), `no game over after a full column:\n${await game.text()}`);
+    const over = async () => { await game.frame(); return (await game.text()).includes('Game over'); };
+    for (let i = 0; i < 4 && !(await over()); i++) await tap('drop');
+    check(await over(), `no game over after a full column:\n${await game.text()}`);
     await sleep(1100);  // the game-over screen takes no key in its first second
     await tap('new game (after a lost one), or the game after the lessons');
     check(await figure('Pieces') === 0 && await figure('Layers') === 0, `no new game:\n${await game.text()}`);
@@ -540,6 +541,62 @@ test('the canvas follows the window in device pixels (the game\'s Reshape); F5 s
   } finally {
     await game.stop();
   }
+});
+
+// The box of the letters that frame b has and frame a has not (bright pixels that
+// were not) away from the corners (the clock there goes on), or null; rows from the
+// bottom.
+function lettersBox(a, b) {
+  let box = null;
+  const bright = (f, i) => f.pixels[i] >= 180 && f.pixels[i + 1] >= 180 && f.pixels[i + 2] >= 180;
+  for (let y = Math.round(a.height * 0.1); y < a.height * 0.9; y++) {
+    for (let x = Math.round(a.width * 0.1); x < a.width * 0.9; x++) {
+      const i = (y * a.width + x) * 4;
+      if (!bright(b, i) || bright(a, i))
+        continue;
+      if (!box) box = {left: x, right: x + 1, bottom: y, top: y + 1};
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x + 1);
+      box.bottom = Math.min(box.bottom, y);
+      box.top = Math.max(box.top, y + 1);
+    }
+  }
+  return box && {width: box.right - box.left, height: box.top - box.bottom};
+}
+
+test('the HUD\'s letters and chart are sized in CSS pixels: twice the device pixels at a ratio of 2', async () => {
+  const errors = [];
+  const sizes = [];
+  for (const scale of [1, 2]) {
+    const game = await openWeb(['-HUD', '-NOFALL'], errors);
+    try {
+      await game.page.setViewport({width: 600, height: 700, deviceScaleFactor: scale});
+      // The canvas at the new size, in device pixels.
+      await game.page.waitForFunction((scale) => {
+        const c = document.getElementById('canvas');
+        return c.width === Math.round(c.getBoundingClientRect().width * scale) && c.width < 600 * scale + 1;
+      }, {timeout: 5000}, scale);
+      await game.frame();
+      const side = await game.page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width);
+      await game.move(side / 2, side / 2);
+      await sleep(200);
+      const before = await game.frame();
+      await game.key('?');
+      await sleep(300);
+      const chart = lettersBox(before, await game.frame());
+      check(chart, `at a ratio of ${scale} "?" drew no chart`);
+      sizes.push({scale, side, width: before.width, chart});
+      noErrors(errors);
+    } finally {
+      await game.stop();
+    }
+  }
+  const [one, two] = sizes;
+  check(one.side === two.side && two.width === 2 * one.width, `the canvases differ: ${JSON.stringify(sizes)}`);
+  // The same layout, each CSS pixel two device pixels (a pixel or two of rounding).
+  for (const dim of ['width', 'height'])
+    check(Math.abs(two.chart[dim] - 2 * one.chart[dim]) <= 4,
+          `the chart is ${one.chart[dim]} device pixels at a ratio of 1 and ${two.chart[dim]} at 2 (${dim}): ${JSON.stringify(sizes)}`);
 });
 
 test('the form starts a game with the options it shows', async () => {

@@ -9,6 +9,8 @@ const {WebGame} = require('./webgame');
 const {NativeGame} = require('./native');
 const {execFileSync} = require('child_process');
 const fs = require('fs');
+const http = require('http');
+const zlib = require('zlib');
 const os = require('os');
 const path = require('path');
 const {changedPixels, changedQuadrants, sameChanges, litPixels, differentShare} = require('./frames');
@@ -691,6 +693,61 @@ test('the form refuses, as they are typed, values the command line does not take
     } finally {
       await page.close();
     }
+  }
+});
+
+// A GET of the server's file name with these request headers: {status, headers, body}.
+function get(name, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(new URL(name, server.url), {headers}, (response) => {
+      const chunks = [];
+      response.on('data', (c) => chunks.push(c));
+      response.on('end', () => resolve({status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks)}));
+    }).on('error', reject);
+  });
+}
+
+// The bytes the page's files cost on the wire (headers and bodies) until its game draws.
+async function visitBytes(context, url) {
+  const page = await context.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1, {timeout: 30000});
+  await page.close();
+  return bytes;
+}
+
+test('the server sends the text and the .wasm compressed as asked, revalidates by ETag; a first visit under 300 kB, a second under 60 kB', async () => {
+  const names = fs.readdirSync(pageDir);
+  for (const name of names) {
+    const data = fs.readFileSync(path.join(pageDir, name));
+    const text = !name.endsWith('.png');
+    for (const [asked, expected, decode] of [['br', 'br', zlib.brotliDecompressSync], ['gzip, deflate', 'gzip', zlib.gunzipSync],
+                                              ['', undefined, (b) => b]]) {
+      const r = await get(name, {'Accept-Encoding': asked});
+      const encoding = text ? expected : undefined;
+      check(r.status === 200 && r.headers['content-encoding'] === encoding,
+            `${name} for "${asked}": ${r.status}, encoding ${r.headers['content-encoding']}`);
+      check((encoding ? decode(r.body) : r.body).equals(data), `${name} for "${asked}" is not the file`);
+      if (encoding && name.endsWith('.wasm'))
+        check(r.body.length < data.length / 2, `${name} is ${r.body.length} bytes ${encoding}, of ${data.length}`);
+      const again = await get(name, {'Accept-Encoding': asked, 'If-None-Match': r.headers.etag});
+      check(again.status === 304 && again.body.length === 0 && /no-cache/.test(r.headers['cache-control']),
+            `${name} for "${asked}" with its ETag: ${again.status}, ${again.body.length} bytes, Cache-Control ${r.headers['cache-control']}`);
+    }
+  }
+  // A browser of its own data: a first visit, then a second.
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await visitBytes(context, server.url);
+    const second = await visitBytes(context, server.url);
+    console.log(`        a first visit: ${first} bytes, a second: ${second} bytes`);
+    check(first < 300000 && second < 60000, `a first visit took ${first} bytes, a second ${second}`);
+  } finally {
+    await context.close();
   }
 });
 

@@ -317,6 +317,10 @@ var DEFAULT_ARGS = '-PLAY';
     }
   }
 
+  // The service worker keeps the build for a visit with no network (web/sw.js).
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
+    navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('no service worker: ' + e); });
+
   fillForm();
   // Options of the address that the form does not take start no game.
   if (!checkForm()) {

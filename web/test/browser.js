@@ -9,16 +9,20 @@ const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
-// Starts web/tools/serve.js on a free port of 127.0.0.1; resolves to {url, stop}.
-function serve(dir) {
+// Starts web/tools/serve.js on 127.0.0.1, on a free port or the one given; resolves
+// to {url, stop}, stop resolving once the server is gone.
+function serve(dir, port) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, '..', 'tools', 'serve.js'), dir, '0'],
+    const child = spawn(process.execPath, [path.join(__dirname, '..', 'tools', 'serve.js'), dir, String(port || 0)],
                         {stdio: ['ignore', 'pipe', 'inherit']});
     let out = '';
     child.stdout.on('data', (data) => {
       out += data;
       const m = /^(http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(out);
-      if (m) resolve({url: m[1], stop: () => child.kill()});
+      if (m) {
+        const gone = new Promise((done) => child.on('exit', done));
+        resolve({url: m[1], stop: () => { child.kill(); return gone; }});
+      }
     });
     child.on('exit', (code) => reject(new Error(`the server ended (${code}) before it listened`)));
   });

@@ -696,10 +696,11 @@ test('the form refuses, as they are typed, values the command line does not take
   }
 });
 
-// A GET of the server's file name with these request headers: {status, headers, body}.
-function get(name, headers) {
+// A GET of the file name of the server at base (the tests' server when none) with
+// these request headers: {status, headers, body}.
+function get(name, headers, base) {
   return new Promise((resolve, reject) => {
-    http.get(new URL(name, server.url), {headers}, (response) => {
+    http.get(new URL(name, base || server.url), {headers}, (response) => {
       const chunks = [];
       response.on('data', (c) => chunks.push(c));
       response.on('end', () => resolve({status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks)}));
@@ -721,7 +722,7 @@ async function visitBytes(context, url) {
 }
 
 test('the server sends the text and the .wasm compressed as asked, revalidates by ETag; a first visit under 300 kB, a second under 60 kB', async () => {
-  const names = fs.readdirSync(pageDir);
+  const names = fs.readdirSync(pageDir, {recursive: true}).filter((name) => fs.statSync(path.join(pageDir, name)).isFile());
   for (const name of names) {
     const data = fs.readFileSync(path.join(pageDir, name));
     const text = !name.endsWith('.png');
@@ -748,6 +749,61 @@ test('the server sends the text and the .wasm compressed as asked, revalidates b
     check(first < 300000 && second < 60000, `a first visit took ${first} bytes, a second ${second}`);
   } finally {
     await context.close();
+  }
+});
+
+test('the page installs: a manifest with the game\'s icons; its service worker plays it with no network and gives way to a new build', async () => {
+  const errors = [];
+  // A build of its own, on a server of its own that can be stopped and started again
+  // on the same port (the service worker's origin).
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vierfall-offline-'));
+  fs.cpSync(pageDir, dir, {recursive: true});
+  let own = await serve(dir);
+  const port = Number(new URL(own.url).port);
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await loadPage(context, own.url, errors);
+    const playing = () => page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1,
+                                               {timeout: 30000});
+    await playing();
+    const manifest = await page.evaluate(async () => {
+      const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      m.loaded = await Promise.all(m.icons.map(async (icon) => {
+        const r = await fetch(icon.src);
+        const image = await createImageBitmap(await r.blob());
+        return `${image.width}x${image.height}` === icon.sizes;
+      }));
+      return m;
+    });
+    check(manifest.name === 'Vierfall' && manifest.theme_color && manifest.icons.length >= 2 && manifest.loaded.every((ok) => ok),
+          `the manifest: ${JSON.stringify(manifest)}`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+
+    // No server: the page plays from what the service worker kept.
+    await own.stop();
+    const refused = await get('index.html', {}, own.url).then(() => false, () => true);
+    check(refused, 'the server still answers');
+    await page.reload({waitUntil: 'load'});
+    await playing();
+    check(await page.evaluate(() => Module.vierfallText()).then((t) => t.length > 0), 'no game offline');
+
+    // A new build on the server: its service worker takes over with its files.
+    const build = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const id = /var BUILD = '([0-9a-f]+)'/.exec(build)[1];
+    fs.appendFileSync(path.join(dir, 'page.css'), '/* the next build */\n');
+    fs.writeFileSync(path.join(dir, 'sw.js'), build.replace(id, 'f'.repeat(16)));
+    own = await serve(dir, port);
+    await page.reload({waitUntil: 'load'});
+    await page.waitForFunction(async () => (await caches.keys()).join(' ') === 'vierfall-ffffffffffffffff', {timeout: 15000});
+    await page.reload({waitUntil: 'load'});
+    await playing();
+    const css = await page.evaluate(() => fetch('page.css').then((r) => r.text()));
+    check(css.includes('the next build'), 'the page did not take the new build');
+    noErrors(errors);
+  } finally {
+    await context.close();
+    await own.stop();
+    fs.rmSync(dir, {recursive: true, force: true});
   }
 });
 

@@ -443,10 +443,15 @@ test('"Play again" starts a new game in the page without a reload, its keys the 
 // The touch controls on a phone: every move, turn, the drop and the pause a button
 // named for it, a finger's size, off the views; a game played by touch alone.
 test('on a phone the touch controls play a whole game: a layer removed, a pause, the end, a new game', async () => {
+  for (const device of ['Pixel 5', 'iPhone 13']) await touchGame(device);
+});
+
+async function touchGame(device) {
   const errors = [];
   // A board two cells wide: a cell to each side fills a layer.
   const game = await WebGame.start(browser, server.url, ['-PLAY', '-HUD', '-NOFALL', '-DIM', '2', '1', '1', '3', '-MYPIECES', '1', '12'],
-                                   errors, '', 'Pixel 5');
+                                   errors, '', device);
+  const check = (ok, message) => { if (!ok) throw new Error(`${device}: ${message}`); };
   const figure = async (name) => {
     await game.frame();
     const m = new RegExp(`^${name}: (\\d+)$`, 'm').exec(await game.text());
@@ -508,12 +513,12 @@ test('on a phone the touch controls play a whole game: a layer removed, a pause,
     await sleep(1100);  // the game-over screen takes no key in its first second
     await tap('new game (after a lost one), or the game after the lessons');
     check(await figure('Pieces') === 0 && await figure('Layers') === 0, `no new game:\n${await game.text()}`);
-    noErrors(errors);
+    check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
   } finally {
     await game.page.evaluate(() => localStorage.clear());
     await game.stop();
   }
-});
+}
 
 test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
   const errors = [];

@@ -10,6 +10,7 @@ const {NativeGame} = require('./native');
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const http = require('http');
+const net = require('net');
 const zlib = require('zlib');
 const os = require('os');
 const path = require('path');
@@ -713,17 +714,37 @@ function get(name, headers, base) {
   });
 }
 
-// The bytes the page's files cost on the wire (headers and bodies) until its game draws.
-async function visitBytes(context, url) {
+// A proxy on 127.0.0.1 in front of the tests' server that counts the bytes the server
+// sends through it (headers and bodies, to the page and to its service worker alike):
+// {url, bytes, close}.
+function countingProxy() {
+  return new Promise((resolve) => {
+    const target = Number(new URL(server.url).port);
+    const counter = {bytes: 0};
+    const proxy = net.createServer((client) => {
+      const upstream = net.connect(target, '127.0.0.1');
+      client.pipe(upstream);
+      upstream.on('data', (data) => { counter.bytes += data.length; });
+      upstream.pipe(client);
+      client.on('error', () => upstream.destroy());
+      upstream.on('error', () => client.destroy());
+    });
+    proxy.listen(0, '127.0.0.1', () => {
+      counter.url = `http://127.0.0.1:${proxy.address().port}/`;
+      counter.close = () => proxy.close();
+      resolve(counter);
+    });
+  });
+}
+
+// A visit of the page at url in context, until its game draws and its service worker
+// has kept the build.
+async function visit(context, url) {
   const page = await context.newPage();
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  let bytes = 0;
-  cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
   await page.goto(url, {waitUntil: 'load'});
   await page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1, {timeout: 30000});
+  await page.evaluate(() => navigator.serviceWorker.ready);
   await page.close();
-  return bytes;
 }
 
 test('the server sends the text and the .wasm compressed as asked, revalidates by ETag; a first visit under 300 kB, a second under 60 kB', async () => {
@@ -747,13 +768,17 @@ test('the server sends the text and the .wasm compressed as asked, revalidates b
   }
   // A browser of its own data: a first visit, then a second.
   const context = await browser.createBrowserContext();
+  const wire = await countingProxy();
   try {
-    const first = await visitBytes(context, server.url);
-    const second = await visitBytes(context, server.url);
+    await visit(context, wire.url);
+    const first = wire.bytes;
+    await visit(context, wire.url);
+    const second = wire.bytes - first;
     console.log(`        a first visit: ${first} bytes, a second: ${second} bytes`);
     check(first < 300000 && second < 60000, `a first visit took ${first} bytes, a second ${second}`);
   } finally {
     await context.close();
+    wire.close();
   }
 });
 

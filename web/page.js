@@ -157,7 +157,14 @@ var DEFAULT_ARGS = '-PLAY';
   // ---- the canvas in a square
 
   function fit() {
-    var room = Math.floor(Math.min(window.innerWidth, window.innerHeight - form.offsetHeight - pad.offsetHeight));
+    // The touch controls under the views, or beside them on a screen wider than high.
+    var beside = !pad.hidden && window.innerWidth > window.innerHeight;
+    document.getElementById('play').className = beside ? 'beside' : '';
+    var room = beside ? Math.min(window.innerWidth - 216, window.innerHeight - form.offsetHeight)
+                      : Math.min(window.innerWidth, window.innerHeight - form.offsetHeight - pad.offsetHeight);
+    room = Math.floor(room);
+    // Beside the views the controls take the rest of the width.
+    pad.style.width = beside ? Math.max(window.innerWidth - Math.max(room, 64) - 1, 0) + 'px' : '';
     var side = Math.max(room, 64);
     stage.style.width = side + 'px';
     stage.style.height = side + 'px';

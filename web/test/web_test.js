@@ -444,7 +444,7 @@ test('"Play again" starts a new game in the page without a reload, its keys the 
 // The touch controls on a phone: every move, turn, the drop and the pause a button
 // named for it, a finger's size, off the views; a game played by touch alone.
 test('on a phone the touch controls play a whole game: a layer removed, a pause, the end, a new game', async () => {
-  for (const device of ['Pixel 5', 'iPhone 13']) await touchGame(device);
+  for (const device of ['Pixel 5', 'iPhone 13', 'iPhone 13 landscape']) await touchGame(device);
 });
 
 async function touchGame(device) {
@@ -479,6 +479,12 @@ async function touchGame(device) {
     check(names.includes('drop') && names.includes('pause'), `no drop or pause button: ${names.join('; ')}`);
     const bad = pad.filter((b) => b.width < 44 || b.height < 44 || b.over || !b.inside);
     check(bad.length === 0, `buttons too small, over the views or off the screen: ${JSON.stringify(bad)}`);
+    // The views keep most of the room the form leaves them.
+    const room = await game.page.evaluate(() => ({
+      side: document.getElementById('canvas').getBoundingClientRect().width,
+      short: Math.min(innerWidth, innerHeight - document.getElementById('options').offsetHeight),
+    }));
+    check(room.side >= 0.6 * room.short, `the views are ${room.side} CSS pixels wide of ${room.short}`);
 
     // A touch drag on the canvas turns its view (the browser scrolls nothing).
     const box = await game.page.evaluate(() => {

@@ -278,7 +278,10 @@ var DEFAULT_ARGS = '-PLAY';
     started = false;
     document.getElementById('end').hidden = true;
     if (Module) {
-      // The last game's canvas and GL context go with it.
+      // The last game's canvas and GL context go with it (a browser keeps only so
+      // many contexts).
+      var lose = Module['ctx'] && Module['ctx'].getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
       var fresh = canvas.cloneNode(false);
       canvas.replaceWith(fresh);
       canvas = fresh;

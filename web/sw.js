@@ -1,8 +1,9 @@
 // The page's service worker: it keeps the files of one build, so that the page plays
-// with no network, from the first visit on. scripts/web.sh writes the build's name
+// with no network once it has been visited. scripts/web.sh writes the build's name
 // (a digest of its files) below; a new build is a new sw.js, which the browser
-// installs beside the old one: it keeps the new build's files, takes over the page
-// and drops the old build's.
+// installs beside the old one: it keeps the new build's files and waits until no tab
+// plays the old build (a tab never gets the files of two builds), then drops the
+// old build's, and the next visit plays the new one.
 'use strict';
 var BUILD = 'BUILD_ID';
 var CACHE = 'vierfall-' + BUILD;
@@ -12,7 +13,7 @@ var FILES = ['./', 'index.html', 'page.js', 'page.css', 'vierfall.js', 'vierfall
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {
     return cache.addAll(FILES.map(function(name) { return new Request(name, {cache: 'no-cache'}); }));
-  }).then(function() { return self.skipWaiting(); }));
+  }));
 });
 
 self.addEventListener('activate', function(event) {
@@ -20,7 +21,7 @@ self.addEventListener('activate', function(event) {
     return Promise.all(names.filter(function(name) {
       return name.indexOf('vierfall-') === 0 && name !== CACHE;
     }).map(function(name) { return caches.delete(name); }));
-  }).then(function() { return self.clients.claim(); }));
+  }));
 });
 
 // The build's files from the cache (the page's address whatever its options), all

@@ -797,10 +797,11 @@ test('the page installs: a manifest with the game\'s icons; its service worker p
   let own = await serve(dir);
   const port = Number(new URL(own.url).port);
   const context = await browser.createBrowserContext();
+  let page;
+  const playing = () => page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1,
+                                             {timeout: 30000});
   try {
-    const page = await loadPage(context, own.url, errors);
-    const playing = () => page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1,
-                                               {timeout: 30000});
+    page = await loadPage(context, own.url, errors);
     await playing();
     const manifest = await page.evaluate(async () => {
       const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
@@ -823,18 +824,23 @@ test('the page installs: a manifest with the game\'s icons; its service worker p
     await playing();
     check(await page.evaluate(() => Module.vierfallText()).then((t) => t.length > 0), 'no game offline');
 
-    // A new build on the server: its service worker takes over with its files.
+    // A new build on the server: its service worker keeps its files while the tab
+    // plays the old build, and once the tab is closed the next visit plays the new.
     const build = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
     const id = /var BUILD = '([0-9a-f]+)'/.exec(build)[1];
-    fs.appendFileSync(path.join(dir, 'page.css'), '/* the next build */\n');
+    fs.appendFileSync(path.join(dir, 'page.css'), '#tabnote { letter-spacing: 3px; }\n');
     fs.writeFileSync(path.join(dir, 'sw.js'), build.replace(id, 'f'.repeat(16)));
     own = await serve(dir, port);
     await page.reload({waitUntil: 'load'});
-    await page.waitForFunction(async () => (await caches.keys()).join(' ') === 'vierfall-ffffffffffffffff', {timeout: 15000});
-    await page.reload({waitUntil: 'load'});
     await playing();
-    const css = await page.evaluate(() => fetch('page.css').then((r) => r.text()));
-    check(css.includes('the next build'), 'the page did not take the new build');
+    await page.waitForFunction(async () => (await caches.keys()).includes('vierfall-ffffffffffffffff'), {timeout: 15000});
+    const spacing = () => page.evaluate(() => getComputedStyle(document.getElementById('tabnote')).letterSpacing);
+    check(await spacing() !== '3px', 'the tab of the old build got a file of the new');
+    await page.close();
+    page = await loadPage(context, own.url, errors);
+    await playing();
+    await page.waitForFunction(async () => (await caches.keys()).join(' ') === 'vierfall-ffffffffffffffff', {timeout: 15000});
+    check(await spacing() === '3px', 'the next visit did not play the new build');
     noErrors(errors);
   } finally {
     await context.close();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page that plays the game in a browser:
 #   scripts/web.sh          (make web) builds it into out/web/: index.html, page.js,
-#                           page.css, vierfall.js and vierfall.wasm; prints their paths
+#                           page.css, vierfall.js, vierfall.wasm, the icon, the web app's
+#                           manifest and icons, its service worker; prints their paths
 #   scripts/web.sh --run [PORT]
 #                           (make web-run) builds it and serves out/web/ on 127.0.0.1,
 #                           printing the address: port 8018, or PORT; 0 takes a free one
@@ -55,9 +56,18 @@ for f in "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/page.css" "$WEB_D
 done
 # The page's icon in the browser's tab: the game's own.
 cp "$ROOT/data/icons/64x64/vierfall.png" "$OUT_DIR/vierfall.png"
+# The web app's manifest and its icons, the game's own.
+cp "$ROOT/web/manifest.webmanifest" "$OUT_DIR/"
+mkdir -p "$OUT_DIR/icons"
+for n in 48 64 128 256; do
+  cp "$ROOT/data/icons/${n}x${n}/vierfall.png" "$OUT_DIR/icons/$n.png"
+done
+# The service worker, named for this build: a digest of the files it keeps.
+build_id=$(cd "$OUT_DIR" && cat index.html page.js page.css vierfall.js vierfall.wasm vierfall.png manifest.webmanifest icons/*.png | sha256sum | cut -c1-16)
+sed "s/BUILD_ID/$build_id/" "$ROOT/web/sw.js" >"$OUT_DIR/sw.js"
 
 if [ $run -eq 0 ]; then
-  for f in index.html page.js page.css vierfall.js vierfall.wasm vierfall.png; do
+  for f in index.html page.js page.css vierfall.js vierfall.wasm vierfall.png manifest.webmanifest sw.js icons; do
     echo "$OUT_DIR/$f"
   done
   exit 0

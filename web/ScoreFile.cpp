@@ -1,12 +1,86 @@
 // A page has no file of its own to keep the best games in (scores/ScoreFile.cpp: the
-// file under XDG_DATA_HOME, its lock and its rename), so the page keeps the table of
-// its session in memory: -PLAY's game-over screen ranks the games played since the
-// page was opened. The program's unit is left out of the page (web/CMakeLists.txt).
+// file under XDG_DATA_HOME, its lock and its rename); it keeps the same text, in the
+// same version and under the same rules, in the browser's storage for the page
+// (localStorage), under the name "vierfall scores": at most 100 games a table, a
+// damaged text kept aside under a name of its own with one warning, a later
+// version's left as it is. A storage that cannot be had (switched off, full) keeps no
+// game, and the page goes on. The program's unit is left out of the page
+// (web/CMakeLists.txt).
 #include "ScoreFile.h"
+
+#include <emscripten.h>
+
+#include <ctime>
 
 namespace {
 
-std::vector<ScoreEntry> kept;  // every game of this page, all tables
+const char* const kKey = "vierfall scores";
+
+// The length in bytes of the storage's value under key: -1 when there is none, -2 when
+// the browser gives no storage.
+EM_JS(int, StorageLength, (const char* key), {
+    try {
+        var value = window.localStorage.getItem(UTF8ToString(key));
+        return value === null ? -1 : lengthBytesUTF8(value);
+    } catch (e) {
+        return -2;
+    }
+});
+EM_JS(void, StorageCopy, (const char* key, char* buffer, int size), {
+    stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || '', buffer, size);
+});
+// Sets key to text unless only is set and key has a value; 1 done, 0 refused.
+EM_JS(int, StorageSet, (const char* key, const char* text, int only), {
+    try {
+        var name = UTF8ToString(key);
+        if (only && window.localStorage.getItem(name) !== null) return 0;
+        window.localStorage.setItem(name, UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+struct StoredText {
+    enum { kAbsent, kUnreadable, kRead } what = kAbsent;
+    std::string text;
+};
+
+StoredText Fetch(const char* key)
+{
+    StoredText s;
+    int length = StorageLength(key);
+    if (length == -2) {
+        s.what = StoredText::kUnreadable;
+    } else if (length >= 0) {
+        s.what = StoredText::kRead;
+        std::string buffer(static_cast<size_t>(length) + 1, '\0');
+        StorageCopy(key, &buffer[0], length + 1);
+        buffer.resize(static_cast<size_t>(length));
+        s.text = buffer;
+    }
+    return s;
+}
+
+// The damaged text under a name of its own beside the table's; the name, or "".
+std::string KeepAside(const std::string& text)
+{
+    std::string base = std::string(kKey) + ".damaged-" + UtcText(static_cast<long long>(std::time(nullptr)));
+    for (int n = 1; n <= 100; n++) {
+        std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        if (StorageSet(name.c_str(), text.c_str(), 1))
+            return name;
+    }
+    return "";
+}
+
+std::vector<ScoreEntry> Joined(std::vector<ScoreEntry> a, const std::vector<ScoreEntry>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const char* const kUnusable = "the browser gives the page no storage";
 
 }  // namespace
 
@@ -17,7 +91,7 @@ std::string ScorePath(const char*, const char*)
 
 std::string ScorePath()
 {
-    return "this page";
+    return std::string("the page's storage, \"") + kKey + "\"";
 }
 
 std::string LoginName()
@@ -25,22 +99,72 @@ std::string LoginName()
     return "you";
 }
 
-ScoreRead ReadScoreFile(const std::string&)
+ScoreRead ReadScoreFile(const std::string& path)
 {
-    ScoreRead read;
-    read.present = !kept.empty();
-    read.parsed.entries = kept;
-    return read;
+    ScoreRead r;
+    StoredText s = Fetch(kKey);
+    r.present = s.what == StoredText::kRead;
+    if (s.what == StoredText::kUnreadable) {
+        r.readable = false;
+        r.warning = path + ": " + kUnusable;
+        return r;
+    }
+    if (s.what == StoredText::kRead)
+        r.parsed = ParseScores(s.text);
+    if (r.parsed.state == ScoreState::kDamaged)
+        r.warning = path + ": " + r.parsed.problem + "; no table shown (the next game kept puts it aside)";
+    else if (r.parsed.state == ScoreState::kNewer)
+        r.warning = path + ": " + r.parsed.problem + "; shown as far as it can be read";
+    return r;
 }
 
-ScoreWrite AddToScoreFile(const std::string&, const std::vector<ScoreEntry>& entries)
+ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>& entries)
 {
-    kept.insert(kept.end(), entries.begin(), entries.end());
-    kept = Trimmed(kept);
-    ScoreWrite write;
-    write.written = true;
-    write.all = kept;
-    return write;
+    ScoreWrite w;
+    std::vector<ScoreEntry> fresh;
+    for (const ScoreEntry& e : entries)
+        if (ValidEntry(e))
+            fresh.push_back(e);
+    w.all = fresh;
+    if (fresh.empty()) {
+        w.warning = path + ": this game is not kept: its figures are out of the table's bounds";
+        return w;
+    }
+    // One page runs at a time in its callbacks: the storage is read again right here.
+    StoredText s = Fetch(kKey);
+    if (s.what == StoredText::kUnreadable) {
+        w.warning = path + ": this game is not kept: " + kUnusable;
+        return w;
+    }
+    ParsedScores parsed = ParseScores(s.text);
+    std::vector<ScoreEntry> old;
+    std::string aside;
+    if (parsed.state == ScoreState::kNewer) {
+        w.all = Joined(parsed.entries, fresh);
+        w.warning = path + ": " + parsed.problem + "; it is left as it is and this game is not kept";
+        return w;
+    }
+    if (s.what == StoredText::kRead && parsed.state == ScoreState::kDamaged) {
+        std::string kept = KeepAside(s.text);
+        if (kept.empty()) {
+            w.warning = path + ": " + parsed.problem + " and cannot be put aside; it is left as it is and this game is not kept";
+            return w;
+        }
+        aside = path + ": " + parsed.problem + "; kept aside as \"" + kept + "\", a fresh table started";
+    } else {
+        old = parsed.entries;
+    }
+    std::vector<ScoreEntry> merged = Trimmed(Joined(old, fresh));
+    if (!StorageSet(kKey, FormatScores(merged).c_str(), 0)) {
+        w.all = Joined(old, fresh);
+        w.warning = aside.empty() ? path + ": this game is not kept, the old table stays: the storage refuses it"
+                                  : aside + ", but this game is not kept: the storage refuses it";
+        return w;
+    }
+    w.written = true;
+    w.all = merged;
+    w.warning = aside;
+    return w;
 }
 
 void FailScoreStep(ScoreStep, int)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Batch.h"
+#include "Density.h"
 #include "Fonts.h"
 #include "Text.h"
 
@@ -42,7 +43,8 @@ void WideSegment(float x0, float y0, float x1, float y1, float width, std::vecto
 // drawing's units, and moves the pen past them.
 void Strokes(const StrokeFont& font, const unsigned char* string, float* x, float* y)
 {
-    float width = CurrentLineWidth();
+    // The width in CSS pixels, as the rest of the text (web/Density.cpp).
+    float width = CurrentLineWidth() * Density();
     bool wide = width > 1.0f;
     WindowTransform transform{};
     std::vector<WindowPoint> bands;

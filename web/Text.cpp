@@ -1,7 +1,8 @@
 // Bitmap text as freeglut draws it, for the browser's GL, which has neither bitmaps
 // nor a raster position: glRasterPos2i, glutBitmapString and glutBitmapLength with
 // freeglut's own Helvetica glyphs. The set pixels of each glyph row are drawn as
-// one-pixel-high quads in window pixels, in the raster colour.
+// quads one glyph pixel high in window pixels, in the raster colour; a glyph pixel is
+// as many window pixels as the page has to the CSS pixel (web/Density.cpp).
 #include "Text.h"
 
 #include <GL/freeglut.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Batch.h"
+#include "Density.h"
 #include "Fonts.h"
 
 extern "C" {
@@ -21,6 +23,7 @@ void __real_glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, 
 void __real_glPushMatrix();
 void __real_glPopMatrix();
 void __real_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
+void __real_glGetIntegerv(GLenum pname, GLint* params);
 }
 
 namespace {
@@ -47,9 +50,12 @@ const unsigned char* Glyph(const BitmapFont& font, unsigned char c)
 }
 
 // Two triangles for each run of set pixels in the glyph's rows, at window pixel
-// (left, bottom) for the glyph's lower left corner.
-void GlyphRuns(const BitmapFont& font, const unsigned char* glyph, int left, int bottom, std::vector<Point>* out)
+// (left, bottom) for the glyph's lower left corner, each pixel of the glyph a square
+// of scale window pixels (the page's density), its edges on whole pixels.
+void GlyphRuns(const BitmapFont& font, const unsigned char* glyph, int left, int bottom, float scale,
+               std::vector<Point>* out)
 {
+    auto at = [scale](int n) { return std::round(static_cast<float>(n) * scale); };
     int width = glyph[0];
     int rowBytes = (width + 7) / 8;
     for (int row = 0; row < font.height; row++) {
@@ -63,10 +69,10 @@ void GlyphRuns(const BitmapFont& font, const unsigned char* glyph, int left, int
             int start = x;
             while (x < width && (bits[x / 8] & (0x80 >> (x % 8))))
                 x++;
-            GLfloat x0 = static_cast<GLfloat>(left + start);
-            GLfloat x1 = static_cast<GLfloat>(left + x);
-            GLfloat y0 = static_cast<GLfloat>(bottom + row);
-            GLfloat y1 = y0 + 1.0f;
+            GLfloat x0 = static_cast<GLfloat>(left) + at(start);
+            GLfloat x1 = static_cast<GLfloat>(left) + at(x);
+            GLfloat y0 = static_cast<GLfloat>(bottom) + at(row);
+            GLfloat y1 = static_cast<GLfloat>(bottom) + at(row + 1);
             Point quad[6] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
             out->insert(out->end(), quad, quad + 6);
         }
@@ -81,7 +87,7 @@ void DrawWindowTriangles(const std::vector<WindowPoint>& points, const GLfloat* 
         return;
     FlushBatch();
     GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    __real_glGetIntegerv(GL_VIEWPORT, viewport);
     GLenum mode = CurrentMatrixMode();
     __real_glMatrixMode(GL_PROJECTION);
     __real_glPushMatrix();
@@ -110,7 +116,7 @@ WindowTransform WindowTransform::Current()
     WindowTransform t;
     glGetFloatv(GL_MODELVIEW_MATRIX, t.modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, t.projection);
-    glGetIntegerv(GL_VIEWPORT, t.viewport);
+    __real_glGetIntegerv(GL_VIEWPORT, t.viewport);
     return t;
 }
 
@@ -176,20 +182,21 @@ void glutBitmapString(void* face, const unsigned char* string)
     frameText += reinterpret_cast<const char*>(string);
     frameText += '\n';
     std::vector<Point> points;
+    float scale = Density();
     float startX = raster.x;
     for (const unsigned char* c = string; *c != '\0'; c++) {
         if (*c == '\n') {
             raster.x = startX;
-            raster.y -= static_cast<float>(font->height);
+            raster.y -= static_cast<float>(font->height) * scale;
             continue;
         }
         const unsigned char* glyph = Glyph(*font, *c);
         if (!glyph)
             continue;
-        int left = static_cast<int>(std::floor(raster.x - font->xorig));
-        int bottom = static_cast<int>(std::floor(raster.y - font->yorig));
-        GlyphRuns(*font, glyph, left, bottom, &points);
-        raster.x += static_cast<float>(glyph[0]);
+        int left = static_cast<int>(std::floor(raster.x - font->xorig * scale));
+        int bottom = static_cast<int>(std::floor(raster.y - font->yorig * scale));
+        GlyphRuns(*font, glyph, left, bottom, scale, &points);
+        raster.x += static_cast<float>(glyph[0]) * scale;
     }
     DrawWindowTriangles(points, raster.color);
 }

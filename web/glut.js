@@ -4,9 +4,13 @@
 //   read by what they type, on any keyboard layout;
 // - the motion callbacks get the pointer's new position, not the one before;
 // - keys the browser would take (F1 to F12, space, Alt) stay with the game while it
-//   has the focus, and the form's fields keep theirs;
+//   has the focus, and the form's fields keep theirs; Tab moves the focus, unless the
+//   game takes it (-LEARN), where Shift+Tab does;
 // - when the game ends (exit), no timer, idle call, frame or input event reaches it
 //   again, and the page is told (Module.onGameEnd);
+// - the page can pause the game as the player does (Module.vierfallPause) and give it
+//   character keys (Module.vierfallKey), for its touch controls;
+// - the touch listeners may keep the browser's scrolling and zooming from the canvas;
 // - the page counts frames and can read a finished frame's pixels (for its tests).
 
 var LibraryVierfall = {
@@ -60,13 +64,44 @@ var LibraryVierfall = {
         });
       };
       Module['vierfallText'] = function() { return UTF8ToString(_VierfallText()); };
+      // The game's own pause, as the player gives it (web/Page.cpp says which): for a
+      // tab that is hidden or a window that lost the focus (toggle false: a paused
+      // game stays paused), and for the touch controls' pause (toggle true).
+      Module['vierfallPause'] = function(toggle) {
+        if (Vierfall.ended) return;
+        callUserCallback(function() {
+          var by = _VierfallPauseBy(toggle ? 1 : 0);
+          if (by == 2) Vierfall.press(-1);
+          else if (by) Vierfall.press(by);
+        });
+      };
+      // A character key of the game, from the touch controls.
+      Module['vierfallKey'] = function(key) {
+        if (Vierfall.ended) return;
+        callUserCallback(function() { Vierfall.press(key); });
+      };
+    },
+
+    // The character key (or, for -1, the middle button) as the player gives it, with
+    // no key held with it, whatever was held last.
+    press: function(key) {
+      GLUT.modifiers = 0;
+      if (key == -1) {
+        if (GLUT.mouseFunc) {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(1 /* GLUT_MIDDLE_BUTTON */, 0 /* GLUT_DOWN */, Browser.mouseX, Browser.mouseY);
+      } else if (GLUT.keyboardFunc) {
+        {{{ makeDynCall('viii', 'GLUT.keyboardFunc') }}}(key, Browser.mouseX, Browser.mouseY);
+      }
     },
 
     // A key for the game: not one typed into the page's form.
     forGame: function(event) {
       var target = event.target;
       var tag = target && target.tagName ? target.tagName.toLowerCase() : '';
-      return tag != 'input' && tag != 'select' && tag != 'textarea' && tag != 'button';
+      if (tag == 'input' || tag == 'select' || tag == 'textarea' || tag == 'button') return false;
+      // Tab moves the focus, but where it is a key of the game (-LEARN's next lesson);
+      // there Shift+Tab still moves it.
+      if (event['keyCode'] == 9) return !!_VierfallTakesTab() && !event['shiftKey'];
+      return true;
     },
 
     asciiKey: function(event) {
@@ -126,6 +161,9 @@ var LibraryVierfall = {
       window.removeEventListener('mouseup', GLUT.onMouseButtonUp, true);
       window.removeEventListener('mousewheel', GLUT.onMouseWheel, true);
       window.removeEventListener('DOMMouseScroll', GLUT.onMouseWheel, true);
+      window.removeEventListener('touchmove', GLUT.touchHandler, true);
+      window.removeEventListener('touchstart', GLUT.touchHandler, true);
+      window.removeEventListener('touchend', GLUT.touchHandler, true);
       var captures = Vierfall.captures;
       Vierfall.captures = [];
       captures.forEach(function(resolve) { resolve(null); });
@@ -142,6 +180,30 @@ var LibraryVierfall = {
       Vierfall.captures = [];
       captures.forEach(function(resolve) { resolve({width: w, height: h, pixels: pixels}); });
     }
+  },
+
+  // As the browser's GLUT does it, but with the touch listeners registered as not
+  // passive: they keep the browser from scrolling and zooming on the canvas
+  // (preventDefault), which a passive listener may not. Vierfall.stop removes them all.
+  glutInit__deps: ['$Browser', '$GLUT'],
+  glutInit: function(argcp, argv) {
+    GLUT.initTime = Date.now();
+    if ('ontouchstart' in document.documentElement) {
+      var active = {capture: true, passive: false};
+      window.addEventListener('touchmove', GLUT.touchHandler, active);
+      window.addEventListener('touchstart', GLUT.touchHandler, active);
+      window.addEventListener('touchend', GLUT.touchHandler, active);
+    }
+    window.addEventListener('keydown', GLUT.onKeydown, true);
+    window.addEventListener('keyup', GLUT.onKeyup, true);
+    window.addEventListener('mousemove', GLUT.onMousemove, true);
+    window.addEventListener('mousedown', GLUT.onMouseButtonDown, true);
+    window.addEventListener('mouseup', GLUT.onMouseButtonUp, true);
+    window.addEventListener('mousewheel', GLUT.onMouseWheel, true);
+    window.addEventListener('DOMMouseScroll', GLUT.onMouseWheel, true);
+    Browser.resizeListeners.push(function(width, height) {
+      if (GLUT.reshapeFunc) {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
+    });
   },
 
   VierfallBatchingWanted: function() {

@@ -1,7 +1,8 @@
 // The page around the game: its options from the address (?args=-DIM 5 5 5 12 -HUD)
 // or the form, the canvas in the largest square the window has room for (in device
 // pixels, so that it is sharp on a high-density screen; a new size is the game's
-// Reshape), and the end: the game's closing lines with "Play again".
+// Reshape), and the end: the game's closing lines with "Play again", or the form after
+// an error in the options.
 
 // The options the page plays with when the address names none: the player's game.
 var DEFAULT_ARGS = '-PLAY';
@@ -12,11 +13,16 @@ var DEFAULT_ARGS = '-PLAY';
   var args = argsText.trim() === '' ? [] : argsText.trim().split(/\s+/);
 
   var canvas = document.getElementById('canvas');
+  var Module = null;  // the game's module, window.Module too
   var form = document.getElementById('options');
   var stage = document.getElementById('stage');
+  var pad = document.getElementById('pad');
   var started = false;
   var closing = [];
   var errors = [];
+  // What the game printed before it played: with -SCORES, the table of the best games.
+  var printed = [];
+  var scoresOnly = args.indexOf('-SCORES') >= 0;
   // The options of the address that the form has no field for: kept as they are.
   var extra = [];
 
@@ -61,6 +67,79 @@ var DEFAULT_ARGS = '-PLAY';
     return out.concat(extra).join(' ');
   }
 
+  // ---- each field checked as it is typed, to the command line's ranges: the reason
+  // next to a field that is not valid, and no game until all are
+
+  function whole(text, low, high) {
+    return /^[0-9]+$/.test(text) && Number(text) >= low && Number(text) <= high;
+  }
+  var INT_MAX = 2147483647;
+  // One row a value: its fields, where its reason goes, and the reason, '' when valid.
+  var CHECKS = [
+    {fields: ['d0', 'd1', 'd2', 'd3'], after: 'd3', check: function(v) {
+      return whole(v, 1, 5962) ? '' : 'each side a whole number from 1 to 5962';
+    }},
+    {fields: ['kinds'], after: 'kinds', check: function(v) {
+      var kinds = v.split(/[\s,]+/).filter(function(k) { return k !== ''; });
+      return kinds.every(function(k) { return whole(k, 1, 12); }) ? '' : 'kinds from 1 to 12, apart by spaces or commas';
+    }},
+    {fields: ['fall'], after: 'fall', check: function(v) {
+      var m = /^([0-9]*)(\.[0-9]{0,6})?$/.exec(v);
+      return v === '' || (m && (m[1] !== '' || (m[2] || '.').length > 1) && Number(m[1] || 0) <= INT_MAX) ? ''
+          : 'seconds, 0 or more, to the microsecond (0.5)';
+    }},
+    {fields: ['autoplay'], after: 'autoplay', check: function(v) {
+      return v === '' || whole(v, 0, INT_MAX) ? '' : 'milliseconds, a whole number from 0 to ' + INT_MAX;
+    }},
+    {fields: ['seed'], after: 'seed', check: function(v) {
+      return v === '' || whole(v, 0, 4294967295) ? '' : 'a whole number from 0 to 4294967295';
+    }},
+  ];
+
+  // The first field's reason, '' when all the row's are valid.
+  function reasonOf(row) {
+    var f = form.elements;
+    for (var i = 0; i < row.fields.length; i++) {
+      var why = row.check(f[row.fields[i]].value.trim());
+      if (why) return why;
+    }
+    return '';
+  }
+
+  CHECKS.forEach(function(row) {
+    var why = document.createElement('span');
+    why.className = 'why';
+    why.id = 'why-' + row.after;
+    why.setAttribute('aria-live', 'polite');
+    form.elements[row.after].closest('label').after(why);
+    row.why = why;
+    row.fields.forEach(function(name) {
+      form.elements[name].setAttribute('aria-describedby', why.id);
+      form.elements[name].addEventListener('input', function() { checkRow(row); });
+    });
+  });
+
+  // Marks each field of row by its value; true when it is valid.
+  function checkRow(row) {
+    var f = form.elements;
+    var reason = reasonOf(row);
+    row.why.textContent = reason;
+    row.fields.forEach(function(name) {
+      var bad = row.check(f[name].value.trim()) !== '';
+      f[name].setAttribute('aria-invalid', bad ? 'true' : 'false');
+      f[name].setCustomValidity(bad ? reason : '');
+    });
+    return reason === '';
+  }
+
+  // Checks every field; the first that is not valid takes the focus. True when all are.
+  function checkForm() {
+    var valid = CHECKS.map(checkRow).every(function(ok) { return ok; });
+    var bad = form.querySelector('[aria-invalid=true]');
+    if (bad) bad.focus();
+    return valid;
+  }
+
   function playWith(text) {
     var query = new URLSearchParams(window.location.search);
     query.set('args', text);
@@ -69,19 +148,28 @@ var DEFAULT_ARGS = '-PLAY';
 
   form.addEventListener('submit', function(event) {
     event.preventDefault();
-    playWith(formArgs());
+    if (checkForm()) playWith(formArgs());
   });
-  document.getElementById('again').addEventListener('click', function() { window.location.reload(); });
+  // The form's own checks stay silent: the reasons are the page's.
+  form.noValidate = true;
+  document.getElementById('again').addEventListener('click', function() { startGame(); });
 
   // ---- the canvas in a square
 
   function fit() {
-    var room = Math.floor(Math.min(window.innerWidth, window.innerHeight - form.offsetHeight));
+    // The touch controls under the views, or beside them on a screen wider than high.
+    var beside = !pad.hidden && window.innerWidth > window.innerHeight;
+    document.getElementById('play').className = beside ? 'beside' : '';
+    var room = beside ? Math.min(window.innerWidth - 216, window.innerHeight - form.offsetHeight)
+                      : Math.min(window.innerWidth, window.innerHeight - form.offsetHeight - pad.offsetHeight);
+    room = Math.floor(room);
+    // Beside the views the controls take the rest of the width.
+    pad.style.width = beside ? Math.max(window.innerWidth - Math.max(room, 64) - 1, 0) + 'px' : '';
     var side = Math.max(room, 64);
     stage.style.width = side + 'px';
     stage.style.height = side + 'px';
     var pixels = Math.round(side * (window.devicePixelRatio || 1));
-    if (started && !Module['vierfallEnded']() && (canvas.width !== pixels || canvas.height !== pixels))
+    if (started && Module && !Module['vierfallEnded']() && (canvas.width !== pixels || canvas.height !== pixels))
       Module['setCanvasSize'](pixels, pixels);
     return pixels;
   }
@@ -93,47 +181,178 @@ var DEFAULT_ARGS = '-PLAY';
   });
 
   // Right button and middle button belong to the game's views, not to the browser.
-  canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-  canvas.addEventListener('mousedown', function() { canvas.focus(); });
+  function listenOnCanvas() {
+    canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+    canvas.addEventListener('mousedown', function() { canvas.focus(); });
+  }
+  listenOnCanvas();
+
+  // ---- the touch controls: every move, turn, the drop, the pause and a new game
+  // after a lost one, each a button named for what it does
+
+  var MINUS = '\u2212';
+  // One row a line of buttons: the text on the button, its name, the game's key
+  // ('pause': the game's own pause, whichever it is).
+  var PAD = [
+    [['0' + MINUS, 'move along axis 0, minus', '4'], ['0+', 'move along axis 0, plus', '6'],
+     ['1' + MINUS, 'move along axis 1, minus', '2'], ['1+', 'move along axis 1, plus', '8'],
+     ['2' + MINUS, 'move along axis 2, minus', '1'], ['2+', 'move along axis 2, plus', '9'],
+     ['3' + MINUS, 'move along axis 3, minus (down)', '3'], ['3+', 'move along axis 3, plus (up)', '7']],
+    [['01', 'turn in plane (0, 1)', 'q'], ['02', 'turn in plane (0, 2)', 'w'], ['03', 'turn in plane (0, 3)', 'e'],
+     ['12', 'turn in plane (1, 2)', 'r'], ['13', 'turn in plane (1, 3)', 't'], ['23', 'turn in plane (2, 3)', 'y']],
+    [['01' + MINUS, 'turn in plane (0, 1), back', 'a'], ['02' + MINUS, 'turn in plane (0, 2), back', 's'],
+     ['03' + MINUS, 'turn in plane (0, 3), back', 'd'], ['12' + MINUS, 'turn in plane (1, 2), back', 'f'],
+     ['13' + MINUS, 'turn in plane (1, 3), back', 'g'], ['23' + MINUS, 'turn in plane (2, 3), back', 'h']],
+    [['Drop', 'drop', ' '], ['Pause', 'pause', 'pause'], ['New game', 'new game (after a lost one), or the game after the lessons', '\r']],
+  ];
+
+  function buildPad() {
+    PAD.forEach(function(row) {
+      var line = document.createElement('div');
+      line.className = 'row';
+      row.forEach(function(b) {
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = b[0];
+        button.setAttribute('aria-label', b[1]);
+        if (b[0].length > 3) button.className = 'wide';
+        button.addEventListener('click', function() {
+          if (!started || !Module || Module['vierfallEnded']()) return;
+          if (b[2] === 'pause') Module['vierfallPause'](true);
+          else Module['vierfallKey'](b[2].charCodeAt(0));
+        });
+        line.appendChild(button);
+      });
+      pad.appendChild(line);
+    });
+  }
+  // Shown where the device has touch.
+  if (navigator.maxTouchPoints > 0 || 'ontouchstart' in window) {
+    buildPad();
+    pad.hidden = false;
+  }
+
+  // ---- a hidden tab or a window without the focus pauses the game, as the player
+  // pauses it; it stays paused until the player resumes it.
+
+  function pause() {
+    if (started && Module && Module['vierfallPause']) Module['vierfallPause']();
+  }
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') pause();
+  });
+  window.addEventListener('blur', function(event) {
+    if (event.target === window) pause();
+  });
 
   // ---- the end
 
+  // The game's last lines; with -SCORES, the table as the game prints it, in its
+  // columns, and the form for a game.
   function showEnd(status) {
-    var lines = status === 0 ? closing : closing.concat(errors.filter(function(line) {
+    var lines = (scoresOnly ? printed : closing).concat(status === 0 && !scoresOnly ? [] : errors.filter(function(line) {
       return !/^WARNING: using emscripten GL/.test(line);
     }));
-    document.getElementById('closing').textContent = lines.join('\n');
+    var text = document.getElementById('closing');
+    text.textContent = lines.join('\n');
+    text.className = scoresOnly ? 'table' : '';
     document.getElementById('end').hidden = false;
-    document.getElementById('again').focus();
+    offer(status === 0 && !scoresOnly);
+    if (scoresOnly) document.getElementById('mend').hidden = true;
   }
 
-  window.Module = {
-    arguments: args,
-    // ?batch=0: every primitive its own draw call, for comparing pictures and speed.
-    vierfallBatching: params.get('batch') !== '0',
-    canvas: canvas,
-    print: function(line) {
-      console.log(line);
-      if (started) closing.push(line);
-    },
-    // The game's standard error, and the runtime's notices.
-    printErr: function(line) {
-      console.warn(line);
-      errors.push(line);
-    },
-    postRun: [function() {
-      started = true;
-      fit();
-      canvas.focus();
-    }],
-    onGameEnd: showEnd,
-    // The page could not load or start the game (a missing file, no WebGL).
-    onAbort: function(what) {
-      errors.push('The game could not start: ' + what);
-      showEnd(1);
-    },
-  };
+  // After a game, "Play again"; after an error in the options, the form to mend them.
+  function offer(again) {
+    document.getElementById('again').hidden = !again;
+    document.getElementById('mend').hidden = again;
+    if (again) document.getElementById('again').focus();
+    else if (checkForm()) form.elements.d0.focus();  // the game's own error: the form
+  }
+
+  // A game: the module of vierfall.js (built as a factory, VierfallGame) started
+  // afresh on a canvas of its own, so that "Play again" needs no reload.
+  function startGame() {
+    closing = [];
+    errors = [];
+    printed = [];
+    started = false;
+    document.getElementById('end').hidden = true;
+    if (Module) {
+      // The last game's canvas and GL context go with it (a browser keeps only so
+      // many contexts).
+      var lose = Module['ctx'] && Module['ctx'].getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      var fresh = canvas.cloneNode(false);
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+      listenOnCanvas();
+    }
+    Module = window.Module = {
+      arguments: args.slice(),
+      // ?batch=0: every primitive its own draw call, for comparing pictures and speed.
+      vierfallBatching: params.get('batch') !== '0',
+      canvas: canvas,
+      print: function(line) {
+        console.log(line);
+        if (started) closing.push(line);
+        else printed.push(line);
+      },
+      // The game's standard error, and the runtime's notices.
+      printErr: function(line) {
+        console.warn(line);
+        errors.push(line);
+      },
+      postRun: [function() {
+        if (scoresOnly) return;  // no game: the table, and the end
+        started = true;
+        fit();
+        canvas.focus();
+      }],
+      onGameEnd: showEnd,
+      // The page could not load or start the game (a missing file, no WebGL).
+      onAbort: function(what) {
+        errors.push('The game could not start: ' + what);
+        showEnd(1);
+      },
+    };
+    window.VierfallGame(Module);
+  }
+
+  // The game draws with WebGL: without it the page says so, and loads no game.
+  function hasWebGL() {
+    try {
+      return !!(window.WebGLRenderingContext && document.createElement('canvas').getContext('webgl'));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // The service worker keeps the build for a visit with no network (web/sw.js).
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
+    navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('no service worker: ' + e); });
 
   fillForm();
+  // Options of the address that the form does not take start no game.
+  if (!checkForm()) {
+    document.getElementById('closing').textContent = 'The address asks for options the game does not take.';
+    document.getElementById('end').hidden = false;
+    offer(false);
+    fit();
+    return;
+  }
+  // The lessons take Tab (the next lesson): the page says which key is the form's.
+  if (args.indexOf('-LEARN') >= 0) {
+    document.getElementById('tabnote').hidden = false;
+    canvas.setAttribute('aria-label', 'Vierfall, the lessons: they take the keys, Tab the next lesson; Shift+Tab goes back to the options');
+  }
+  if (!hasWebGL()) {
+    stage.hidden = true;
+    document.getElementById('nogl').hidden = false;
+    return;
+  }
   fit();
+  var script = document.createElement('script');
+  script.src = 'vierfall.js';
+  script.onload = startGame;
+  document.body.appendChild(script);
 })();

@@ -9,23 +9,28 @@ const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
-// Starts web/tools/serve.js on a free port of 127.0.0.1; resolves to {url, stop}.
-function serve(dir) {
+// Starts web/tools/serve.js on 127.0.0.1, on a free port or the one given; resolves
+// to {url, stop}, stop resolving once the server is gone.
+function serve(dir, port) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, '..', 'tools', 'serve.js'), dir, '0'],
+    const child = spawn(process.execPath, [path.join(__dirname, '..', 'tools', 'serve.js'), dir, String(port || 0)],
                         {stdio: ['ignore', 'pipe', 'inherit']});
     let out = '';
     child.stdout.on('data', (data) => {
       out += data;
       const m = /^(http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(out);
-      if (m) resolve({url: m[1], stop: () => child.kill()});
+      if (m) {
+        const gone = new Promise((done) => child.on('exit', done));
+        resolve({url: m[1], stop: () => { child.kill(); return gone; }});
+      }
     });
     child.on('exit', (code) => reject(new Error(`the server ended (${code}) before it listened`)));
   });
 }
 
-// The browser, in a fresh profile that is removed when it closes.
-async function launch(size) {
+// The browser, in a fresh profile that is removed when it closes; more: further
+// switches of Chromium's.
+async function launch(size, more) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vierfall-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -33,7 +38,7 @@ async function launch(size) {
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     `--user-data-dir=${profile}`,
     `--window-size=${size.width},${size.height}`,
-  ];
+  ].concat(more || []);
   // Chromium's sandbox refuses to run as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
@@ -53,17 +58,26 @@ async function launch(size) {
   return browser;
 }
 
-// A new page that records console errors and uncaught exceptions into errors.
-async function openPage(browser, url, errors) {
+// A new page that records console errors and uncaught exceptions into errors, loaded
+// from url (the game not waited for); device: puppeteer's name of a device to emulate
+// ('Pixel 5'), or none.
+async function loadPage(browser, url, errors, device) {
   const page = await browser.newPage();
+  if (device) await page.emulate(puppeteer.KnownDevices[device]);
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
   });
   page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
   await page.goto(url, {waitUntil: 'load'});
+  return page;
+}
+
+// The same, once the game has drawn its first frames.
+async function openPage(browser, url, errors, device) {
+  const page = await loadPage(browser, url, errors, device);
   await page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1,
                              {timeout: 30000});
   return page;
 }
 
-module.exports = {serve, launch, openPage};
+module.exports = {serve, launch, loadPage, openPage};

@@ -4,9 +4,16 @@
 //   node web_test.js PAGE_DIR NATIVE_PROGRAM
 // Prints one line per test and ends with "N passed, N failed".
 'use strict';
-const {serve, launch} = require('./browser');
+const {serve, launch, loadPage} = require('./browser');
 const {WebGame} = require('./webgame');
 const {NativeGame} = require('./native');
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const net = require('net');
+const zlib = require('zlib');
+const os = require('os');
+const path = require('path');
 const {changedPixels, changedQuadrants, sameChanges, litPixels, differentShare} = require('./frames');
 
 const [pageDir, nativeProgram] = process.argv.slice(2);
@@ -154,6 +161,138 @@ test('the page plays -PLAY by default: four quadrants, frames only on change, Es
   }
 });
 
+// The page away: another tab brought to the front hides this one (and takes the
+// window's focus); a frame of the page's own taking the focus takes it from the window
+// alone. Back: this tab to the front, or the focus to the page again.
+const AWAY = [
+  ['a hidden tab', async (g) => { g.other = await g.page.browser().newPage(); await g.other.bringToFront(); },
+   async (g) => { await g.page.bringToFront(); await g.other.close(); }],
+  ['a window without the focus', async (g) => {
+    await g.page.evaluate(() => {
+      const frame = document.body.appendChild(document.createElement('iframe'));
+      frame.contentWindow.focus();
+    });
+  }, async (g) => {
+    await g.page.evaluate(() => { document.querySelector('iframe').remove(); document.getElementById('canvas').focus(); });
+  }],
+];
+
+test('a hidden tab and a window without the focus pause the game as its pause does; it stays paused', async () => {
+  const errors = [];
+  const pieces = async (g) => {
+    await g.frame();
+    return Number(/^Pieces: (\d+)$/m.exec(await g.text())[1]);
+  };
+  // -PLAY, a piece down every second or so: "b"'s pause, its "Paused", "b" resumes.
+  const game = await openWeb(['-PLAY', '-HUD', '-FALLTIME', '0', '100000'], errors);
+  try {
+    for (const [name, away, back] of AWAY) {
+      const before = await pieces(game);
+      await game.page.waitForFunction((n) => Number(/^Pieces: (\d+)$/m.exec(Module.vierfallText())[1]) > n,
+                                      {timeout: 5000}, before);
+      await away(game);
+      await sleep(2500);
+      await back(game);
+      const paused = await pieces(game);
+      await sleep(1000);
+      check(await pieces(game) === paused, `${name}: pieces went on falling after the return`);
+      const box = yellowBox(await game.frame());
+      check(box && box.height >= 60, `${name}: no "Paused" on the page after the return`);
+      check(!(await game.text()).includes('Game over'), `${name}: the game was lost while away`);
+      await game.key('b');
+      await game.page.waitForFunction((n) => Number(/^Pieces: (\d+)$/m.exec(Module.vierfallText())[1]) > n,
+                                      {timeout: 5000}, paused);
+    }
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+  // The plain game: the middle button's pause, which the middle button ends.
+  const plain = await openWeb(['-FALLTIME', '0', '100000'], errors);
+  try {
+    await plain.move(CENTRE, CENTRE);
+    for (const [name, away, back] of AWAY) {
+      await away(plain);
+      await sleep(1000);
+      await back(plain);
+      const paused = await plain.frame();
+      await sleep(1000);
+      const changed = changedPixels(paused, await plain.frame());
+      check(changed.every((n) => n === 0), `${name}: the plain game went on: pixels changed ${changed.join(', ')}`);
+      await plain.click(CENTRE, CENTRE, 2);
+      await sleep(1000);
+      check(changedPixels(paused, await plain.frame()).some((n) => n > 0), `${name}: the middle button did not resume the game`);
+    }
+    noErrors(errors);
+  } finally {
+    await plain.stop();
+  }
+});
+
+test('without WebGL the page says in words that the game needs it and how to get it, and throws nothing', async () => {
+  const errors = [];
+  const bare = await launch(SIZE, ['--disable-webgl']);
+  try {
+    const page = await loadPage(bare, server.url, errors);
+    await sleep(1000);
+    const shown = await page.evaluate(() => {
+      const note = document.getElementById('nogl');
+      return {note: note.hidden ? null : note.innerText, stage: !document.getElementById('stage').hidden,
+              game: !!document.querySelector('script[src="vierfall.js"]')};
+    });
+    check(shown.note && /needs? WebGL|with WebGL/.test(shown.note) && /turn WebGL on/.test(shown.note),
+          `the page does not say that the game needs WebGL: ${JSON.stringify(shown)}`);
+    check(!shown.stage && !shown.game, `the page went on to the game without WebGL: ${JSON.stringify(shown)}`);
+    noErrors(errors);
+  } finally {
+    await bare.close();
+  }
+});
+
+test('Tab and Shift+Tab move the focus between the game and the form, but in -LEARN Tab skips a lesson', async () => {
+  // null: the page's default, -PLAY; []: the plain game.
+  for (const args of [null, [], ['-LEARN']]) {
+    const name = args === null ? 'the default page' : `"${args.join(' ')}"`;
+    const errors = [];
+    const game = await WebGame.start(browser, server.url, args, errors);
+    try {
+      const focused = () => game.page.evaluate(() => {
+        const e = document.activeElement;
+        return e.id || (e.closest('form') ? `form ${e.tagName.toLowerCase()} ${e.textContent || e.name}` : e.tagName.toLowerCase());
+      });
+      const lesson = async () => (/^Lesson \d+/m.exec(await game.text()) || [''])[0];
+      check(await focused() === 'canvas', `${name}: the game starts with the focus on ${await focused()}`);
+      const canvas = await game.page.$('#canvas');
+      const node = await game.page.accessibility.snapshot({root: canvas});
+      check(node && /Vierfall/.test(node.name), `${name}: the canvas has no accessible name: ${JSON.stringify(node)}`);
+      const ring = await game.page.evaluate(() => getComputedStyle(document.getElementById('canvas')).outlineStyle);
+      check(ring !== 'none', `${name}: the focused canvas shows no focus ring`);
+      const before = await lesson();
+      await game.key('Tab', 'Shift');
+      check(await focused() === 'form button Play', `${name}: Shift+Tab took the focus to ${await focused()}`);
+      check(await lesson() === before, `${name}: Shift+Tab reached the game: ${before}, then ${await lesson()}`);
+      await game.key('Tab');
+      check(await focused() === 'canvas', `${name}: Tab from the form took the focus to ${await focused()}`);
+      await game.key('Tab');
+      await game.frame();
+      if (args && args.includes('-LEARN')) {
+        check(await focused() === 'canvas', `${name}: Tab took the focus from the lessons to ${await focused()}`);
+        check(before === 'Lesson 1' && await lesson() === 'Lesson 2', `${name}: Tab did not skip a lesson: ${before}, then ${await lesson()}`);
+        const note = await game.page.evaluate(() => !document.getElementById('tabnote').hidden &&
+                                              document.getElementById('tabnote').textContent);
+        check(note && /Shift\+Tab/.test(note), `${name}: the page does not say which key leads to the form`);
+      } else {
+        check(await focused() !== 'canvas', `${name}: Tab kept the focus on the game`);
+        check(await game.page.evaluate(() => document.getElementById('tabnote').hidden), `${name}: the lessons' note shows`);
+      }
+      check(!(await game.ended()), `${name}: the game ended`);
+      noErrors(errors);
+    } finally {
+      await game.stop();
+    }
+  }
+});
+
 test('-LEARN starts with its first lesson', async () => {
   const errors = [];
   const game = await openWeb(['-LEARN'], errors);
@@ -200,6 +339,194 @@ test('-PLAY ranks the games played in the page on its game-over screen', async (
   }
 });
 
+// The page's table of the best games lives in its storage under the file's rules: it
+// outlives a reload, holds 100 games a table, puts a damaged text aside with one
+// warning, and -SCORES prints it as the program prints the same file.
+test('the best games outlive a reload, 100 a table, a damaged table kept aside; -SCORES prints them as the program does', async () => {
+  const table = ['-NOFALL', '-DIM', '1', '1', '1', '1', '-MYPIECES', '2', '12', '11'];
+  const errors = [];
+  const warnings = [];
+  const game = await openWeb(['-PLAY', ...table, '-SEED', '3'], errors);
+  game.page.on('console', (message) => { if (message.type() === 'warn') warnings.push(message.text()); });
+  const stored = () => game.page.evaluate(() => Object.assign({}, localStorage));
+  const lines = (text, board) => text.split('\n').filter((line) => line.split(' ')[1] === board);
+  // One game to its end (two drops fill the board), after a reload with storage as given.
+  async function playOne(storage) {
+    await game.page.evaluate((storage) => {
+      localStorage.clear();
+      for (const key in storage) localStorage.setItem(key, storage[key]);
+    }, storage);
+    await game.page.reload({waitUntil: 'load'});
+    await game.page.waitForFunction(() => Module.vierfallFrames() > 1, {timeout: 30000});
+    await game.key('Space');
+    await game.key('Space');
+    await game.page.waitForFunction(() => Module.vierfallText().includes('Game over'), {timeout: 5000});
+    return (await game.text()).split('\n').filter((line) => line === 'you').length;
+  }
+  try {
+    check(await playOne({}) === 1, 'the first game is not on its table');
+    const first = await stored();
+    check(await playOne(first) === 2, 'the game before the reload is not on the table after it');
+    const two = (await stored())['vierfall scores'];
+    check(/^vierfall scores 1\n/.test(two) && lines(two, '1x1x1x1').length === 2, `the storage holds:\n${two}`);
+
+    // -SCORES: the page's table is the program's table of the same text.
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vierfall-scores-'));
+    try {
+      fs.mkdirSync(path.join(home, 'vierfall'));
+      fs.writeFileSync(path.join(home, 'vierfall', 'scores'), two);
+      const native = execFileSync(nativeProgram, ['-SCORES', ...table], {encoding: 'utf8', env: {...process.env, XDG_DATA_HOME: home, TZ: 'UTC'}});
+      const page = await loadPage(browser, `${server.url}?args=${encodeURIComponent(['-SCORES', ...table].join(' '))}`, errors);
+      try {
+        await page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 10000});
+        const shown = await page.evaluate(() => document.getElementById('closing').textContent);
+        check(shown === native.trimEnd() && /^ +2 /m.test(shown), `-SCORES in the page:\n${shown}\nand in the program:\n${native}`);
+      } finally {
+        await page.close();
+      }
+    } finally {
+      fs.rmSync(home, {recursive: true, force: true});
+    }
+
+    // 100 games of this table and one of another: the next game keeps 100 of this one.
+    const game1 = lines(two, '1x1x1x1')[0];
+    const full = ['vierfall scores 1', ...Array(100).fill(game1), game1.replace(' 1x1x1x1 ', ' 2x2x2x2 '), ''].join('\n');
+    await playOne({'vierfall scores': full});
+    const trimmed = (await stored())['vierfall scores'];
+    check(lines(trimmed, '1x1x1x1').length === 100 && lines(trimmed, '2x2x2x2').length === 1,
+          `after a game on a full table the storage holds ${lines(trimmed, '1x1x1x1').length} games of it and ${lines(trimmed, '2x2x2x2').length} of the other`);
+
+    // A damaged text: kept aside under a name of its own, one warning, a fresh table.
+    warnings.length = 0;
+    check(await playOne({'vierfall scores': 'vierfall scores 1\nplayer nonsense\n'}) === 1, 'no fresh table after a damaged one');
+    const after = await stored();
+    const aside = Object.keys(after).filter((key) => key.startsWith('vierfall scores.damaged-'));
+    check(aside.length === 1 && after[aside[0]] === 'vierfall scores 1\nplayer nonsense\n', `the damaged text is not kept aside: ${JSON.stringify(after)}`);
+    check(lines(after['vierfall scores'], '1x1x1x1').length === 1, `the fresh table holds:\n${after['vierfall scores']}`);
+    const told = warnings.filter((line) => line.includes('kept aside'));
+    check(told.length === 1, `the warnings of the damaged table:\n${warnings.join('\n')}`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
+test('"Play again" starts a new game in the page without a reload, its keys the new game\'s, the table kept', async () => {
+  const errors = [];
+  const game = await openWeb(['-PLAY', '-NOFALL', '-DIM', '1', '1', '1', '1', '-MYPIECES', '2', '12', '11', '-SEED', '3'], errors);
+  try {
+    await game.page.evaluate(() => { localStorage.clear(); window.stayed = true; });
+    for (const round of [1, 2]) {
+      await game.key('Space');
+      await game.key('Space');
+      await game.page.waitForFunction(() => Module.vierfallText().includes('Game over'), {timeout: 5000});
+      const you = (await game.text()).split('\n').filter((line) => line === 'you').length;
+      check(you === round, `game ${round}: ${you} games on the table`);
+      // The game-over screen takes no key in its first second.
+      await sleep(1100);
+      await game.key('Escape');
+      await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+      if (round === 2) break;
+      await game.page.click('#again');
+      await game.page.waitForFunction(() => !Module.vierfallEnded() && Module.vierfallFrames() > 1, {timeout: 30000});
+      check(await game.page.evaluate(() => document.getElementById('end').hidden && document.activeElement.id === 'canvas'),
+            '"Play again" left the end on the page or the focus off the game');
+    }
+    check(await game.page.evaluate(() => window.stayed === true), '"Play again" reloaded the page');
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
+// The touch controls on a phone: every move, turn, the drop and the pause a button
+// named for it, a finger's size, off the views; a game played by touch alone.
+test('on a phone the touch controls play a whole game: a layer removed, a pause, the end, a new game', async () => {
+  for (const device of ['Pixel 5', 'iPhone 13', 'iPhone 13 landscape']) await touchGame(device);
+});
+
+async function touchGame(device) {
+  const errors = [];
+  // A board two cells wide: a cell to each side fills a layer.
+  const game = await WebGame.start(browser, server.url, ['-PLAY', '-HUD', '-NOFALL', '-DIM', '2', '1', '1', '3', '-MYPIECES', '1', '12'],
+                                   errors, '', device);
+  const check = (ok, message) => { if (!ok) throw new Error(`${device}: ${message}`); };
+  const figure = async (name) => {
+    await game.frame();
+    const m = new RegExp(`^${name}: (\\d+)$`, 'm').exec(await game.text());
+    return m ? Number(m[1]) : null;
+  };
+  const tap = (name) => game.page.tap(`#pad button[aria-label="${name}"]`);
+  try {
+    const pad = await game.page.evaluate(() => {
+      const canvas = document.getElementById('canvas').getBoundingClientRect();
+      return Array.from(document.querySelectorAll('#pad button')).map((b) => {
+        const r = b.getBoundingClientRect();
+        return {name: b.getAttribute('aria-label'), width: r.width, height: r.height,
+                over: r.bottom > canvas.top && r.top < canvas.bottom && r.right > canvas.left && r.left < canvas.right,
+                inside: r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth};
+      });
+    });
+    const names = pad.map((b) => b.name);
+    for (const a of [0, 1, 2, 3])
+      for (const sign of ['minus', 'plus'])
+        check(names.some((n) => n.startsWith(`move along axis ${a}, ${sign}`)), `no button to move along axis ${a}, ${sign}: ${names.join('; ')}`);
+    for (const plane of ['0, 1', '0, 2', '0, 3', '1, 2', '1, 3', '2, 3'])
+      for (const back of ['', ', back'])
+        check(names.includes(`turn in plane (${plane})${back}`), `no button to turn in plane (${plane})${back}`);
+    check(names.includes('drop') && names.includes('pause'), `no drop or pause button: ${names.join('; ')}`);
+    const bad = pad.filter((b) => b.width < 44 || b.height < 44 || b.over || !b.inside);
+    check(bad.length === 0, `buttons too small, over the views or off the screen: ${JSON.stringify(bad)}`);
+    // The views keep most of the room the form leaves them.
+    const room = await game.page.evaluate(() => ({
+      side: document.getElementById('canvas').getBoundingClientRect().width,
+      short: Math.min(innerWidth, innerHeight - document.getElementById('options').offsetHeight),
+    }));
+    check(room.side >= 0.6 * room.short, `the views are ${room.side} CSS pixels wide of ${room.short}`);
+
+    // A touch drag on the canvas turns its view (the browser scrolls nothing).
+    const box = await game.page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return {x: r.left, y: r.top, w: r.width};
+    });
+    const before = await game.frame();
+    const [x, y] = [box.x + box.w / 4, box.y + box.w / 4];
+    await game.page.touchscreen.touchStart(x, y);
+    for (let i = 1; i <= 6; i++) await game.page.touchscreen.touchMove(x + 8 * i, y + 5 * i);
+    await game.page.touchscreen.touchEnd();
+    check(changedQuadrants(before, await game.frame()) !== 'none', 'a touch drag turned no view');
+    check(await game.page.evaluate(() => window.scrollY) === 0, 'the touch drag scrolled the page');
+
+    // A cell to the plus side, one to the minus side: a layer.
+    await tap('move along axis 0, plus');
+    await tap('turn in plane (0, 1)');
+    await tap('drop');
+    await tap('move along axis 0, minus');
+    await tap('drop');
+    check(await figure('Layers') === 1, `two cells side by side removed ${await figure('Layers')} layers`);
+    // The pause: "Paused", no piece moves, the pause again resumes.
+    await tap('pause');
+    const box2 = yellowBox(await game.frame());
+    check(box2 && box2.height >= 30, 'the pause button shows no "Paused"');
+    await tap('drop');
+    check(await figure('Pieces') === 2, 'a piece dropped while paused');
+    await tap('pause');
+    // Three cells in one column: the board is full, the game lost; a new game.
+    const over = async () => { await game.frame(); return (await game.text()).includes('Game over'); };
+    for (let i = 0; i < 4 && !(await over()); i++) await tap('drop');
+    check(await over(), `no game over after a full column:\n${await game.text()}`);
+    await sleep(1100);  // the game-over screen takes no key in its first second
+    await tap('new game (after a lost one), or the game after the lessons');
+    check(await figure('Pieces') === 0 && await figure('Layers') === 0, `no new game:\n${await game.text()}`);
+    check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+}
+
 test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
   const errors = [];
   const game = await openWeb(['-NOFALL'], errors);
@@ -230,6 +557,62 @@ test('the canvas follows the window in device pixels (the game\'s Reshape); F5 s
   }
 });
 
+// The box of the letters that frame b has and frame a has not (bright pixels that
+// were not) away from the corners (the clock there goes on), or null; rows from the
+// bottom.
+function lettersBox(a, b) {
+  let box = null;
+  const bright = (f, i) => f.pixels[i] >= 180 && f.pixels[i + 1] >= 180 && f.pixels[i + 2] >= 180;
+  for (let y = Math.round(a.height * 0.1); y < a.height * 0.9; y++) {
+    for (let x = Math.round(a.width * 0.1); x < a.width * 0.9; x++) {
+      const i = (y * a.width + x) * 4;
+      if (!bright(b, i) || bright(a, i))
+        continue;
+      if (!box) box = {left: x, right: x + 1, bottom: y, top: y + 1};
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x + 1);
+      box.bottom = Math.min(box.bottom, y);
+      box.top = Math.max(box.top, y + 1);
+    }
+  }
+  return box && {width: box.right - box.left, height: box.top - box.bottom};
+}
+
+test('the HUD\'s letters and chart are sized in CSS pixels: twice the device pixels at a ratio of 2', async () => {
+  const errors = [];
+  const sizes = [];
+  for (const scale of [1, 2]) {
+    const game = await openWeb(['-HUD', '-NOFALL'], errors);
+    try {
+      await game.page.setViewport({width: 600, height: 700, deviceScaleFactor: scale});
+      // The canvas at the new size, in device pixels.
+      await game.page.waitForFunction((scale) => {
+        const c = document.getElementById('canvas');
+        return c.width === Math.round(c.getBoundingClientRect().width * scale) && c.width < 600 * scale + 1;
+      }, {timeout: 5000}, scale);
+      await game.frame();
+      const side = await game.page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width);
+      await game.move(side / 2, side / 2);
+      await sleep(200);
+      const before = await game.frame();
+      await game.key('?');
+      await sleep(300);
+      const chart = lettersBox(before, await game.frame());
+      check(chart, `at a ratio of ${scale} "?" drew no chart`);
+      sizes.push({scale, side, width: before.width, chart});
+      noErrors(errors);
+    } finally {
+      await game.stop();
+    }
+  }
+  const [one, two] = sizes;
+  check(one.side === two.side && two.width === 2 * one.width, `the canvases differ: ${JSON.stringify(sizes)}`);
+  // The same layout, each CSS pixel two device pixels (a pixel or two of rounding).
+  for (const dim of ['width', 'height'])
+    check(Math.abs(two.chart[dim] - 2 * one.chart[dim]) <= 4,
+          `the chart is ${one.chart[dim]} device pixels at a ratio of 1 and ${two.chart[dim]} at 2 (${dim}): ${JSON.stringify(sizes)}`);
+});
+
 test('the form starts a game with the options it shows', async () => {
   const errors = [];
   const game = await openWeb(['-MYPIECES', '1', '12'], errors);
@@ -255,6 +638,214 @@ test('the form starts a game with the options it shows', async () => {
     noErrors(errors);
   } finally {
     await game.stop();
+  }
+});
+
+// Each field as typed: a value the command line refuses (or would read otherwise),
+// and the reason shown next to it.
+const REFUSED = [
+  ['d0', 'abc', /1 to 5962/],
+  ['d3', '', /1 to 5962/],
+  ['d1', '5963', /1 to 5962/],
+  ['fall', '-1', /seconds, 0 or more/],
+  ['fall', '0.1234567', /microsecond/],
+  ['kinds', '3 13', /1 to 12/],
+  ['autoplay', '1.5', /whole number/],
+  ['seed', 'x', /whole number/],
+];
+
+test('the form refuses, as they are typed, values the command line does not take, and starts nothing until all are valid', async () => {
+  const errors = [];
+  const game = await WebGame.start(browser, server.url, null, errors);
+  const state = (name) => game.page.evaluate((name) => {
+    const field = document.getElementById('options').elements[name];
+    return {invalid: field.getAttribute('aria-invalid') === 'true',
+            reason: document.getElementById(field.getAttribute('aria-describedby')).textContent,
+            focused: document.activeElement === field};
+  }, name);
+  try {
+    const address = await game.page.evaluate(() => location.href);
+    for (const [name, value, reason] of REFUSED) {
+      const before = await game.page.evaluate((name) => document.getElementById('options').elements[name].value, name);
+      await game.page.click(`input[name=${name}]`, {clickCount: 3});
+      await game.page.keyboard.press('Backspace');
+      await game.page.keyboard.type(value);
+      let shown = await state(name);
+      check(shown.invalid && reason.test(shown.reason), `"${value}" in ${name}: ${JSON.stringify(shown)}`);
+      await game.page.click('#options button');
+      await sleep(300);
+      check(await game.page.evaluate(() => location.href) === address, `"${value}" in ${name} started a game`);
+      shown = await state(name);
+      check(shown.focused, `"${value}" in ${name}: Play did not lead to the field`);
+      await game.page.click(`input[name=${name}]`, {clickCount: 3});
+      await game.page.keyboard.press('Backspace');
+      await game.page.keyboard.type(before);
+      shown = await state(name);
+      check(!shown.invalid && shown.reason === '', `"${before}" in ${name} back: ${JSON.stringify(shown)}`);
+    }
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+  // In the address: a field the form refuses starts no game; an error of the game's
+  // own shows it; either way the form is offered, not "Play again".
+  for (const [args, closing] of [['-DIM abc 4 4 10 -PLAY', /does not take/], ['-MYPIECES 3 1 2', /\*\*\*Error: -MYPIECES/]]) {
+    const page = await loadPage(browser, `${server.url}?args=${encodeURIComponent(args)}`, errors);
+    try {
+      await page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 10000});
+      const shown = await page.evaluate(() => ({
+        closing: document.getElementById('closing').textContent,
+        again: !document.getElementById('again').hidden,
+        mend: !document.getElementById('mend').hidden,
+        focus: document.activeElement.name,
+      }));
+      check(closing.test(shown.closing) && !shown.again && shown.mend && /^(d0|kinds)$/.test(shown.focus),
+            `"${args}": ${JSON.stringify(shown)}`);
+      noErrors(errors);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
+// A GET of the file name of the server at base (the tests' server when none) with
+// these request headers: {status, headers, body}.
+function get(name, headers, base) {
+  return new Promise((resolve, reject) => {
+    http.get(new URL(name, base || server.url), {headers}, (response) => {
+      const chunks = [];
+      response.on('data', (c) => chunks.push(c));
+      response.on('end', () => resolve({status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks)}));
+    }).on('error', reject);
+  });
+}
+
+// A proxy on 127.0.0.1 in front of the tests' server that counts the bytes the server
+// sends through it (headers and bodies, to the page and to its service worker alike):
+// {url, bytes, close}.
+function countingProxy() {
+  return new Promise((resolve) => {
+    const target = Number(new URL(server.url).port);
+    const counter = {bytes: 0};
+    const proxy = net.createServer((client) => {
+      const upstream = net.connect(target, '127.0.0.1');
+      client.pipe(upstream);
+      upstream.on('data', (data) => { counter.bytes += data.length; });
+      upstream.pipe(client);
+      client.on('error', () => upstream.destroy());
+      upstream.on('error', () => client.destroy());
+    });
+    proxy.listen(0, '127.0.0.1', () => {
+      counter.url = `http://127.0.0.1:${proxy.address().port}/`;
+      counter.close = () => proxy.close();
+      resolve(counter);
+    });
+  });
+}
+
+// A visit of the page at url in context, until its game draws and its service worker
+// has kept the build.
+async function visit(context, url) {
+  const page = await context.newPage();
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1, {timeout: 30000});
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.close();
+}
+
+test('the server sends the text and the .wasm compressed as asked, revalidates by ETag; a first visit under 300 kB, a second under 60 kB', async () => {
+  const names = fs.readdirSync(pageDir, {recursive: true}).filter((name) => fs.statSync(path.join(pageDir, name)).isFile());
+  for (const name of names) {
+    const data = fs.readFileSync(path.join(pageDir, name));
+    const text = !name.endsWith('.png');
+    for (const [asked, expected, decode] of [['br', 'br', zlib.brotliDecompressSync], ['gzip, deflate', 'gzip', zlib.gunzipSync],
+                                              ['', undefined, (b) => b]]) {
+      const r = await get(name, {'Accept-Encoding': asked});
+      const encoding = text ? expected : undefined;
+      check(r.status === 200 && r.headers['content-encoding'] === encoding,
+            `${name} for "${asked}": ${r.status}, encoding ${r.headers['content-encoding']}`);
+      check((encoding ? decode(r.body) : r.body).equals(data), `${name} for "${asked}" is not the file`);
+      if (encoding && name.endsWith('.wasm'))
+        check(r.body.length < data.length / 2, `${name} is ${r.body.length} bytes ${encoding}, of ${data.length}`);
+      const again = await get(name, {'Accept-Encoding': asked, 'If-None-Match': r.headers.etag});
+      check(again.status === 304 && again.body.length === 0 && /no-cache/.test(r.headers['cache-control']),
+            `${name} for "${asked}" with its ETag: ${again.status}, ${again.body.length} bytes, Cache-Control ${r.headers['cache-control']}`);
+    }
+  }
+  // A browser of its own data: a first visit, then a second.
+  const context = await browser.createBrowserContext();
+  const wire = await countingProxy();
+  try {
+    await visit(context, wire.url);
+    const first = wire.bytes;
+    await visit(context, wire.url);
+    const second = wire.bytes - first;
+    console.log(`        a first visit: ${first} bytes, a second: ${second} bytes`);
+    check(first < 300000 && second < 60000, `a first visit took ${first} bytes, a second ${second}`);
+  } finally {
+    await context.close();
+    wire.close();
+  }
+});
+
+test('the page installs: a manifest with the game\'s icons; its service worker plays it with no network and gives way to a new build', async () => {
+  const errors = [];
+  // A build of its own, on a server of its own that can be stopped and started again
+  // on the same port (the service worker's origin).
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vierfall-offline-'));
+  fs.cpSync(pageDir, dir, {recursive: true});
+  let own = await serve(dir);
+  const port = Number(new URL(own.url).port);
+  const context = await browser.createBrowserContext();
+  let page;
+  const playing = () => page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1,
+                                             {timeout: 30000});
+  try {
+    page = await loadPage(context, own.url, errors);
+    await playing();
+    const manifest = await page.evaluate(async () => {
+      const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      m.loaded = await Promise.all(m.icons.map(async (icon) => {
+        const r = await fetch(icon.src);
+        const image = await createImageBitmap(await r.blob());
+        return `${image.width}x${image.height}` === icon.sizes;
+      }));
+      return m;
+    });
+    check(manifest.name === 'Vierfall' && manifest.theme_color && manifest.icons.length >= 2 && manifest.loaded.every((ok) => ok),
+          `the manifest: ${JSON.stringify(manifest)}`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+
+    // No server: the page plays from what the service worker kept.
+    await own.stop();
+    const refused = await get('index.html', {}, own.url).then(() => false, () => true);
+    check(refused, 'the server still answers');
+    await page.reload({waitUntil: 'load'});
+    await playing();
+    check(await page.evaluate(() => Module.vierfallText()).then((t) => t.length > 0), 'no game offline');
+
+    // A new build on the server: its service worker keeps its files while the tab
+    // plays the old build, and once the tab is closed the next visit plays the new.
+    const build = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const id = /var BUILD = '([0-9a-f]+)'/.exec(build)[1];
+    fs.appendFileSync(path.join(dir, 'page.css'), '#tabnote { letter-spacing: 3px; }\n');
+    fs.writeFileSync(path.join(dir, 'sw.js'), build.replace(id, 'f'.repeat(16)));
+    own = await serve(dir, port);
+    await page.reload({waitUntil: 'load'});
+    await playing();
+    await page.waitForFunction(async () => (await caches.keys()).includes('vierfall-ffffffffffffffff'), {timeout: 15000});
+    const spacing = () => page.evaluate(() => getComputedStyle(document.getElementById('tabnote')).letterSpacing);
+    check(await spacing() !== '3px', 'the tab of the old build got a file of the new');
+    await page.close();
+    page = await loadPage(context, own.url, errors);
+    await playing();
+    await page.waitForFunction(async () => (await caches.keys()).join(' ') === 'vierfall-ffffffffffffffff', {timeout: 15000});
+    check(await spacing() === '3px', 'the next visit did not play the new build');
+    noErrors(errors);
+  } finally {
+    await context.close();
+    await own.stop();
+    fs.rmSync(dir, {recursive: true, force: true});
   }
 });
 
@@ -406,7 +997,8 @@ test('-AUTOPLAY 0 removes layers within 20 s', async () => {
   server = await serve(pageDir);
   browser = await launch(SIZE);
   try {
-    for (const t of tests) {
+    // WEB_TESTS=text: only the tests whose names hold the text.
+    for (const t of tests.filter((t) => t.name.includes(process.env.WEB_TESTS || ''))) {
       const start = Date.now();
       try {
         await t.body();

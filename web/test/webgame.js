@@ -9,10 +9,11 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 class WebGame {
   // Opens the page with these options (null: none in the address, the page's
   // defaults); errors collects the console's errors.
-  static async start(browser, url, args, errors, query) {
+  // device: a device to emulate (browser.js's openPage).
+  static async start(browser, url, args, errors, query, device) {
     const game = new WebGame();
     const address = args === null ? url : `${url}?args=${encodeURIComponent(args.join(' '))}${query || ''}`;
-    game.page = await openPage(browser, address, errors);
+    game.page = await openPage(browser, address, errors, device);
     const box = await game.page.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return {x: r.left, y: r.top, width: r.width, height: r.height};

@@ -1,0 +1,22 @@
+// What the page asks of the game, for what it does around it (web/glut.js).
+#include "Lessons.h"
+#include "Main.h"
+#include "Play.h"
+
+// The game's own pause as the player gives it: "b" under -PLAY, the middle button (2)
+// in the plain game; 0 when there is no game to pause. The page pauses with it when
+// its tab is hidden or its window loses the focus (toggle 0: only a running game,
+// a paused one stays paused), and its pause button toggles with it (toggle 1).
+extern "C" int VierfallPauseBy(int toggle)
+{
+    if (gameon == 0 || (!toggle && gameon != 1))
+        return 0;  // over, or paused already (the pause, the chart of keys)
+    return PLAY ? 'b' : 2;
+}
+
+// Whether Tab is a key of the game (-LEARN's next lesson); else it is the page's, and
+// moves the focus.
+extern "C" int VierfallTakesTab()
+{
+    return LEARN;
+}

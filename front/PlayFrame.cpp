@@ -12,6 +12,7 @@
 #include "Autoplay.h"
 #include "Board.h"
 #include "Camera.h"
+#include "Gather.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
@@ -345,6 +346,9 @@ void ClearFeedback()
 
 void DrawPlayFrame()
 {
+    // The frame's primitives are gathered into vertex arrays, the pile's kept for the
+    // next frame (play/Gather.h).
+    GatherPlayFrame(true);
     int now = Now();
     if (watching) {
         watching = false;
@@ -370,7 +374,9 @@ void DrawPlayFrame()
         glTranslatef(-middle[0], -middle[1], -middle[2]);
         // The piece after the board and the marks, so that nothing covers it: seen end
         // on down the fall axis, a piece above the board lies over its landing place.
+        BeginKeep(view.mask);
         board->Drawit(view.mask);
+        EndKeep();
         if (GHOST)
             DrawGhost(view.mask);
         if (HINT)
@@ -387,4 +393,5 @@ void DrawPlayFrame()
         DrawLessonPanel();
     DrawOverlay(false);
     glutSwapBuffers();
+    GatherPlayFrame(false);
 }

@@ -1,0 +1,242 @@
+#include "Gather.h"
+
+#include <cstring>
+
+namespace {
+
+const int kSlots = 16;
+
+const GatherOutput* output = nullptr;
+bool gathering = false;
+
+GLfloat current[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// GL's own current colour lags behind: a colour given inside a gathered primitive
+// reaches GL only at the flush.
+bool colorBehind = false;
+
+// The primitive between glBegin and glEnd.
+bool inside = false;
+GLenum mode = 0;
+bool colored = false;
+GLfloat vertexColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+size_t firstVertex = 0;
+
+// What is gathered and not yet drawn.
+std::vector<GatherPrimitive> primitives;
+std::vector<GatherVertex> vertices;
+bool anyUncolored = false;  // a primitive drawn in the current colour of its draw
+
+// The kept sections: what each drew last.
+struct Kept {
+    std::vector<GatherPrimitive> primitives;
+    std::vector<GatherVertex> vertices;
+    bool valid = false;
+};
+Kept kept[kSlots];
+int keeping = -1;
+
+bool SamePrimitives(const std::vector<GatherPrimitive>& a, const std::vector<GatherPrimitive>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i].mode != b[i].mode || a[i].first != b[i].first || a[i].count != b[i].count ||
+            a[i].colored != b[i].colored)
+            return false;
+    return true;
+}
+
+bool SameVertices(const std::vector<GatherVertex>& a, const std::vector<GatherVertex>& b)
+{
+    // Bit for bit: a vertex that differs at all is drawn afresh.
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+void SetColorTo(GLfloat* to, GLfloat r, GLfloat g, GLfloat b, GLfloat a)
+{
+    to[0] = r;
+    to[1] = g;
+    to[2] = b;
+    to[3] = a;
+}
+
+}  // namespace
+
+void SetGatherOutput(const GatherOutput* newOutput)
+{
+    output = newOutput;
+}
+
+void SetGathering(bool on)
+{
+    FlushGathered();
+    bool was = gathering;
+    gathering = on && output;
+    if (gathering && !was && output->readColor) {
+        output->readColor(current);
+        std::memcpy(vertexColor, current, sizeof current);
+    }
+}
+
+bool Gathering()
+{
+    return gathering;
+}
+
+void GatherPlayFrame(bool on)
+{
+    if (output && output->followsPlayFrame)
+        SetGathering(on);
+}
+
+void GatherBegin(GLenum newMode)
+{
+    inside = true;
+    mode = newMode;
+    colored = false;
+    firstVertex = vertices.size();
+    if (output->glColorRules)
+        std::memcpy(vertexColor, current, sizeof current);
+}
+
+void GatherEnd()
+{
+    inside = false;
+    size_t n = vertices.size() - firstVertex;
+    if (n == 0)
+        return;
+    primitives.push_back({mode, static_cast<GLint>(firstVertex), static_cast<GLsizei>(n), colored});
+    if (!colored)
+        anyUncolored = true;
+}
+
+void GatherVertex3(GLfloat x, GLfloat y, GLfloat z)
+{
+    GatherVertex v{x, y, z, {vertexColor[0], vertexColor[1], vertexColor[2], vertexColor[3]}};
+    vertices.push_back(v);
+}
+
+bool GatherColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
+{
+    if (inside) {
+        colored = true;
+        SetColorTo(vertexColor, r, g, b, a);
+        if (output->glColorRules) {
+            SetColorTo(current, r, g, b, a);
+            colorBehind = true;
+        }
+        return false;
+    }
+    // A primitive without a colour of its own takes the current colour of its draw, so
+    // it is drawn before the colour changes.
+    if (!output->glColorRules && anyUncolored && (r != current[0] || g != current[1] || b != current[2] || a != current[3]))
+        FlushGathered();
+    SetColorTo(current, r, g, b, a);
+    if (output->glColorRules)
+        SetColorTo(vertexColor, r, g, b, a);
+    colorBehind = false;
+    return true;
+}
+
+const GLfloat* GatheredColor()
+{
+    return current;
+}
+
+void GatherSyncColor(const GLfloat* rgba)
+{
+    std::memcpy(current, rgba, sizeof current);
+    std::memcpy(vertexColor, rgba, sizeof current);
+    colorBehind = false;
+}
+
+void FlushGathered()
+{
+    int slot = keeping;
+    keeping = -1;
+    if (!primitives.empty()) {
+        bool changed = true;
+        if (slot >= 0) {
+            Kept& k = kept[slot];
+            changed = !(k.valid && SamePrimitives(k.primitives, primitives) && SameVertices(k.vertices, vertices));
+            if (changed) {
+                k.primitives = primitives;
+                k.vertices = vertices;
+                k.valid = true;
+            }
+        }
+        output->draw(primitives, vertices, slot, changed);
+        primitives.clear();
+        vertices.clear();
+        anyUncolored = false;
+        if (output->glColorRules)
+            colorBehind = true;  // a draw with a colour per vertex leaves GL's colour undefined
+    }
+    if (colorBehind && gathering) {
+        output->setColor(current);
+        colorBehind = false;
+    }
+}
+
+void BeginKeep(int slot)
+{
+    FlushGathered();
+    if (gathering && slot >= 0 && slot < kSlots)
+        keeping = slot;
+}
+
+void EndKeep()
+{
+    if (keeping >= 0)
+        FlushGathered();
+}
+
+void ForgetKept()
+{
+    for (Kept& k : kept) {
+        k.primitives.clear();
+        k.vertices.clear();
+        k.valid = false;
+    }
+}
+
+GLenum SeparatePrimitive(GLenum primitiveMode, const GatherVertex* v, size_t n, std::vector<GatherVertex>* out)
+{
+    switch (primitiveMode) {
+    case GL_TRIANGLES:
+        out->insert(out->end(), v, v + (n - n % 3));
+        return GL_TRIANGLES;
+    case GL_TRIANGLE_STRIP:
+        for (size_t i = 0; i + 2 < n; i++) {
+            // Every other triangle of a strip is turned round, as GL does it.
+            out->push_back(v[i % 2 == 0 ? i : i + 1]);
+            out->push_back(v[i % 2 == 0 ? i + 1 : i]);
+            out->push_back(v[i + 2]);
+        }
+        return GL_TRIANGLES;
+    case GL_QUADS:
+        // The browser's GL emulation's own split: 0 1 2, 0 2 3.
+        for (size_t i = 0; i + 3 < n; i += 4) {
+            static const int kSplit[6] = {0, 1, 2, 0, 2, 3};
+            for (int k : kSplit)
+                out->push_back(v[i + static_cast<size_t>(k)]);
+        }
+        return GL_TRIANGLES;
+    case GL_LINES:
+        out->insert(out->end(), v, v + (n - n % 2));
+        return GL_LINES;
+    case GL_LINE_STRIP:
+    case GL_LINE_LOOP:
+        for (size_t i = 0; i + 1 < n; i++) {
+            out->push_back(v[i]);
+            out->push_back(v[i + 1]);
+        }
+        if (primitiveMode == GL_LINE_LOOP && n > 1) {
+            out->push_back(v[n - 1]);
+            out->push_back(v[0]);
+        }
+        return GL_LINES;
+    default:
+        return 0;
+    }
+}

@@ -8,6 +8,7 @@ const int kSlots = 16;
 
 const GatherOutput* output = nullptr;
 bool gathering = false;
+bool playFrameAllowed = true;
 
 GLfloat current[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // GL's own current colour lags behind: a colour given inside a gathered primitive
@@ -86,7 +87,12 @@ bool Gathering()
 void GatherPlayFrame(bool on)
 {
     if (output && output->followsPlayFrame)
-        SetGathering(on);
+        SetGathering(on && playFrameAllowed);
+}
+
+void AllowPlayFrameGathering(bool allowed)
+{
+    playFrameAllowed = allowed;
 }
 
 void GatherBegin(GLenum newMode)

@@ -63,8 +63,11 @@ void SetGatherOutput(const GatherOutput* output);
 void SetGathering(bool on);
 bool Gathering();
 // The -PLAY frame's switch: on at its start, off after its swap; only for a platform
-// that follows the frame.
+// that follows the frame, and while it is allowed.
 void GatherPlayFrame(bool on);
+// Allowed at the start; off, the -PLAY frame makes every call as without the layer
+// (for comparing pictures and speed).
+void AllowPlayFrameGathering(bool allowed);
 
 // The game's calls while gathering is on.
 void GatherBegin(GLenum mode);

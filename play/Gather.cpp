@@ -1,5 +1,7 @@
 #include "Gather.h"
 
+#include "Hidden.h"
+
 #include <cstring>
 
 namespace {
@@ -31,6 +33,7 @@ bool anyUncolored = false;  // a primitive drawn in the current colour of its dr
 struct Kept {
     std::vector<GatherPrimitive> primitives;
     std::vector<GatherVertex> vertices;
+    GatherHidden hidden;
     bool valid = false;
 };
 Kept kept[kSlots];
@@ -162,16 +165,19 @@ void FlushGathered()
     keeping = -1;
     if (!primitives.empty()) {
         bool changed = true;
+        const GatherHidden* hidden = nullptr;
         if (slot >= 0) {
             Kept& k = kept[slot];
             changed = !(k.valid && SamePrimitives(k.primitives, primitives) && SameVertices(k.vertices, vertices));
             if (changed) {
                 k.primitives = primitives;
                 k.vertices = vertices;
+                FindHidden(k.primitives, k.vertices, &k.hidden);
                 k.valid = true;
             }
+            hidden = &k.hidden;
         }
-        output->draw(primitives, vertices, slot, changed);
+        output->draw(primitives, vertices, slot, changed, hidden);
         primitives.clear();
         vertices.clear();
         anyUncolored = false;

@@ -35,12 +35,15 @@ struct GatherPrimitive {
     bool colored;  // a colour was given between its glBegin and glEnd
 };
 
+struct GatherHidden;  // play/Hidden.h
+
 struct GatherOutput {
     // Draws the primitives in their order. slot is -1 for plain gathering, or the kept
     // section's slot; changed is true when that slot's vertices differ from the ones it
-    // drew last (always true for -1).
+    // drew last (always true for -1). For a kept section, hidden tells which of its
+    // primitives can be left out (null for plain gathering).
     void (*draw)(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices, int slot,
-                 bool changed);
+                 bool changed, const GatherHidden* hidden);
     // Sets the colour GL holds outside glBegin/glEnd (after a draw, in GL's manner).
     void (*setColor)(const GLfloat* rgba);
     // Reads the colour GL holds, when gathering starts (null: white, GL's first).

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Gather.h"
+#include "Hidden.h"
 
 extern "C" {
 void __real_glBegin(GLenum mode);
@@ -77,9 +78,59 @@ void MakeBuffers()
     ForgetKept();
 }
 
-void Draw(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices, int slot,
-          bool changed)
+// Whether an opaque primitive overwrites what is under it, so that one it covers
+// wholly can be left out: no test or mask that could keep its pixels from being
+// written, and blending that writes an opaque colour as it is.
+bool OpaqueOverwrites()
 {
+    static const GLenum kOff[] = {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_CULL_FACE,
+                                  GL_POLYGON_STIPPLE, GL_SCISSOR_TEST};
+    for (GLenum cap : kOff)
+        if (glIsEnabled(cap))
+            return false;
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLint polygon[2];
+    __real_glGetIntegerv(GL_POLYGON_MODE, polygon);
+    if (!mask[0] || !mask[1] || !mask[2] || !mask[3] || polygon[0] != GL_FILL || polygon[1] != GL_FILL)
+        return false;
+    if (!glIsEnabled(GL_BLEND))
+        return true;
+    GLint f[6];
+    __real_glGetIntegerv(GL_BLEND_SRC_RGB, &f[0]);
+    __real_glGetIntegerv(GL_BLEND_DST_RGB, &f[1]);
+    __real_glGetIntegerv(GL_BLEND_SRC_ALPHA, &f[2]);
+    __real_glGetIntegerv(GL_BLEND_DST_ALPHA, &f[3]);
+    __real_glGetIntegerv(GL_BLEND_EQUATION_RGB, &f[4]);
+    __real_glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &f[5]);
+    if (f[4] != GL_FUNC_ADD || f[5] != GL_FUNC_ADD)
+        return false;
+    for (int c = 0; c < 4; c += 2) {
+        bool alpha = f[c] == GL_SRC_ALPHA && f[c + 1] == GL_ONE_MINUS_SRC_ALPHA;
+        bool replace = f[c] == GL_ONE && f[c + 1] == GL_ZERO;
+        if (!alpha && !replace)
+            return false;
+    }
+    return true;
+}
+
+// What of a kept section is drawn under the transform in force.
+const std::vector<GatherPrimitive>& Shown(const std::vector<GatherPrimitive>& all, const GatherHidden& hidden)
+{
+    if (!OpaqueOverwrites())
+        return all;
+    GLfloat modelview[16], projection[16];
+    GLint viewport[4];
+    __real_glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    __real_glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    __real_glGetIntegerv(GL_VIEWPORT, viewport);
+    return NestedHold(hidden, modelview, projection, viewport) ? hidden.outermost : hidden.visible;
+}
+
+void Draw(const std::vector<GatherPrimitive>& all, const std::vector<GatherVertex>& vertices, int slot, bool changed,
+          const GatherHidden* hidden)
+{
+    const std::vector<GatherPrimitive>& primitives = hidden ? Shown(all, *hidden) : all;
     MakeBuffers();
     GLuint buffer = slot >= 0 ? slotBuffers[slot] : streamBuffer;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

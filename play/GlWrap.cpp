@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Gather.h"
+#include "GlWrap.h"
 #include "Hidden.h"
 
 extern "C" {
@@ -54,6 +55,8 @@ void __real_glutSwapBuffers();
 namespace {
 
 const int kSlots = 16;
+
+GatherTally tally;
 
 // The buffers on the GL side: one for plain gathering, sent afresh with each draw, and
 // one for each kept slot, sent only when its vertices change.
@@ -124,13 +127,21 @@ const std::vector<GatherPrimitive>& Shown(const std::vector<GatherPrimitive>& al
     __real_glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     __real_glGetFloatv(GL_PROJECTION_MATRIX, projection);
     __real_glGetIntegerv(GL_VIEWPORT, viewport);
-    return NestedHold(hidden, modelview, projection, viewport) ? hidden.outermost : hidden.visible;
+    if (!NestedHold(hidden, modelview, projection, viewport))
+        return hidden.visible;
+    tally.outermost++;
+    return hidden.outermost;
 }
 
 void Draw(const std::vector<GatherPrimitive>& all, const std::vector<GatherVertex>& vertices, int slot, bool changed,
           const GatherHidden* hidden)
 {
     const std::vector<GatherPrimitive>& primitives = hidden ? Shown(all, *hidden) : all;
+    tally.draws++;
+    tally.gathered += static_cast<long>(all.size());
+    tally.drawn += static_cast<long>(primitives.size());
+    if (slot >= 0)
+        (changed ? tally.keptSent : tally.keptReused)++;
     MakeBuffers();
     GLuint buffer = slot >= 0 ? slotBuffers[slot] : streamBuffer;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -177,6 +188,11 @@ struct Install {
 const Install install;
 
 }  // namespace
+
+GatherTally WindowGatherTally()
+{
+    return tally;
+}
 
 extern "C" {
 

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -50,41 +51,46 @@ struct Scene {
     bool fade;       // the full layers removed, fading as the frame is drawn
     bool paused;
     int viewport;    // the side of the square drawn into, in pixels
+    bool scrambled;  // the cells laid in a scrambled order, not from the bottom up
 };
 
 const Scene kScenes[] = {
-    {"FullPileViewsAtStart", 630, 0, false, false, false, kSide},
-    {"FullPileEveryViewTurned", 630, 0, true, false, false, kSide},
-    {"HalfPileGhostHintTurned", 320, 0, true, false, false, kSide},
-    {"LayersFadingViewsTurned", 400, 2, true, true, false, kSide},
-    {"FullPilePaused", 630, 0, true, false, true, kSide},
+    {"FullPileViewsAtStart", 630, 0, false, false, false, kSide, false},
+    {"FullPileEveryViewTurned", 630, 0, true, false, false, kSide, false},
+    // Nested cells before and after the cells around them, as a game lays them.
+    {"ScrambledFullPileTurned", 630, 0, true, false, false, kSide, true},
+    {"HalfPileGhostHintTurned", 320, 0, true, false, false, kSide, true},
+    {"LayersFadingViewsTurned", 400, 2, true, true, false, kSide, true},
+    {"FullPilePaused", 630, 0, true, false, true, kSide, false},
     // Too small for the margin between nested cells to be trusted on the screen: the
     // nested cells are drawn too.
-    {"FullPileSmallViewport", 630, 0, true, false, false, 90},
+    {"FullPileSmallViewport", 630, 0, true, false, false, 90, true},
 };
 
 // Cells of the pile, each layer but the lowest fullLayers with one gap (a different
-// spot on each), in a colour of the piece catalogue's.
-void Fill(int n, int fullLayers)
+// spot on each), in a colour of the piece catalogue's; from the bottom up, or in a
+// scrambled order.
+void Fill(int n, int fullLayers, bool scrambled)
 {
     static const int colors[] = {0x00FFFF, 0x0000FF, 0xFF0000, 0x00FF00, 0x0066FF, 0xFFFF00,
                                  0xFF00FF, 0xFF6699, 0x99FF66, 0x666666, 0x6699FF};
-    int placed = 0;
-    for (int w = 0; w < DIM[3] && placed < n; w++) {
+    std::vector<std::array<int, 4>> spots;
+    for (int w = 0; w < DIM[3] && static_cast<int>(spots.size()) < n; w++) {
         int gap = w < fullLayers ? -1 : (w * 7) % (DIM[0] * DIM[1] * DIM[2]);
         int k = 0;
         for (int x = 0; x < DIM[0]; x++)
             for (int y = 0; y < DIM[1]; y++)
-                for (int z = 0; z < DIM[2]; z++, k++) {
-                    if (k == gap || placed >= n)
-                        continue;
-                    int pos[4] = {x, y, z, w};
-                    Hyper* cell = CellAt(pos);
-                    cell->SetColor(colors[placed % 11]);
-                    Hyper* one[1] = {cell};
-                    ASSERT_TRUE(board->DonePiece(one, 1));
-                    placed++;
-                }
+                for (int z = 0; z < DIM[2]; z++, k++)
+                    if (k != gap && static_cast<int>(spots.size()) < n)
+                        spots.push_back({x, y, z, w});
+    }
+    size_t count = spots.size();
+    for (size_t i = 0; i < count; i++) {
+        std::array<int, 4> pos = spots[scrambled ? (i * 97) % count : i];
+        Hyper* cell = CellAt(pos.data());
+        cell->SetColor(colors[i % 11]);
+        Hyper* one[1] = {cell};
+        ASSERT_TRUE(board->DonePiece(one, 1));
     }
 }
 
@@ -137,7 +143,7 @@ protected:
 TEST_P(GatherPixels, SameAsTheFrameWithoutIt)
 {
     const Scene& s = GetParam();
-    Fill(s.cells, s.fullLayers);
+    Fill(s.cells, s.fullLayers, s.scrambled);
     frozenMs = 5000;
     if (s.fade) {
         NoteGoingLayers();

@@ -37,22 +37,29 @@ int main(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(300, 0);
     glutInitWindowSize(985, 985);
-    glutCreateWindow("4-D Kubofall");
+    int glutWindow = glutCreateWindow("4-D Kubofall");
     glutDisplayFunc([] {});
     for (int i = 0; i < 20; i++)
         glutMainLoopEvent();
-    e2e::XDriver x;
-    if (!x.Open(&error)) {
-        std::fprintf(stderr, "gather_pixels: %s\n", error.c_str());
-        return 1;
+    int status = 1;
+    {
+        e2e::XDriver x;
+        if (!x.Open(&error)) {
+            std::fprintf(stderr, "gather_pixels: %s\n", error.c_str());
+            return 1;
+        }
+        driver = &x;
+        window = x.FindWindow("4-D Kubofall", e2e::Millis(10000));
+        if (!window) {
+            std::fprintf(stderr, "gather_pixels: no window\n");
+            return 1;
+        }
+        status = RUN_ALL_TESTS();
+        // GLUT lets go of the display before the server goes.
+        glutDestroyWindow(glutWindow);
+        glutExit();
+        driver = nullptr;
     }
-    driver = &x;
-    window = x.FindWindow("4-D Kubofall", e2e::Millis(10000));
-    if (!window) {
-        std::fprintf(stderr, "gather_pixels: no window\n");
-        return 1;
-    }
-    int status = RUN_ALL_TESTS();
     server.Stop();
     return status;
 }

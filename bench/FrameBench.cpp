@@ -636,6 +636,5 @@ int main(int argc, char** argv)
                     median(wallRatios), median(cpuRatios), off.frames + on.frames);
         std::fflush(stdout);
     }
-    PlayFrames(seconds);
     return 0;
 }

@@ -18,6 +18,7 @@
 //   bench_frame --profile C N   N frames of Display() with C cells, for callgrind
 //   bench_frame --check         capture twice and compare, then exit
 //   bench_frame --play-only     only the -PLAY frames while a view is dragged ("play" lines)
+//   bench_frame --play-profile N  N gathered -PLAY frames over the full pile, for perf
 //
 // Needs an X display (scripts/bench_frame.sh starts Xvfb).
 
@@ -44,6 +45,7 @@
 #include "Camera.h"
 #include "Deck.h"
 #include "Gather.h"
+#include "GlWrap.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
@@ -391,21 +393,29 @@ T Median(std::vector<T> v)
 // gathering of primitives (the pile's kept between frames) against without it, in
 // alternating blocks; the medians over the blocks, and the median of the ratios of each
 // block with the gathering to the block without it just before it.
+void PlayGame(int cells)
+{
+    FreshBoard();
+    FillPile(cells);
+    PlayOn();
+    gameon = 1;
+    int kinds[1] = {8};
+    ClearDeck();
+    DealKind(1, kinds);
+    ClearCameras();
+}
+
+void DraggedFrame()
+{
+    CameraDrag(0, 3, 1);
+    DrawPlayFrame();
+}
+
 void PlayFrames(double seconds)
 {
     for (int n : {0, 630}) {
-        FreshBoard();
-        FillPile(n);
-        PlayOn();
-        gameon = 1;
-        int kinds[1] = {8};
-        ClearDeck();
-        DealKind(1, kinds);
-        ClearCameras();
-        auto frame = [] {
-            CameraDrag(0, 3, 1);
-            DrawPlayFrame();
-        };
+        PlayGame(n);
+        auto frame = DraggedFrame;
         Cost probe;
         AllowPlayFrameGathering(false);
         Time(probe, 2, frame);
@@ -458,6 +468,7 @@ int main(int argc, char** argv)
     int profileFrames = 0;
     bool check = false;
     bool playOnly = false;
+    int playProfile = 0;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc)
@@ -469,6 +480,8 @@ int main(int argc, char** argv)
             check = true;
         else if (a == "--play-only")
             playOnly = true;
+        else if (a == "--play-profile" && i + 1 < argc)
+            playProfile = std::atoi(argv[++i]);
         else
             Usage();
     }
@@ -515,6 +528,20 @@ int main(int argc, char** argv)
                     w * 1e6, t * 1e6, sum == 985L * n ? "" : " (odd size)");
     }
 
+    if (playProfile > 0) {
+        PlayGame(630);
+        DraggedFrame();
+        GatherTally t0 = WindowGatherTally();
+        for (int i = 0; i < playProfile; i++) {
+            DraggedFrame();
+            glFinish();
+        }
+        GatherTally t1 = WindowGatherTally();
+        std::printf("play profile: a frame gathers %ld primitives in %ld draws and draws %ld of them\n",
+                    (t1.gathered - t0.gathered) / playProfile, (t1.draws - t0.draws) / playProfile,
+                    (t1.drawn - t0.drawn) / playProfile);
+        return 0;
+    }
     if (playOnly) {
         PlayFrames(seconds);
         return 0;

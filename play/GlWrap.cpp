@@ -117,11 +117,19 @@ bool OpaqueOverwrites()
     return true;
 }
 
+// Blending that an opaque section draws as without it (found by OpaqueOverwrites):
+// it is switched off for the draw, which then reads no pixel under it.
+bool blendSkipped = false;
+
 // What of a kept section is drawn under the transform in force.
 const std::vector<GatherPrimitive>& Shown(const std::vector<GatherPrimitive>& all, const GatherHidden& hidden)
 {
     if (!OpaqueOverwrites())
         return all;
+    if (hidden.opaque && glIsEnabled(GL_BLEND)) {
+        __real_glDisable(GL_BLEND);
+        blendSkipped = true;
+    }
     GLfloat modelview[16], projection[16];
     GLint viewport[4];
     __real_glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
@@ -168,6 +176,10 @@ void Draw(const std::vector<GatherPrimitive>& all, const std::vector<GatherVerte
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (blendSkipped) {
+        __real_glEnable(GL_BLEND);
+        blendSkipped = false;
+    }
 }
 
 void SetColor(const GLfloat* rgba)

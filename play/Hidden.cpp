@@ -219,6 +219,9 @@ void FindHidden(const std::vector<GatherPrimitive>& primitives, const std::vecto
         if (outermost[i])
             hidden->outermost.push_back(primitives[i]);
     }
+    hidden->opaque = true;
+    for (const GatherVertex& v : vertices)
+        hidden->opaque = hidden->opaque && v.rgba[3] == 1.0f;
     for (int a = 0; a < 3; a++) {
         hidden->low[a] = INFINITY;
         hidden->high[a] = -INFINITY;

@@ -28,6 +28,8 @@ struct GatherHidden {
     std::vector<GatherPrimitive> visible;
     // Without the nested boxes as well: safe where NestedHold says so.
     std::vector<GatherPrimitive> outermost;
+    // Every vertex of the section is opaque.
+    bool opaque = false;
     // The bounds of every vertex of the section, on x, y and z.
     float low[3] = {0, 0, 0};
     float high[3] = {0, 0, 0};

@@ -187,6 +187,26 @@ void FindHidden(const std::vector<GatherPrimitive>& primitives, const std::vecto
         b.closed = faces == 63;
     }
 
+    // In a closed box, a face with every other face of the box drawn after it: the
+    // other face on its axis and the four around them hold one whole side of the box
+    // towards the eye and one away from it, and each side covers the box's outline.
+    for (const Box& b : boxes) {
+        if (!b.closed)
+            continue;
+        int later = 0;  // the faces drawn after the one looked at
+        for (size_t i = b.last; i-- > b.first;) {
+            const GatherPrimitive& p = primitives[i];
+            if (!shown[i] || !Opaque(p, vertices))
+                continue;
+            int f = FaceOf(b, &vertices[static_cast<size_t>(p.first)]);
+            if (f < 0)
+                continue;
+            if ((later | (1 << f)) == 63 && !(later & (1 << f)))
+                shown[i] = 0;
+            later |= 1 << f;
+        }
+    }
+
     // A box strictly inside a later closed box.
     std::vector<char> outermost(shown);
     for (size_t i = 0; i < boxes.size(); i++) {

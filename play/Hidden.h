@@ -12,6 +12,9 @@
 // - a filled primitive followed by an opaque one of the same mode on exactly the same
 //   positions (a cell's faces along the axis a view leaves out lie on each other, as
 //   do the two values of that axis) draws exactly the pixels the later one overwrites;
+// - a face of a closed box (below) after which all five other faces are drawn: they
+//   hold a whole side of the box towards the eye and one away from it, and either
+//   covers the outline of the box, whatever the turn;
 // - a run of quads that is an axis-aligned box, strictly inside a later opaque box
 //   whose six faces are all drawn (the nested cells of a column), draws pixels the
 //   later box overwrites, as long as the margin between them is wider on the screen

@@ -14,6 +14,7 @@
 #include "CornerPiece.h"
 #include "CubePiece.h"
 #include "Deck.h"
+#include "Gather.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "HighScores.h"
@@ -190,6 +191,7 @@ void InitBoard()
         botcorner[a] = static_cast<float>((4.0 - static_cast<double>(extent)) * 0.5 - 2.0);
     }
     board = new Board;
+    ForgetKept();  // what -PLAY's frame kept of the pile is of the board before
 }
 
 void ReleaseBoard()

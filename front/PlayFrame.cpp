@@ -13,6 +13,7 @@
 #include "Board.h"
 #include "Camera.h"
 #include "Gather.h"
+#include "Pile.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
@@ -374,9 +375,7 @@ void DrawPlayFrame()
         glTranslatef(-middle[0], -middle[1], -middle[2]);
         // The piece after the board and the marks, so that nothing covers it: seen end
         // on down the fall axis, a piece above the board lies over its landing place.
-        BeginKeep(view.mask);
-        board->Drawit(view.mask);
-        EndKeep();
+        DrawPile(view.mask);
         if (GHOST)
             DrawGhost(view.mask);
         if (HINT)

@@ -29,31 +29,32 @@ std::vector<GatherPrimitive> primitives;
 std::vector<GatherVertex> vertices;
 bool anyUncolored = false;  // a primitive drawn in the current colour of its draw
 
-// The kept sections: what each drew last.
-struct Kept {
+// The kept sections: the batches each drew, and the state calls between them.
+const int kSegments = 4;  // batches a section may draw
+struct Segment {
     std::vector<GatherPrimitive> primitives;
     std::vector<GatherVertex> vertices;
     GatherHidden hidden;
+};
+struct Step {
+    int call;  // -1: segment a of the section's; else a GatherStateCall
+    GLenum a, b;
+};
+struct Kept {
+    GatherKey key{};
     bool valid = false;
+    GLfloat startColor[4] = {};
+    GLfloat endColor[4] = {};
+    int segments = 0;
+    Segment segment[kSegments];
+    std::vector<Step> steps;
 };
 Kept kept[kSlots];
 int keeping = -1;
 
-bool SamePrimitives(const std::vector<GatherPrimitive>& a, const std::vector<GatherPrimitive>& b)
+bool SameKey(const GatherKey& a, const GatherKey& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (a[i].mode != b[i].mode || a[i].first != b[i].first || a[i].count != b[i].count ||
-            a[i].colored != b[i].colored)
-            return false;
-    return true;
-}
-
-bool SameVertices(const std::vector<GatherVertex>& a, const std::vector<GatherVertex>& b)
-{
-    // Bit for bit: a vertex that differs at all is drawn afresh.
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+    return std::memcmp(a.values, b.values, sizeof a.values) == 0;
 }
 
 void SetColorTo(GLfloat* to, GLfloat r, GLfloat g, GLfloat b, GLfloat a)
@@ -159,57 +160,117 @@ void GatherSyncColor(const GLfloat* rgba)
     colorBehind = false;
 }
 
+namespace {
+
+// Draws what is gathered: as a segment of the section being kept, or as it is.
+void DrawPending()
+{
+    if (primitives.empty())
+        return;
+    int slot = -1;
+    const GatherHidden* hidden = nullptr;
+    if (keeping >= 0) {
+        Kept& k = kept[keeping];
+        if (k.segments < kSegments) {
+            Segment& seg = k.segment[k.segments];
+            seg.primitives = primitives;
+            seg.vertices = vertices;
+            FindHidden(seg.primitives, seg.vertices, &seg.hidden);
+            hidden = &seg.hidden;
+            slot = keeping * kSegments + k.segments;
+            k.steps.push_back({-1, static_cast<GLenum>(k.segments), 0});
+            k.segments++;
+        } else {
+            k.valid = false;
+        }
+    }
+    output->draw(primitives, vertices, slot, true, hidden);
+    primitives.clear();
+    vertices.clear();
+    anyUncolored = false;
+    if (output->glColorRules)
+        colorBehind = true;  // a draw with a colour per vertex leaves GL's colour undefined
+}
+
+}  // namespace
+
 void FlushGathered()
 {
-    int slot = keeping;
-    keeping = -1;
-    if (!primitives.empty()) {
-        bool changed = true;
-        const GatherHidden* hidden = nullptr;
-        if (slot >= 0) {
-            Kept& k = kept[slot];
-            changed = !(k.valid && SamePrimitives(k.primitives, primitives) && SameVertices(k.vertices, vertices));
-            if (changed) {
-                k.primitives = primitives;
-                k.vertices = vertices;
-                FindHidden(k.primitives, k.vertices, &k.hidden);
-                k.valid = true;
-            }
-            hidden = &k.hidden;
-        }
-        output->draw(primitives, vertices, slot, changed, hidden);
-        primitives.clear();
-        vertices.clear();
-        anyUncolored = false;
-        if (output->glColorRules)
-            colorBehind = true;  // a draw with a colour per vertex leaves GL's colour undefined
-    }
+    DrawPending();
+    if (keeping >= 0)
+        kept[keeping].valid = false;  // a call the section cannot make again
     if (colorBehind && gathering) {
         output->setColor(current);
         colorBehind = false;
     }
 }
 
-void BeginKeep(int slot)
+void GatherState(int call, GLenum a, GLenum b)
+{
+    DrawPending();
+    if (keeping >= 0)
+        kept[keeping].steps.push_back({call, a, b});
+    if (colorBehind && gathering) {
+        output->setColor(current);
+        colorBehind = false;
+    }
+}
+
+bool DrawKept(int slot, const GatherKey& key)
+{
+    if (!gathering || slot < 0 || slot >= kSlots)
+        return false;
+    Kept& k = kept[slot];
+    if (!k.valid || !SameKey(k.key, key) || std::memcmp(k.startColor, current, sizeof current) != 0)
+        return false;
+    DrawPending();
+    for (const Step& step : k.steps) {
+        if (step.call < 0) {
+            const Segment& seg = k.segment[step.a];
+            output->draw(seg.primitives, seg.vertices, slot * kSegments + static_cast<int>(step.a), false, &seg.hidden);
+        } else {
+            output->state(step.call, step.a, step.b);
+        }
+    }
+    std::memcpy(current, k.endColor, sizeof current);
+    std::memcpy(vertexColor, current, sizeof current);
+    output->setColor(current);
+    colorBehind = false;
+    return true;
+}
+
+void BeginKeep(int slot, const GatherKey& key)
 {
     FlushGathered();
-    if (gathering && slot >= 0 && slot < kSlots)
-        keeping = slot;
+    if (!gathering || slot < 0 || slot >= kSlots)
+        return;
+    Kept& k = kept[slot];
+    k.key = key;
+    k.valid = true;
+    std::memcpy(k.startColor, current, sizeof current);
+    k.segments = 0;
+    k.steps.clear();
+    keeping = slot;
 }
 
 void EndKeep()
 {
-    if (keeping >= 0)
-        FlushGathered();
+    if (keeping < 0)
+        return;
+    DrawPending();
+    Kept& k = kept[keeping];
+    std::memcpy(k.endColor, current, sizeof current);
+    keeping = -1;
+    if (colorBehind && gathering) {
+        output->setColor(current);
+        colorBehind = false;
+    }
 }
 
 void ForgetKept()
 {
-    for (Kept& k : kept) {
-        k.primitives.clear();
-        k.vertices.clear();
+    for (Kept& k : kept)
         k.valid = false;
-    }
 }
 
 GLenum SeparatePrimitive(GLenum primitiveMode, const GatherVertex* v, size_t n, std::vector<GatherVertex>* out)

@@ -11,11 +11,13 @@
 // in their order when anything else comes (a matrix, a state change, text, the swap),
 // so that every pixel is what the game's own calls draw.
 //
-// A kept section (BeginKeep) goes further: what it gathers is kept under its slot and,
-// when the next frame gathers exactly the same vertices there, the platform draws its
-// copy from the frame before (in the window: a buffer on the GL side, not sent again).
-// The pile's geometry depends on the pile and the view's axes alone, not on the view's
-// turn, so a frame while a view is dragged sends none of it.
+// A kept section (BeginKeep) goes further: what it draws, its primitives and the state
+// calls between them, is recorded under its slot with a key that the caller makes of
+// everything the drawing depends on, and while the key stays the same, DrawKept draws
+// it again without running the section at all: in the window from buffers on the GL
+// side, sent once. The pile's geometry depends on the pile and the view's axes alone,
+// not on the view's turn, so a frame while a view is dragged neither walks the pile
+// nor sends any of it.
 
 #include <GL/gl.h>
 
@@ -46,6 +48,10 @@ struct GatherOutput {
                  bool changed, const GatherHidden* hidden);
     // Sets the colour GL holds outside glBegin/glEnd (after a draw, in GL's manner).
     void (*setColor)(const GLfloat* rgba);
+    // A state call of a kept section, made again: glEnable (GatherEnable, cap),
+    // glDisable (GatherDisable, cap) or glBlendFunc (GatherBlendFunc, source,
+    // destination).
+    void (*state)(int call, GLenum a, GLenum b);
     // Reads the colour GL holds, when gathering starts (null: white, GL's first).
     void (*readColor)(GLfloat* rgba);
     // As in GL itself: a colour given between glBegin and glEnd becomes the current
@@ -86,10 +92,26 @@ void GatherSyncColor(const GLfloat* rgba);
 // Draws what is gathered; every call that is not gathered comes here first.
 void FlushGathered();
 
-// What is gathered from here to the next flush or EndKeep is slot's (0 to 15).
-void BeginKeep(int slot);
+// The state calls a kept section may make and still be drawn again.
+enum GatherStateCall { GatherEnable, GatherDisable, GatherBlendFunc };
+
+// What a kept section's drawing depends on, as its caller sees it.
+struct GatherKey {
+    long values[8];
+};
+
+// Draws the section recorded under slot (0 to 15) when its key is key, and answers
+// true; false when there is none to draw (not gathering, another key, or a section
+// that made a call it cannot make again): then the caller runs the section between
+// BeginKeep and EndKeep.
+bool DrawKept(int slot, const GatherKey& key);
+void BeginKeep(int slot, const GatherKey& key);
 void EndKeep();
-// The kept slots are forgotten (a new GL context).
+// From the platform's layer: a state call that a kept section may make, before it goes
+// on to GL. Every other call comes through FlushGathered, and a section that makes one
+// is not drawn again.
+void GatherState(int call, GLenum a, GLenum b);
+// No recorded section is drawn again: the board and its geometry are new.
 void ForgetKept();
 
 // The separate primitives that a primitive's vertices make, in the order GL draws

@@ -54,7 +54,7 @@ void __real_glutSwapBuffers();
 
 namespace {
 
-const int kSlots = 16;
+const int kSlots = 64;  // 16 kept sections of up to 4 batches each
 
 GatherTally tally;
 
@@ -187,12 +187,22 @@ void SetColor(const GLfloat* rgba)
     __real_glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
+void State(int call, GLenum a, GLenum b)
+{
+    switch (call) {
+    case GatherEnable: __real_glEnable(a); break;
+    case GatherDisable: __real_glDisable(a); break;
+    case GatherBlendFunc: __real_glBlendFunc(a, b); break;
+    default: break;
+    }
+}
+
 void ReadColor(GLfloat* rgba)
 {
     __real_glGetFloatv(GL_CURRENT_COLOR, rgba);
 }
 
-const GatherOutput kWindow = {Draw, SetColor, ReadColor, true, true};
+const GatherOutput kWindow = {Draw, SetColor, State, ReadColor, true, true};
 
 struct Install {
     Install() { SetGatherOutput(&kWindow); }
@@ -320,19 +330,19 @@ void __wrap_glMultMatrixf(const GLfloat* m)
 
 void __wrap_glEnable(GLenum cap)
 {
-    FlushGathered();
+    GatherState(GatherEnable, cap, 0);
     __real_glEnable(cap);
 }
 
 void __wrap_glDisable(GLenum cap)
 {
-    FlushGathered();
+    GatherState(GatherDisable, cap, 0);
     __real_glDisable(cap);
 }
 
 void __wrap_glBlendFunc(GLenum source, GLenum destination)
 {
-    FlushGathered();
+    GatherState(GatherBlendFunc, source, destination);
     __real_glBlendFunc(source, destination);
 }
 

@@ -137,9 +137,12 @@ void DrawGathered(const std::vector<GatherPrimitive>& primitives, const std::vec
 
 void SetColor(const GLfloat*) {}
 
+// The page draws no kept section again (its state calls come through FlushBatch).
+void State(int, GLenum, GLenum) {}
+
 // The emulation keeps a colour given inside glBegin/glEnd with its vertices alone, and
 // draws a primitive without one in the current colour; the page gathers everything.
-const GatherOutput kPage = {DrawGathered, SetColor, nullptr, false, false};
+const GatherOutput kPage = {DrawGathered, SetColor, State, nullptr, false, false};
 
 bool Batching()
 {

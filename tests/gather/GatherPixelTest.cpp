@@ -52,19 +52,22 @@ struct Scene {
     bool paused;
     int viewport;    // the side of the square drawn into, in pixels
     bool scrambled;  // the cells laid in a scrambled order, not from the bottom up
+    bool lands;      // a cell lands after the first frame
 };
 
 const Scene kScenes[] = {
-    {"FullPileViewsAtStart", 630, 0, false, false, false, kSide, false},
-    {"FullPileEveryViewTurned", 630, 0, true, false, false, kSide, false},
+    {"FullPileViewsAtStart", 630, 0, false, false, false, kSide, false, false},
+    {"FullPileEveryViewTurned", 630, 0, true, false, false, kSide, false, false},
     // Nested cells before and after the cells around them, as a game lays them.
-    {"ScrambledFullPileTurned", 630, 0, true, false, false, kSide, true},
-    {"HalfPileGhostHintTurned", 320, 0, true, false, false, kSide, true},
-    {"LayersFadingViewsTurned", 400, 2, true, true, false, kSide, true},
-    {"FullPilePaused", 630, 0, true, false, true, kSide, false},
+    {"ScrambledFullPileTurned", 630, 0, true, false, false, kSide, true, false},
+    {"HalfPileGhostHintTurned", 320, 0, true, false, false, kSide, true, false},
+    {"LayersFadingViewsTurned", 400, 2, true, true, false, kSide, true, false},
+    {"FullPilePaused", 630, 0, true, false, true, kSide, false, false},
+    // The pile drawn in the frame before is not the pile now.
+    {"CellLandsBetweenFrames", 320, 0, true, false, false, kSide, true, true},
     // Too small for the margin between nested cells to be trusted on the screen: the
     // nested cells are drawn too.
-    {"FullPileSmallViewport", 630, 0, true, false, false, 90, true},
+    {"FullPileSmallViewport", 630, 0, true, false, false, 90, true, false},
 };
 
 // Cells of the pile, each layer but the lowest fullLayers with one gap (a different
@@ -155,6 +158,13 @@ TEST_P(GatherPixels, SameAsTheFrameWithoutIt)
     std::vector<unsigned char> first = Picture(true, s.viewport);
     GatherTally sent = WindowGatherTally();
     EXPECT_GT(sent.keptSent, before.keptSent);
+    if (s.lands) {
+        int pos[4] = {1, 2, 3, 5};  // the gap of layer 5, over the pile
+        Hyper* cell = CellAt(pos);
+        cell->SetColor(0x3399FF);
+        Hyper* one[1] = {cell};
+        ASSERT_TRUE(board->DonePiece(one, 1));
+    }
     if (s.turned) {
         CameraDrag(0, 40, 17);
         CameraDrag(1, -25, 60);
@@ -178,8 +188,12 @@ TEST_P(GatherPixels, SameAsTheFrameWithoutIt)
     if (!s.turned && !s.paused) {
         EXPECT_EQ(Differing(first, gathered), 0) << s.name;
     }
-    // The turned views drew the pile from the vertices kept, with primitives left out.
-    EXPECT_GT(after.keptReused, sent.keptReused);
+    // The turned views drew the pile from the record of the frame before; the pile that
+    // changed was drawn afresh. Either way with primitives left out.
+    if (s.lands)
+        EXPECT_GT(after.keptSent, sent.keptSent);
+    else
+        EXPECT_GT(after.keptReused, sent.keptReused);
     EXPECT_LT(after.drawn - sent.drawn, after.gathered - sent.gathered);
     // The nested cells were left out where the window is large enough, and drawn where
     // it is not.

@@ -13,7 +13,6 @@
 #include "Board.h"
 #include "Camera.h"
 #include "Gather.h"
-#include "Pile.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
@@ -21,6 +20,7 @@
 #include "Lessons.h"
 #include "Main.h"
 #include "Marks.h"
+#include "Pile.h"
 #include "Shared.h"
 
 namespace {

@@ -68,17 +68,19 @@ void* bufferContext = nullptr;
 std::vector<GLint> firsts;
 std::vector<GLsizei> counts;
 
-void MakeBuffers()
+// True when the buffers are new, and so empty.
+bool MakeBuffers()
 {
     // A window closed and another opened (never in the game, but cheap to guard) would
     // leave the names of a context that is gone.
     void* context = glXGetCurrentContext();
     if (streamBuffer != 0 && context == bufferContext)
-        return;
+        return false;
     bufferContext = context;
     glGenBuffers(1, &streamBuffer);
     glGenBuffers(kSlots, slotBuffers);
     ForgetKept();
+    return true;
 }
 
 // Whether an opaque primitive overwrites what is under it, so that one it covers
@@ -150,7 +152,8 @@ void Draw(const std::vector<GatherPrimitive>& all, const std::vector<GatherVerte
     tally.drawn += static_cast<long>(primitives.size());
     if (slot >= 0)
         (changed ? tally.keptSent : tally.keptReused)++;
-    MakeBuffers();
+    if (MakeBuffers())
+        changed = true;
     GLuint buffer = slot >= 0 ? slotBuffers[slot] : streamBuffer;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (changed)

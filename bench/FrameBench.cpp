@@ -17,6 +17,8 @@
 //   bench_frame [--seconds S]   the table: frames per second and CPU time per frame
 //   bench_frame --profile C N   N frames of Display() with C cells, for callgrind
 //   bench_frame --check         capture twice and compare, then exit
+//   bench_frame --play-only     only the -PLAY frames while a view is dragged ("play" lines)
+//   bench_frame --play-profile N  N gathered -PLAY frames over the full pile, for perf
 //
 // Needs an X display (scripts/bench_frame.sh starts Xvfb).
 
@@ -40,12 +42,17 @@
 
 #include "../tests/unit/core/BoardFixture.h"
 #include "Board.h"
+#include "Camera.h"
 #include "Deck.h"
+#include "Gather.h"
+#include "GlWrap.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
 #include "Hyper.h"
 #include "Main.h"
+#include "Play.h"
+#include "PlayFrame.h"
 #include "Stats.h"
 
 namespace {
@@ -324,7 +331,7 @@ void FillPile(int n)
     }
 }
 
-void NewGame()
+void FreshBoard()
 {
     delete board;
     delete dude;
@@ -373,9 +380,80 @@ void Pump()
         glutMainLoopEvent();
 }
 
+template <typename T>
+T Median(std::vector<T> v)
+{
+    std::sort(v.begin(), v.end());
+    size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// -PLAY's frame while the player drags the top left view: every frame turns it by a
+// drag of (3, 1) pixels and draws the whole frame (HUD, ghost, axis labels), with the
+// gathering of primitives (the pile's kept between frames) against without it, in
+// alternating blocks; the medians over the blocks, and the median of the ratios of each
+// block with the gathering to the block without it just before it.
+void PlayGame(int cells)
+{
+    FreshBoard();
+    FillPile(cells);
+    PlayOn();
+    gameon = 1;
+    int kinds[1] = {8};
+    ClearDeck();
+    DealKind(1, kinds);
+    ClearCameras();
+}
+
+void DraggedFrame()
+{
+    CameraDrag(0, 3, 1);
+    DrawPlayFrame();
+}
+
+void PlayFrames(double seconds)
+{
+    for (int n : {0, 630}) {
+        PlayGame(n);
+        auto frame = DraggedFrame;
+        Cost probe;
+        AllowPlayFrameGathering(false);
+        Time(probe, 2, frame);
+        AllowPlayFrameGathering(true);
+        Time(probe, 2, frame);
+        int block = std::max(1, static_cast<int>(seconds / 10 / (probe.wall / probe.frames)));
+        Cost off, on;
+        std::vector<double> ratios, cpuRatios, offFps, onFps, offCpu, onCpu;
+        while (off.wall < seconds || on.wall < seconds) {
+            Cost a, b;
+            AllowPlayFrameGathering(false);
+            Time(a, block, frame);
+            AllowPlayFrameGathering(true);
+            Time(b, block, frame);
+            ratios.push_back((b.frames / b.wall) / (a.frames / a.wall));
+            cpuRatios.push_back((b.process / b.frames) / (a.process / a.frames));
+            offFps.push_back(a.frames / a.wall);
+            onFps.push_back(b.frames / b.wall);
+            offCpu.push_back(1000.0 * a.process / a.frames);
+            onCpu.push_back(1000.0 * b.process / b.frames);
+            off.wall += a.wall;
+            on.wall += b.wall;
+            off.frames += a.frames;
+            on.frames += b.frames;
+        }
+        PLAY = 0;
+        HUD = GHOST = STATS = DEALAHEAD = 0;
+        std::printf("play %d cells, medians of %zu paired blocks: fps without %.1f, gathered %.1f; all threads' cpu "
+                    "ms/frame without %.2f, gathered %.2f; ratio fps %.3f cpu %.3f; frames %ld\n",
+                    n, ratios.size(), Median(offFps), Median(onFps), Median(offCpu), Median(onCpu), Median(ratios),
+                    Median(cpuRatios), off.frames + on.frames);
+        std::fflush(stdout);
+    }
+}
+
 void Usage()
 {
-    std::fprintf(stderr, "usage: bench_frame [--seconds S] [--profile CELLS FRAMES] [--check]\n");
+    std::fprintf(stderr, "usage: bench_frame [--seconds S] [--profile CELLS FRAMES] [--check] [--play-only]\n");
     std::exit(2);
 }
 
@@ -389,6 +467,8 @@ int main(int argc, char** argv)
     int profileCells = -1;
     int profileFrames = 0;
     bool check = false;
+    bool playOnly = false;
+    int playProfile = 0;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc)
@@ -398,6 +478,10 @@ int main(int argc, char** argv)
             profileFrames = std::atoi(argv[++i]);
         } else if (a == "--check")
             check = true;
+        else if (a == "--play-only")
+            playOnly = true;
+        else if (a == "--play-profile" && i + 1 < argc)
+            playProfile = std::atoi(argv[++i]);
         else
             Usage();
     }
@@ -415,7 +499,7 @@ int main(int argc, char** argv)
     if (profileCells >= 0) {
         // A first frame and its replay compile the driver's shaders; the counts
         // are zeroed after them, so that only the later frames are counted.
-        NewGame();
+        FreshBoard();
         FillPile(profileCells);
         Frame fr = Capture();
         Replay(fr);
@@ -444,10 +528,29 @@ int main(int argc, char** argv)
                     w * 1e6, t * 1e6, sum == 985L * n ? "" : " (odd size)");
     }
 
+    if (playProfile > 0) {
+        PlayGame(630);
+        DraggedFrame();
+        GatherTally t0 = WindowGatherTally();
+        for (int i = 0; i < playProfile; i++) {
+            DraggedFrame();
+            glFinish();
+        }
+        GatherTally t1 = WindowGatherTally();
+        std::printf("play profile: a frame gathers %ld primitives in %ld draws and draws %ld of them\n",
+                    (t1.gathered - t0.gathered) / playProfile, (t1.draws - t0.draws) / playProfile,
+                    (t1.drawn - t0.drawn) / playProfile);
+        return 0;
+    }
+    if (playOnly) {
+        PlayFrames(seconds);
+        return 0;
+    }
+
     const int fills[] = {0, 64, 320, 630};
     if (check) {
         for (int n : fills) {
-            NewGame();
+            FreshBoard();
             FillPile(n);
             Frame a = Capture();
             Replay(a);
@@ -470,7 +573,7 @@ int main(int argc, char** argv)
     std::printf("%6s %8s %7s | %7s %8s %8s | %7s %8s %8s | %7s %8s | %6s %6s %6s\n", "", "a frame", "a frame", "fps",
                 "wall", "(thread)", "fps", "wall", "(thread)", "fps", "wall", "ratio", "ratio", "+query");
     for (int n : fills) {
-        NewGame();
+        FreshBoard();
         FillPile(n);
         Frame fr = Capture();
         // Warm up, and size a block of frames to about a tenth of the time.
@@ -510,7 +613,7 @@ int main(int argc, char** argv)
     // -HUD -GHOST against neither, in alternating blocks of whole frames of Display().
     // The next piece announced is a ZPiece, the kind with the most cells to picture.
     for (int n : {0, 320, 630}) {
-        NewGame();
+        FreshBoard();
         FillPile(n);
         int kinds[1] = {8};
         ClearDeck();

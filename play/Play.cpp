@@ -12,6 +12,7 @@
 #include "Camera.h"
 #include "Deck.h"
 #include "EndSignals.h"
+#include "Gather.h"
 #include "GenPiece.h"
 #include "Hud.h"
 #include "Keys.h"
@@ -499,6 +500,7 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
     if (newDims)
         std::copy(newDims, newDims + 4, dims);
     InitBoard();
+    ForgetKept();  // what the frame kept of the pile is of the board before
 
     fallsec = startFallsec;
     fallusec = startFallusec;
@@ -565,6 +567,7 @@ void ClearPlay()
     PLAY = 0;
     SetGameOverScreen(nullptr);
     ClearFrameHooks();
+    ForgetKept();
     startFallsec = 4;
     startFallusec = 0;
     startAutofall = 1;

@@ -12,6 +12,7 @@
 #include "Autoplay.h"
 #include "Board.h"
 #include "Camera.h"
+#include "Gather.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
@@ -19,6 +20,7 @@
 #include "Play.h"
 #include "Main.h"
 #include "Marks.h"
+#include "Pile.h"
 #include "Shared.h"
 
 namespace {
@@ -368,6 +370,9 @@ void ClearFeedback()
 
 void DrawPlayFrame()
 {
+    // The frame's primitives are gathered into vertex arrays, the pile's kept for the
+    // next frame (play/Gather.h).
+    GatherPlayFrame(true);
     int now = Now();
     if (watching) {
         watching = false;
@@ -393,7 +398,7 @@ void DrawPlayFrame()
         glTranslatef(-middle[0], -middle[1], -middle[2]);
         // The piece after the board and the marks, so that nothing covers it: seen end
         // on down the fall axis, a piece above the board lies over its landing place.
-        board->Drawit(view.mask);
+        DrawPile(view.mask);
         if (GHOST)
             DrawGhost(view.mask);
         if (HINT)
@@ -410,4 +415,5 @@ void DrawPlayFrame()
         overlay();
     DrawOverlay(false);
     glutSwapBuffers();
+    GatherPlayFrame(false);
 }

@@ -6,6 +6,9 @@
 #     milliseconds per frame (all threads, the software renderer's included);
 #   - the same frames with -HUD -GHOST against without them, at 0, 320 and 630 cells
 #     (milliseconds per frame, wall and CPU);
+#   - -PLAY's whole frame while a view is dragged, with the gathering of primitives
+#     (play/Gather.h) against without it, over an empty board and the full pile, on two
+#     cores (taskset -c 0,1, LP_NUM_THREADS=2) and on all of them;
 #   - Board::CheckBoard against a bare scan of a buffer of the grid's size
 #     (bench/CheckBoardBench.cpp), on the default and a 9 x 9 x 9 x 30 board;
 #   - the peak memory (VmHWM) of the real game on those two boards, run for a few
@@ -77,6 +80,36 @@ options=$(awk '
       printf "| Frame with -HUD -GHOST (floor: without them), %s pile (%d cells): CPU ms per frame | %.2f | %.2f | %.3f |\n", name[i], n, pon[n], poff[n], rc[n]
     }
   }' "$out/frame.txt") || fail "unexpected bench_frame output (options)" "$out/frame.txt"
+
+# ---- -PLAY's frame while a view is dragged, gathered (play/Gather.h) and not
+# play_rows LABEL FILE: the rows of the "play N cells, ..." lines of bench_frame --play-only:
+# frames per second and CPU ms per frame with the gathering against without it (today's
+# -PLAY frame), at 0 and 630 cells, and the full pile against the empty board, gathered.
+play_rows() {
+  awk -v label="$1" '
+    /^play [0-9]+ cells,/ { n = $2
+      match($0, /fps without [0-9.]+, gathered [0-9.]+/); split(substr($0, RSTART, RLENGTH), f, /[ ,]+/)
+      match($0, /ms\/frame without [0-9.]+, gathered [0-9.]+/); split(substr($0, RSTART, RLENGTH), c, /[ ,]+/)
+      match($0, /ratio fps [0-9.]+ cpu [0-9.]+/); split(substr($0, RSTART, RLENGTH), r, / /)
+      foff[n] = f[3]; fon[n] = f[5]; coff[n] = c[3]; con[n] = c[5]; rf[n] = r[3]; rc[n] = r[5] }
+    END {
+      k = split("0 630", want, " "); split("empty board|full pile (630 cells)", name, "|")
+      for (i = 1; i <= k; i++) {
+        n = want[i]
+        if (!(n in foff)) { print "missing play " n; exit 1 }
+        printf "| -PLAY frame while a view is dragged, %s, %s: frames per second (floor: without the gathering) | %.1f | %.1f | %.2f |\n", name[i], label, fon[n], foff[n], rf[n]
+        printf "| -PLAY frame while a view is dragged, %s, %s: CPU ms per frame (floor: without the gathering) | %.2f | %.2f | %.3f |\n", name[i], label, con[n], coff[n], rc[n]
+      }
+      printf "| -PLAY frame while a view is dragged, %s, gathered: frames per second, full pile (floor: empty board) | %.1f | %.1f | %.2f |\n", label, fon[630], fon[0], fon[630] / fon[0]
+    }' "$2"
+}
+echo "bench: -PLAY frames while a view is dragged, on two cores and on all (about $((FRAME_SECONDS * 8 + 10)) s) ..." >&2
+taskset -c 0,1 env LP_NUM_THREADS=2 "$BENCH_DIR/bench/bench_frame" --play-only --seconds "$FRAME_SECONDS" \
+  >"$out/play2.txt" 2>&1 || fail "bench_frame --play-only on two cores failed" "$out/play2.txt"
+"$BENCH_DIR/bench/bench_frame" --play-only --seconds "$FRAME_SECONDS" \
+  >"$out/play.txt" 2>&1 || fail "bench_frame --play-only failed" "$out/play.txt"
+play=$(play_rows "2 cores (LP_NUM_THREADS=2)" "$out/play2.txt" && play_rows "$(nproc) cores" "$out/play.txt") ||
+  fail "unexpected bench_frame --play-only output" "$out/play.txt"
 
 # ---- CheckBoard
 echo "bench: CheckBoard ..." >&2
@@ -161,6 +194,7 @@ echo "| Measurement | Game | Floor | Game / floor |"
 echo "|---|---|---|---|"
 echo "$frames"
 echo "$options"
+echo "$play"
 echo "$checkboard"
 echo "| Peak memory of the game (VmHWM), 4 x 4 x 4 x 10 board | $mem_default MiB | | |"
 echo "| Peak memory of the game (VmHWM), 9 x 9 x 9 x 30 board | $mem_large MiB | | |"

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "Gather.h"
 #include "Text.h"
 
 // The emulation's own functions, reached under these names once the linker has sent
@@ -42,6 +43,7 @@ int VierfallBatchingWanted();
 
 namespace {
 
+// A vertex as the emulation keeps it: its colour in bytes.
 struct Vertex {
     GLfloat x, y, z;
     uint8_t rgba[4];
@@ -51,8 +53,8 @@ struct Vertex {
 // 2 MiB buffer for client-side arrays.
 const size_t kMaxVertices = 60000;
 
-bool batching = true;
 bool batchingRead = false;
+bool inside = false;  // between the game's glBegin and glEnd
 
 GLfloat color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 std::map<GLenum, bool> enables;
@@ -60,28 +62,6 @@ GLenum blendSource = GL_ONE;
 GLenum blendDestination = GL_ZERO;
 GLenum matrixMode = GL_MODELVIEW;
 GLfloat lineWidth = 1.0f;
-
-// The primitive between glBegin and glEnd.
-bool inside = false;
-GLenum mode = 0;
-bool colored = false;  // a colour was given for its vertices
-uint8_t vertexColor[4] = {255, 255, 255, 255};
-std::vector<Vertex> primitive;
-
-// What has been gathered: separate triangles or separate lines, with a colour in each
-// vertex or all in the current colour.
-GLenum batchMode = 0;
-bool batchColored = false;
-std::vector<Vertex> batch;
-
-bool Batching()
-{
-    if (!batchingRead) {
-        batchingRead = true;
-        batching = VierfallBatchingWanted() != 0;
-    }
-    return batching;
-}
 
 // A colour channel as the emulation stores it in a vertex: clamped, times 255,
 // truncated.
@@ -111,112 +91,80 @@ void Draw(GLenum drawMode, bool withColor, const std::vector<Vertex>& vertices)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-// The separate primitives that the primitive's vertices make, in the order the
-// emulation draws them: GL_TRIANGLES or GL_LINES, or 0 when the mode is not one the
-// batch takes.
-GLenum Separate(GLenum primitiveMode, const std::vector<Vertex>& v, std::vector<Vertex>* out)
+void Append(const GatherVertex* v, size_t n, std::vector<Vertex>* out)
 {
-    size_t n = v.size();
-    switch (primitiveMode) {
-    case GL_TRIANGLES:
-        out->insert(out->end(), v.begin(), v.begin() + static_cast<long>(n - n % 3));
-        return GL_TRIANGLES;
-    case GL_TRIANGLE_STRIP:
-        for (size_t i = 0; i + 2 < n; i++) {
-            // Every other triangle of a strip is turned round, as GL does it.
-            out->push_back(v[i % 2 == 0 ? i : i + 1]);
-            out->push_back(v[i % 2 == 0 ? i + 1 : i]);
-            out->push_back(v[i + 2]);
-        }
-        return GL_TRIANGLES;
-    case GL_QUADS:
-        // The emulation's own split: 0 1 2, 0 2 3.
-        for (size_t i = 0; i + 3 < n; i += 4) {
-            static const int kSplit[6] = {0, 1, 2, 0, 2, 3};
-            for (int k : kSplit)
-                out->push_back(v[i + static_cast<size_t>(k)]);
-        }
-        return GL_TRIANGLES;
-    case GL_LINES:
-        out->insert(out->end(), v.begin(), v.begin() + static_cast<long>(n - n % 2));
-        return GL_LINES;
-    case GL_LINE_STRIP:
-    case GL_LINE_LOOP:
-        for (size_t i = 0; i + 1 < n; i++) {
-            out->push_back(v[i]);
-            out->push_back(v[i + 1]);
-        }
-        if (primitiveMode == GL_LINE_LOOP && n > 1) {
-            out->push_back(v[n - 1]);
-            out->push_back(v[0]);
-        }
-        return GL_LINES;
-    default:
-        return 0;
-    }
+    for (size_t i = 0; i < n; i++)
+        out->push_back({v[i].x, v[i].y, v[i].z,
+                        {Channel(v[i].rgba[0]), Channel(v[i].rgba[1]), Channel(v[i].rgba[2]), Channel(v[i].rgba[3])}});
 }
 
-std::vector<Vertex> separate;
+std::vector<GatherVertex> separate;
+std::vector<Vertex> run;
 
-void EndPrimitive()
+// The gathered primitives as the emulation draws them fastest: strips and loops as
+// separate triangles and lines, one draw for each run of one kind with or without a
+// colour in each vertex; a mode that has no separate form is drawn alone, as it came.
+void DrawGathered(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices, int,
+                  bool, const GatherHidden*)
 {
-    separate.clear();
-    GLenum target = Separate(mode, primitive, &separate);
-    if (target == 0) {
-        FlushBatch();
-        Draw(mode, colored, primitive);
-        return;
+    GLenum runMode = 0;
+    bool runColored = false;
+    run.clear();
+    for (const GatherPrimitive& p : primitives) {
+        const GatherVertex* v = &vertices[static_cast<size_t>(p.first)];
+        size_t n = static_cast<size_t>(p.count);
+        separate.clear();
+        GLenum target = SeparatePrimitive(p.mode, v, n, &separate);
+        if (target == 0) {
+            Draw(runMode, runColored, run);
+            run.clear();
+            std::vector<Vertex> alone;
+            Append(v, n, &alone);
+            Draw(p.mode, p.colored, alone);
+            continue;
+        }
+        if (!run.empty() && (target != runMode || p.colored != runColored || run.size() + separate.size() > kMaxVertices)) {
+            Draw(runMode, runColored, run);
+            run.clear();
+        }
+        runMode = target;
+        runColored = p.colored;
+        Append(separate.data(), separate.size(), &run);
     }
-    if (!batch.empty() && (target != batchMode || colored != batchColored || batch.size() + separate.size() > kMaxVertices))
-        FlushBatch();
-    batchMode = target;
-    batchColored = colored;
-    batch.insert(batch.end(), separate.begin(), separate.end());
+    Draw(runMode, runColored, run);
+    run.clear();
 }
 
-void Vertex3(GLfloat x, GLfloat y, GLfloat z)
-{
-    Vertex v{x, y, z, {vertexColor[0], vertexColor[1], vertexColor[2], vertexColor[3]}};
-    primitive.push_back(v);
-}
+void SetColor(const GLfloat*) {}
 
-void SetColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
+// The page draws no kept section again (its state calls come through FlushBatch).
+void State(int, GLenum, GLenum) {}
+
+// The emulation keeps a colour given inside glBegin/glEnd with its vertices alone, and
+// draws a primitive without one in the current colour; the page gathers everything.
+const GatherOutput kPage = {DrawGathered, SetColor, State, nullptr, false, false};
+
+bool Batching()
 {
-    if (inside) {
-        // Inside glBegin/glEnd the emulation keeps the colour with the vertex and
-        // leaves the current colour as it was.
-        colored = true;
-        vertexColor[0] = Channel(r);
-        vertexColor[1] = Channel(g);
-        vertexColor[2] = Channel(b);
-        vertexColor[3] = Channel(a);
-        return;
+    if (!batchingRead) {
+        batchingRead = true;
+        SetGatherOutput(&kPage);
+        SetGathering(VierfallBatchingWanted() != 0);
     }
-    // What is gathered in one colour is drawn in the colour it was gathered in.
-    if (!batchColored && !batch.empty() && (r != color[0] || g != color[1] || b != color[2] || a != color[3]))
-        FlushBatch();
-    color[0] = r;
-    color[1] = g;
-    color[2] = b;
-    color[3] = a;
-    __real_glColor4f(r, g, b, a);
+    return Gathering();
 }
 
 }  // namespace
 
 void FlushBatch()
 {
-    if (batch.empty())
-        return;
-    Draw(batchMode, batchColored, batch);
-    batch.clear();
+    FlushGathered();
 }
 
 void SetBatching(bool on)
 {
-    FlushBatch();
-    batchingRead = true;
-    batching = on;
+    Batching();
+    SetGathering(on);
 }
 
 const GLfloat* CurrentColor()
@@ -250,23 +198,19 @@ extern "C" {
 void __wrap_glBegin(GLenum primitiveMode)
 {
     inside = true;
-    if (!Batching()) {
+    if (!Batching())
         __real_glBegin(primitiveMode);
-        return;
-    }
-    mode = primitiveMode;
-    colored = false;
-    primitive.clear();
+    else
+        GatherBegin(primitiveMode);
 }
 
 void __wrap_glEnd()
 {
     inside = false;
-    if (!Batching()) {
+    if (!Batching())
         __real_glEnd();
-        return;
-    }
-    EndPrimitive();
+    else
+        GatherEnd();
 }
 
 void __wrap_glVertex2i(GLint x, GLint y)
@@ -274,7 +218,7 @@ void __wrap_glVertex2i(GLint x, GLint y)
     if (!Batching())
         __real_glVertex2i(x, y);
     else
-        Vertex3(static_cast<GLfloat>(x), static_cast<GLfloat>(y), 0.0f);
+        GatherVertex3(static_cast<GLfloat>(x), static_cast<GLfloat>(y), 0.0f);
 }
 
 void __wrap_glVertex3f(GLfloat x, GLfloat y, GLfloat z)
@@ -282,7 +226,7 @@ void __wrap_glVertex3f(GLfloat x, GLfloat y, GLfloat z)
     if (!Batching())
         __real_glVertex3f(x, y, z);
     else
-        Vertex3(x, y, z);
+        GatherVertex3(x, y, z);
 }
 
 void __wrap_glVertex3fv(const GLfloat* v)
@@ -290,22 +234,21 @@ void __wrap_glVertex3fv(const GLfloat* v)
     if (!Batching())
         __real_glVertex3fv(v);
     else
-        Vertex3(v[0], v[1], v[2]);
+        GatherVertex3(v[0], v[1], v[2]);
 }
 
 void __wrap_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
-    if (!Batching()) {
-        if (!inside) {
-            color[0] = r;
-            color[1] = g;
-            color[2] = b;
-            color[3] = a;
-        }
-        __real_glColor4f(r, g, b, a);
-        return;
+    // Inside glBegin/glEnd the emulation keeps the colour with the vertex and leaves
+    // the current colour as it was.
+    if (!inside) {
+        color[0] = r;
+        color[1] = g;
+        color[2] = b;
+        color[3] = a;
     }
-    SetColor(r, g, b, a);
+    if (!Batching() || GatherColor(r, g, b, a))
+        __real_glColor4f(r, g, b, a);
 }
 
 void __wrap_glColor3f(GLfloat r, GLfloat g, GLfloat b)

@@ -4,14 +4,14 @@
 //
 // The emulation turns every glBegin/glEnd into a draw call of its own, and a frame
 // of the game has thousands of them. The layer takes the game's calls in place of the
-// emulation (the linker sends them here: web/CMakeLists.txt wraps each name) and
-// gathers consecutive primitives into one draw: strips and loops become separate
-// triangles and lines in their order, with each vertex's colour as the emulation
-// stores it, so that the picture, blending included, is the one the game's own
-// calls draw. Any other call first draws what is gathered and then goes on to the
-// emulation. The layer also keeps the state that the attribute stack and the text
-// need: the current colour, the enables, the blending function, the matrix mode,
-// the line width.
+// emulation (the linker sends them here: web/CMakeLists.txt wraps each name) and hands
+// the primitives to the gathering the window's -PLAY frame uses too (play/Gather.h),
+// which draws them here: strips and loops as separate triangles and lines in their
+// order, with each vertex's colour as the emulation stores it, so that the picture,
+// blending included, is the one the game's own calls draw. Any other call first draws
+// what is gathered and then goes on to the emulation. The layer also keeps the state
+// that the attribute stack and the text need: the current colour, the enables, the
+// blending function, the matrix mode, the line width.
 
 #include <GL/gl.h>
 

@@ -1,0 +1,53 @@
+#pragma once
+
+// The primitives of a kept section that can never show, worked out once for its
+// vertices, whatever the view's turn.
+//
+// Nothing is depth tested, so a later primitive covers an earlier one; when the later
+// one is opaque and covers every pixel the earlier one covers, leaving the earlier one
+// out changes no pixel, whatever was drawn in between:
+//
+// - a strip every triangle of which has two equal corners has no area and draws
+//   nothing, under any transform;
+// - a filled primitive followed by an opaque one of the same mode on exactly the same
+//   positions (a cell's faces along the axis a view leaves out lie on each other, as
+//   do the two values of that axis) draws exactly the pixels the later one overwrites;
+// - a face of a closed box (below) after which all five other faces are drawn: they
+//   hold a whole side of the box towards the eye and one away from it, and either
+//   covers the outline of the box, whatever the turn;
+// - a run of quads that is an axis-aligned box, strictly inside a later opaque box
+//   whose six faces are all drawn (the nested cells of a column), draws pixels the
+//   later box overwrites, as long as the margin between them is wider on the screen
+//   than the rounding of vertices to the pixel grid and nothing of the box is clipped:
+//   the platform checks that for the transform of each draw (NestedHold).
+
+#include <vector>
+
+#include "Gather.h"
+
+struct GatherHidden {
+    // Without the primitives that the first two rules leave out: safe under any
+    // transform, while what is drawn is opaque where it overwrites.
+    std::vector<GatherPrimitive> visible;
+    // Without the nested boxes as well: safe where NestedHold says so.
+    std::vector<GatherPrimitive> outermost;
+    // Every vertex of the section is opaque.
+    bool opaque = false;
+    // The bounds of every vertex of the section, on x, y and z.
+    float low[3] = {0, 0, 0};
+    float high[3] = {0, 0, 0};
+};
+
+// The inset of a nested box from the box that covers it, on every side, in drawing
+// units; a cell's faces are pulled in by steps of 0.001.
+const float kNestMargin = 0.0005f;
+
+void FindHidden(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices,
+                GatherHidden* hidden);
+
+// Whether the outermost list draws the same pixels as the visible one under this
+// transform: modelview and projection (16 floats each, column order) and the viewport
+// (x, y, width, height). The whole section must lie inside the clip volume, the
+// transform must be affine, and kNestMargin must be at least a hundredth of a pixel on
+// the screen in every direction.
+bool NestedHold(const GatherHidden& hidden, const float* modelview, const float* projection, const int* viewport);

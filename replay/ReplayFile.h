@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+// The files of replays: one being recorded, appended to as the game goes (each event
+// written through at once, so a crash loses at most the events after the last one
+// written), and one read whole.
+
+class ReplayWriter {
+public:
+    ReplayWriter() = default;
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+    ~ReplayWriter() { Close(); }
+
+    // Opens path for a new recording, never through a symbolic link and only as a
+    // plain file, creating it (0600) or emptying it when it is a replay (or empty); a
+    // file that holds anything else is left alone. Holds a lock on it while recording:
+    // a second game cannot record into it at the same time. "" or what went wrong.
+    std::string Open(const std::string& path);
+    bool IsOpen() const { return fd_ >= 0; }
+    // Writes text at the end; false (and the recording closed) when the write fails.
+    bool Append(const std::string& text);
+    // Flushes it to the disk and closes it; nothing when not open.
+    void Close();
+    const std::string& Path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+struct ReplayFileText {
+    bool ok = false;
+    std::string text;
+    std::string error;  // when not ok: "cannot be read (...)", "not a plain file", ...
+};
+
+// Reads the file at path, never through a symbolic link, a plain file of at most
+// kMaxReplayBytes (a longer one is read that far and one byte more).
+ReplayFileText ReadReplayFile(const std::string& path);
+
+// The folder of the player's replays: XDG_DATA_HOME/vierfall/replays when that is an
+// absolute path, else HOME/.local/share/vierfall/replays; "" when neither is.
+std::string ReplayFolder(const char* xdgDataHome, const char* home);
+std::string ReplayFolder();
+
+// Creates the folder and its missing parents (0700); "" or what went wrong.
+std::string MakeFolder(const std::string& folder);

@@ -228,12 +228,7 @@ bool Perform(const Action& action)
         EndGame(0);
     case Act::kFalling:
         ScheduleIdleWork();  // the speed-up may be due once falling is on again
-        if (AUTOFALL) {
-            AUTOFALL = 0;
-        } else {
-            AUTOFALL = 1;
-            ArmTimer();
-        }
+        SwitchFalling();
         glutPostRedisplay();
         return true;
     default:
@@ -244,11 +239,11 @@ bool Perform(const Action& action)
     switch (action.act) {
     case Act::kMove:
         WatchPiece();
-        dude->Translate(action.a, action.sign);
+        MovePiece(action.a, action.sign);
         break;
     case Act::kTurn:
         WatchPiece();
-        dude->Rotate(action.a, action.b, action.sign);
+        TurnPiece(action.a, action.b, action.sign);
         break;
     case Act::kDrop:
         DropPiece();

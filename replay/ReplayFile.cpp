@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 
 #include "ReplayText.h"
@@ -164,4 +166,16 @@ std::string MakeFolder(const std::string& folder)
             return "cannot create the folder " + part + " (" + Why(errno) + ")";
     }
     return "";
+}
+
+std::string NewReplayPath(const std::string& folder)
+{
+    static int count = 0;
+    std::time_t now = std::time(nullptr);
+    struct tm t {};
+    gmtime_r(&now, &t);
+    char name[96];
+    std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d-%ld-%d.replay", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<long>(getpid()), ++count);
+    return folder + "/" + name;
 }

@@ -47,3 +47,7 @@ std::string ReplayFolder();
 
 // Creates the folder and its missing parents (0700); "" or what went wrong.
 std::string MakeFolder(const std::string& folder);
+
+// A new file's path in folder, named by the time (UTC) and the process: a name no
+// other game takes ("20260102-030405-1234-1.replay").
+std::string NewReplayPath(const std::string& folder);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Asserts.h"
+#include "Deck.h"
 #include "Main.h"
 #include "ReplayFile.h"
 #include "ReplayText.h"
@@ -68,7 +69,10 @@ std::string Open(ReplayWriter& w, const std::string& path, const std::string& st
 
 // ---- the handlers
 
-void Dealt(int kind) { Line(Event(EventKind::kDeal, kind)); }
+void Dealt(int kind)
+{
+    Line(Event(EventKind::kDeal, kind, DEALAHEAD ? NextKind() : 0));
+}
 void Moved(int axis, int sign) { Line(Event(EventKind::kMove, axis, 0, sign)); }
 void Turned(int a, int b, int sign) { Line(Event(EventKind::kTurn, a, b, sign)); }
 void Dropped() { Line(Event(EventKind::kDrop)); }

@@ -185,14 +185,17 @@ std::string ReadEvent(const std::string& line, const Replay& r, ReplayEvent& e)
         return n == values;
     };
     if (name == "deal" || name == "replace") {
-        if (!kind(name == "deal" ? EventKind::kDeal : EventKind::kReplace, 1) || !Small(w[1], 1, 12, e.a))
+        bool deal = name == "deal";
+        bool ahead = deal && n == 2;
+        if (!(kind(deal ? EventKind::kDeal : EventKind::kReplace, 1) || ahead) || !Small(w[1], 1, 12, e.a) ||
+            (ahead && !Small(w[2], 1, 12, e.b)))
             return name + " needs a kind from 1 to 12";
-        if (e.kind == EventKind::kDeal) {
+        for (size_t v = 1; deal && v <= n; v++) {
             bool dealt = false;
             for (int k : r.kinds)
-                dealt = dealt || k == e.a;
+                dealt = dealt || k == (v == 1 ? e.a : e.b);
             if (!dealt)
-                return "kind " + w[1] + " is not among the kinds the options deal";
+                return "kind " + w[v] + " is not among the kinds the options deal";
         }
     } else if (name == "move") {
         if (!kind(EventKind::kMove, 2) || !Small(w[1], 0, 3, e.a) || !Sign(w[2], e.sign))
@@ -311,7 +314,7 @@ std::string EventWords(const ReplayEvent& e)
 {
     auto sign = [](int s) { return s > 0 ? std::string("+") : std::string("-"); };
     switch (e.kind) {
-    case EventKind::kDeal: return "deal " + std::to_string(e.a);
+    case EventKind::kDeal: return "deal " + std::to_string(e.a) + (e.b ? " " + std::to_string(e.b) : "");
     case EventKind::kMove: return "move " + std::to_string(e.a) + " " + sign(e.sign);
     case EventKind::kTurn: return "turn " + std::to_string(e.a) + " " + std::to_string(e.b) + " " + sign(e.sign);
     case EventKind::kDrop: return "drop";

@@ -8,7 +8,8 @@
 // (each a word; a byte that is not printable ASCII, a space or '%' written as %HH),
 // then one event a line, "<ms> <event> [values]", ms the game's playing time (pauses
 // left out) when it happened, never going back:
-//   deal <kind>            a piece of kind 1 to 12 dealt
+//   deal <kind> [<next>]   a piece of kind 1 to 12 dealt; next: the kind shown as the
+//                          one after it, when the game shows it (-HUD, -HINT)
 //   move <axis> <+|->      a move along axis 0 to 3
 //   turn <a> <b> <+|->     a quarter turn in the plane of axes a < b
 //   drop                   the piece dropped
@@ -26,7 +27,7 @@ struct ReplayEvent {
     EventKind kind = EventKind::kDrop;
     int a = 0;     // deal, replace: the kind; move: the axis; turn: the first axis;
                    // falling: 1 on, 0 off; land: the layers
-    int b = 0;     // turn: the second axis
+    int b = 0;     // turn: the second axis; deal: the next kind shown, 0 for none
     int sign = 0;  // move, turn: +1 or -1
     bool lost = false;  // end: the game was lost ("Game Over, Man!")
     int line = 0;  // its line in the file, from 1

@@ -298,15 +298,11 @@ void Start()
 int Deal(int, int* kinds)
 {
     if (next < watched.events.size() && watched.events[next].kind == EventKind::kDeal) {
-        int kind = watched.events[next++].a;
-        SetClock(static_cast<long>(watched.events[next - 1].ms), true);
-        int ahead = 0;
-        for (size_t i = next; i < watched.events.size() && !ahead; i++)
-            if (watched.events[i].kind == EventKind::kDeal)
-                ahead = watched.events[i].a;
+        const ReplayEvent& e = watched.events[next++];
+        SetClock(static_cast<long>(e.ms), true);
         if (DEALAHEAD)
-            HoldAhead(ahead);
-        return kind;
+            HoldAhead(e.b);
+        return e.a;
     }
     if (next >= watched.events.size() && !FileHasEnd())
         return kinds[0];  // a file cut short: the watching is over anyway

@@ -24,7 +24,7 @@ TEST(ReplayText, EveryEventReadsAndWritesBackTheSame)
 {
     std::string text =
         "vierfall-replay 1\noption -DIM 3 3 3 6 -MYPIECES 2 3 5 -NOFALL\n"
-        "0 deal 3\n120 move 0 +\n130 move 3 -\n300 turn 0 1 -\n301 turn 2 3 +\n400 drop\n400 deal 5\n"
+        "0 deal 3 5\n120 move 0 +\n130 move 3 -\n300 turn 0 1 -\n301 turn 2 3 +\n400 drop\n400 deal 5\n"
         "410 land 1\n4000 fall\n5000 replace 8\n6000 pause\n6000 resume\n7000 falling off\n"
         "7100 falling on\n9000 end Thanks for playing\n";
     ReplayRead r = ParseReplay(text);
@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TimeTooLarge", kHead + "1000000000000 deal 1\n", 3, "milliseconds"},
         BadCase{"TimeGoesBack", kHead + "5 deal 1\n4 drop\n", 4, "back"},
         BadCase{"KindZero", kHead + "0 deal 0\n", 3, "kind"},
+        BadCase{"NextKindNotDealt", kHead + "0 deal 1 8\n", 3, "kind 8 is not among"},
+        BadCase{"ThreeKinds", kHead + "0 deal 1 2 3\n", 3, "kind"},
+        BadCase{"ReplaceWithNext", kHead + "0 deal 1\n0 replace 2 3\n", 4, "kind"},
         BadCase{"ReplaceThirteen", kHead + "0 deal 1\n0 replace 13\n", 4, "kind"},
         BadCase{"AxisFour", kHead + "0 deal 1\n1 move 4 +\n", 4, "axis"},
         BadCase{"NoSign", kHead + "0 deal 1\n1 move 1\n", 4, "axis"},

@@ -300,6 +300,8 @@ int Deal(int, int* kinds)
     if (next < watched.events.size() && watched.events[next].kind == EventKind::kDeal) {
         const ReplayEvent& e = watched.events[next++];
         SetClock(static_cast<long>(e.ms), true);
+        if (e.ms > at)
+            at = e.ms;
         if (DEALAHEAD)
             HoldAhead(e.b);
         return e.a;

@@ -8,7 +8,9 @@
 
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -266,6 +268,33 @@ TEST_F(ReplayTest, ARecordingNeverOverwritesAFileThatIsNotAReplay)
     EXPECT_TRUE(p->Exit().exited && p->Exit().code == 1) << p->Exit().Describe();
     EXPECT_EQ(p->Stderr(), "***Error: " + file_ + ": holds something other than a replay and is left as it is\n");
     EXPECT_EQ(Contents(file_), "my notes\n");
+}
+
+// vierfall-bot's games, written as replays, play in the game to the bot's own count of
+// pieces and layers.
+TEST_F(ReplayTest, TheBotsGamesReplayInTheGame)
+{
+    std::string bin = e2e::VierfallBinary();
+    std::string bot = bin.substr(0, bin.rfind('/')) + "/vierfall-bot";
+    std::string error;
+    std::unique_ptr<e2e::Process> p = e2e::Process::Spawn(
+        {bot, "--games", "1", "--first-seed", "3", "--cap", "40", "--dim", "2", "2", "1", "3", "--pieces", "11,12",
+         "--record", dir_},
+        &error);
+    ASSERT_TRUE(p) << error;
+    ASSERT_TRUE(p->WaitExit(Millis(30000)));
+    ASSERT_TRUE(p->Exit().exited && p->Exit().code == 0) << p->Stderr();
+    long pieces = -1, layers = -1;
+    ASSERT_EQ(std::sscanf(p->Stdout().c_str(), "seed 3 pieces %ld layers %ld", &pieces, &layers), 2) << p->Stdout();
+    EXPECT_GT(layers, 0);
+    file_ = dir_ + "/seed-3.replay";
+    e2e::Game w;
+    ASSERT_NO_FATAL_FAILURE(WatchToTheEnd(w, nullptr));
+    std::string summary = LastLines(w.Stdout(), 1);
+    EXPECT_EQ(summary.compare(0, summary.find(", time"), "Layers removed: " + std::to_string(layers) + ", level: 0, pieces: " +
+                                                           std::to_string(pieces)),
+              0)
+        << summary;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,12 @@
 #include "Keys.h"
 #include "Main.h"
 #include "PlayFrame.h"
+#include "Recorder.h"
+#include "ReplayFile.h"
+#include "ScoreFile.h"
 #include "ScoreKeeper.h"
 #include "Stats.h"
+#include "Watch.h"
 #include "WindowInfo.h"
 
 namespace {
@@ -166,12 +171,69 @@ void NewGameTimer(int)
     NewGame(newGameHasDims ? newGameDims.data() : nullptr, newGameKind, newGameQuietly);
 }
 
+// ---- the replays
+
+// How many replays of games that are not in the table of the best games are kept.
+const size_t kOtherReplays = 20;
+
+// A game's end: its replay is named after it (as its entry in the table, when it has
+// one), and the folder keeps the table's games and the last few others.
+void KeepReplay(const GameFigures& figures)
+{
+    ScoreEntry e;
+    if (!LastEntered(&e)) {
+        e.when = static_cast<long long>(std::time(nullptr));
+        e.layers = figures.layers;
+        e.pieces = figures.pieces;
+        e.millis = figures.millis;
+    }
+    std::string kept = KeepFolderRecording(KeptReplayName(e.when, e.layers, e.pieces, e.millis));
+    if (kept.empty())
+        return;
+    std::vector<std::string> table;
+    std::string scores = ScorePath();
+    if (!scores.empty())
+        for (const ScoreEntry& t : ReadScoreFile(scores).parsed.entries)
+            table.push_back(KeptReplayName(t.when, t.layers, t.pieces, t.millis));
+    PruneReplays(kept.substr(0, kept.rfind('/')), table, kOtherReplays);
+}
+
+// A watched game is not a game of the table's, and its replay is the file watched.
+void EnterGameAndReplay(const GameFigures& figures)
+{
+    if (Watching())
+        return;
+    EnterGame(figures);
+    KeepReplay(figures);
+}
+
+// A game over can be watched again from its replay, unless the computer plays: its
+// timer would go on playing while the file does.
+bool CanWatchLastGame()
+{
+    return !RecordedText().empty() && AUTOPLAY < 0;
+}
+
+// The game-over screen's "R": the game just over, played again from its replay.
+void WatchLastGame()
+{
+    std::string error;
+    if (!CanWatchLastGame() || !WatchNext(RecordedText(), &error))
+        return;
+    NewGame();
+}
+
 // ---- the game-over screen
 
 void OverKey(unsigned char key, int, int)
 {
     if (Now() - overAt < 1000)
         return;
+    // "r" turns a piece in play; after a game it watches that game again.
+    if (key == 'r' || key == 'R') {
+        WatchLastGame();
+        return;
+    }
     // The game-over screen's keys, whatever the modifiers.
     Action action = FindAction(kPlayGame, key, false, 0);
     if (action.act == Act::kNewGame)
@@ -276,6 +338,10 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
         rows.push_back(cells);
         bright.push_back(b);
     }
+    if (CanWatchLastGame()) {
+        rows.push_back({"R: watch this game"});
+        bright.push_back(false);
+    }
     rows.push_back({"Enter or N: new game, Escape: quit"});
     bright.push_back(true);
     HudTable(font, w, h, rows, bright);
@@ -298,7 +364,7 @@ void StartPlay()
     // The table's configuration is the command line's, taken before the lessons
     // change the board.
     KeepScores();
-    AddGameEndHook(EnterGame);
+    AddGameEndHook(EnterGameAndReplay);
     AddGameOverLines(ScoreScreenLines);
     CatchEndingSignals();
     SetGameOverScreen(PlayGameOverScreen);
@@ -504,6 +570,8 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
     ClearHud();
     ClearAutoplay();
     ClearDeck();
+    // Recorded from its first deal, or the replay asked for.
+    ReplayNewGame(LEARN ? "" : NextFolderPath());
     if (firstKind >= 1 && firstKind <= 12) {
         dude = MakePiece(firstKind);
         if (DEALAHEAD)

@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,6 +128,7 @@ const char* Early(int argc, char** argv)
     const char* path = nullptr;
     bool replaying = false;
     bool learning = false;
+    bool playing = false;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "-RECORD") == 0) {
             if (i + 1 >= argc)
@@ -136,9 +138,19 @@ const char* Early(int argc, char** argv)
             replaying = true;
         } else if (std::strcmp(argv[i], "-LEARN") == 0) {
             learning = true;
+        } else if (std::strcmp(argv[i], "-PLAY") == 0) {
+            playing = true;
         }
     }
     SetGivenOptions(argc, argv);
+    // Every game of -PLAY is kept in the folder of replays, from its first deal.
+    if (playing && !learning && !replaying) {
+        std::string folderPath = NextFolderPath();
+        std::string problem = folderPath.empty() ? "" : Open(folderFile, folderPath, HeaderText(given));
+        if (!problem.empty())
+            Warn(0, ("this game is not kept as a replay: " + problem).c_str());
+        text = HeaderText(given);
+    }
     if (!path)
         return nullptr;
     if (replaying)
@@ -238,6 +250,26 @@ void RecordNewGame(const std::string& folderPath)
         if (text.empty())
             text = HeaderText(given);
     }
+}
+
+std::string NextFolderPath()
+{
+    std::string folder = ReplayFolder();
+    if (folder.empty() || !MakeFolder(folder).empty())
+        return "";
+    return NewReplayPath(folder);
+}
+
+std::string KeepFolderRecording(const std::string& name)
+{
+    if (!folderFile.IsOpen())
+        return "";
+    std::string old = folderFile.Path();
+    std::string fresh = old.substr(0, old.rfind('/') + 1) + name;
+    if (std::rename(old.c_str(), fresh.c_str()) != 0)
+        return old;
+    folderFile.Renamed(fresh);
+    return fresh;
 }
 
 std::string FolderRecording()

@@ -28,6 +28,12 @@ void RecordNewGame(const std::string& folderPath);
 std::string FolderRecording();
 // The text recorded for the game in play (or the last one, once it ended).
 const std::string& RecordedText();
+// A path for a new game's replay in the folder of replays (the folder made when
+// missing), "" when there is no such folder.
+std::string NextFolderPath();
+// The game in play's replay in the folder, renamed to name there (it goes on being
+// written); its path, or "" when the game is not recorded there.
+std::string KeepFolderRecording(const std::string& name);
 // True while some file records the game.
 bool Recording();
 

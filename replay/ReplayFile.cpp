@@ -1,5 +1,6 @@
 #include "ReplayFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
+#include <set>
 #include <cstring>
 
 #include "ReplayText.h"
@@ -178,4 +181,47 @@ std::string NewReplayPath(const std::string& folder)
     std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d-%ld-%d.replay", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<long>(getpid()), ++count);
     return folder + "/" + name;
+}
+
+std::string KeptReplayName(long long when, int layers, int pieces, long long millis)
+{
+    std::time_t t0 = static_cast<std::time_t>(when);
+    struct tm t {};
+    gmtime_r(&t0, &t);
+    char name[128];
+    std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d-L%d-P%d-T%lld.replay", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, layers, pieces, millis);
+    return name;
+}
+
+int PruneReplays(const std::string& folder, const std::vector<std::string>& kept, size_t keepOthers)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    std::set<std::string> keep(kept.begin(), kept.end());
+    std::vector<std::string> others;
+    const std::string suffix = ".replay";
+    while (struct dirent* d = readdir(dir)) {
+        std::string name = d->d_name;
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            !keep.count(name))
+            others.push_back(name);
+    }
+    closedir(dir);
+    std::sort(others.begin(), others.end());
+    int removed = 0;
+    for (size_t i = 0; i + keepOthers < others.size(); i++) {
+        std::string path = folder + "/" + others[i];
+        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        bool plain = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        // A game recording into it holds its lock.
+        if (plain && flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0)
+            removed++;
+        close(fd);
+    }
+    return removed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The files of replays: one being recorded, appended to as the game goes (each event
 // written through at once, so a crash loses at most the events after the last one
@@ -24,6 +25,8 @@ public:
     // Flushes it to the disk and closes it; nothing when not open.
     void Close();
     const std::string& Path() const { return path_; }
+    // The file is now at path (renamed while open).
+    void Renamed(const std::string& path) { path_ = path; }
 
 private:
     int fd_ = -1;
@@ -51,3 +54,13 @@ std::string MakeFolder(const std::string& folder);
 // A new file's path in folder, named by the time (UTC) and the process: a name no
 // other game takes ("20260102-030405-1234-1.replay").
 std::string NewReplayPath(const std::string& folder);
+
+// The name a finished game's replay is kept under: its end (UTC) and figures,
+// "20260102-030405-L12-P40-T93000.replay"; an entry of the table of the best games
+// names its replay so.
+std::string KeptReplayName(long long when, int layers, int pieces, long long millis);
+
+// Removes the replays in folder ("*.replay") beyond keepOthers of those not named in
+// kept, the oldest by name first; a replay some game still records into is left.
+// Returns how many were removed.
+int PruneReplays(const std::string& folder, const std::vector<std::string>& kept, size_t keepOthers);

@@ -457,9 +457,10 @@ void ReplayNewGame(const std::string& folderPath)
         held = false;
         over = false;
         landPending = false;
-        ClearDeck();
-        RecordNewGame("");
-        return;
+        chain++;
+        // Once the new game's first deal has come from the file.
+        glutTimerFunc(0, [](int) { Schedule(); }, 0);
+        return;  // the recorder keeps the game watched as the last one recorded
     }
     active = false;
     RecordNewGame(folderPath);

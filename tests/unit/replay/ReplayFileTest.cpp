@@ -114,3 +114,28 @@ TEST(ReplayFolder, FromTheDataHomeOrTheHome)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReplayFileTest, TheFolderKeepsTheTablesGamesAndTheLastOthers)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; i++) {
+        names.push_back(KeptReplayName(1700000000LL + i * 60, i, 10 + i, 1000LL * i));
+        Put(dir_ + "/" + names.back(), "vierfall-replay 1\n");
+    }
+    Put(dir_ + "/notes.txt", "mine\n");
+    ReplayWriter recording;  // the oldest, still being recorded by a game
+    ASSERT_EQ(recording.Open(dir_ + "/" + names[0]), "");
+    EXPECT_EQ(names[1], "20231114-221420-L1-P11-T1000.replay");
+
+    // names[2] is a game of the table; of the others the three newest stay.
+    EXPECT_EQ(PruneReplays(dir_, {names[2]}, 3), 3);
+    for (int i = 0; i < 8; i++) {
+        bool kept = i == 0 || i == 2 || i >= 5;
+        EXPECT_EQ(access((dir_ + "/" + names[static_cast<size_t>(i)]).c_str(), F_OK) == 0, kept) << names[static_cast<size_t>(i)];
+    }
+    EXPECT_EQ(Contents(dir_ + "/notes.txt"), "mine\n");
+}
+
+}  // namespace

@@ -368,6 +368,7 @@ void StartPlay()
     AddGameOverLines(ScoreScreenLines);
     CatchEndingSignals();
     SetGameOverScreen(PlayGameOverScreen);
+    AddFrameOverlay(DrawWatchLine);
     glutPostRedisplay();
 }
 

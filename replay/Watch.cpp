@@ -12,6 +12,7 @@
 
 #include "Asserts.h"
 #include "Deck.h"
+#include "Hud.h"
 #include "Keys.h"
 #include "Main.h"
 #include "Recorder.h"
@@ -415,6 +416,7 @@ Capability MakeCapability()
     c.removed = Removed;
     c.gameOver = GameOver;
     c.ending = Ending;
+    c.overlay = DrawWatchLine;
     return c;
 }
 
@@ -434,17 +436,27 @@ std::string WatchSpeed()
 
 std::string WatchLine()
 {
-    if (!active)
+    if (!active || over)
         return "";
     std::string line = "Replay " + WatchSpeed();
-    if (over)
-        line += ", at its end";
-    else if (held)
+    if (held)
         line += ", paused";
     line += ": Space pause, + - speed, . step";
     if (PLAY)
         line += ", Enter take over";
     return line;
+}
+
+void DrawWatchLine()
+{
+    if (WatchLine().empty())
+        return;
+    DrawInWindowPixels([](int w, int h) {
+        HudFont font = HudFontFor(w, h);
+        std::string line = WatchLine();
+        HudBright();
+        HudText(font, (w - HudTextWidth(font, line)) / 2, font.line / 2, line);
+    });
 }
 
 void ReplayNewGame(const std::string& folderPath)

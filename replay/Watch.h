@@ -15,8 +15,12 @@
 bool Watching();
 // The watching speed as a person reads it: "x1/4" ... "x8".
 std::string WatchSpeed();
-// A line for the screen while watching ("Replay x2, paused: ..."), "" when not watching.
+// A line for the screen while watching ("Replay x2, paused: ..."), "" when not
+// watching and once the replay is at its end (the last picture is the game's own).
 std::string WatchLine();
+// Draws WatchLine at the foot of the window, over the finished views; nothing, and no
+// GL call, when it is "".
+void DrawWatchLine();
 
 // -PLAY's new game, before its first deal: the replay asked for with WatchNext starts
 // here; any other game ends the watching and is recorded (into folderPath, "" none).

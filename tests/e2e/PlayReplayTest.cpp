@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 #include <dirent.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "ScoreFile.h"
 #include "XDriver.h"
 
 namespace {
@@ -132,6 +134,45 @@ TEST_F(PlayReplayTest, EveryGameIsKeptAndPlaysAgainToItsSummary)
     EXPECT_EQ(r->Stderr(), "");
     EXPECT_EQ(LastLines(r->Stdout(), 2), LastLines(played, 2));
     EXPECT_EQ(Replays().size(), 1u) << "a watched game is not kept again";
+    EXPECT_EQ(ReadScoreFile(data_ + "/vierfall/scores").parsed.entries.size(), 1u)
+        << "a watched game is not entered in the table again";
+}
+
+// The folder holds 25 replays of games no table has; after one game more, the table's
+// game and the 20 newest others are there.
+TEST_F(PlayReplayTest, TheFolderKeepsTheTablesGamesAndTheLastTwentyOthers)
+{
+    ASSERT_EQ(std::system(("mkdir -p '" + folder_ + "'").c_str()), 0);
+    for (int i = 0; i < 25; i++) {
+        char name[64];
+        std::snprintf(name, sizeof name, "20000101-0000%02d-L0-P1-T1.replay", i);
+        std::ofstream(folder_ + "/" + name) << "vierfall-replay 1\noption\n";
+    }
+    {
+        e2e::XDriver x;
+        Window w = 0;
+        std::unique_ptr<e2e::Process> g = Launch(kLosing, x, &w);
+        ASSERT_TRUE(g);
+        Keys(x, {XK_space, XK_space, XK_space, XK_space});
+        Pause(1500);
+        Keys(x, {XK_Escape});
+        ASSERT_TRUE(g->WaitExit(Millis(15000)));
+        ASSERT_EQ(g->Stderr(), "");
+    }
+    std::vector<std::string> kept = Replays();
+    EXPECT_EQ(kept.size(), 21u);
+    int old = 0;
+    bool game = false;
+    for (const std::string& name : kept) {
+        if (name.compare(0, 9, "20000101-") == 0) {
+            old++;
+            EXPECT_GE(name, std::string("20000101-000005")) << "an older one stayed: " << name;
+        } else {
+            game = name.find("-L0-P4-T") != std::string::npos;
+        }
+    }
+    EXPECT_EQ(old, 20);
+    EXPECT_TRUE(game) << "the game of the table is not kept";
 }
 
 TEST_F(PlayReplayTest, RWatchesTheGameJustOver)

@@ -257,9 +257,19 @@ const char* ReadReplay(char**, int left, int& used)
 }
 
 // The options read, before the board: the file's options are the game's, as they
-// were when it was recorded; the computer player's moves are in the file.
+// were when it was recorded (the command line's own may only change the views); the
+// computer player's moves are in the file.
 void Ready()
 {
+    const int start[4] = {4, 4, 4, 10};
+    for (int a = 0; a < 4; a++)
+        dims[a] = start[a];
+    fallsec = 4;
+    fallusec = 0;
+    AUTOFALL = 1;
+    delete[] mypieces;
+    mypieces = nullptr;
+    numpieces = 0;
     std::vector<std::string> words = {"vierfall"};
     const std::vector<std::string>& o = watched.options;
     for (size_t i = 0; i < o.size(); i++) {

@@ -123,6 +123,18 @@ TEST_F(ReplayControlTest, TheFileDealsAndNoRandomNumberIsDrawn)
     EXPECT_EQ(AUTOFALL, 0);
 }
 
+TEST_F(ReplayControlTest, TheFilesOptionsAreTheGamesWhateverTheCommandLineSays)
+{
+    Put("vierfall-replay 1\noption -MYPIECES 1 12\n100 deal 12\n");
+    StartUp({"-DIM", "2", "2", "2", "5", "-NOFALL", "-MYPIECES", "1", "4", "-REPLAY", file_, "-HUD"});
+    EXPECT_EQ(DIM[0], 4);
+    EXPECT_EQ(DIM[3], 10);
+    EXPECT_EQ(AUTOFALL, 1);
+    ASSERT_EQ(numpieces, 1);
+    EXPECT_EQ(mypieces[0], 12);
+    EXPECT_EQ(HUD, 1);  // a view of the watcher's own
+}
+
 TEST_F(ReplayControlTest, EventsComeAtTheirPaceFasterOrSlowerPausedOrOneByOne)
 {
     Put(kGame);

@@ -92,6 +92,9 @@ void Apply(const ReplayEvent& e)
         if (gameon != (e.kind == EventKind::kPause ? 1 : -1))
             Differs(e.line, EventWords(e) + " expected", gameon == 0 ? "the game is over" : "the game is not so");
         TogglePause();
+        // Back in play, the idle work the pause held back (a speed-up "p" made due).
+        if (gameon == 1 && !landPending)
+            Idle();
         break;
     case EventKind::kFalling:
         if (AUTOFALL != e.a)

@@ -164,6 +164,34 @@ TEST_F(ReplayControlTest, EventsComeAtTheirPaceFasterOrSlowerPausedOrOneByOne)
     EXPECT_EQ(gameon, 1);
 }
 
+// Two layers gone while falling is off make a speed-up due; falling switched on while
+// paused, it comes with the resume, in the game and in its replay alike.
+TEST_F(ReplayControlTest, ASpeedUpHeldBackByThePauseComesWithTheResume)
+{
+    StartUp({"-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-HUD", "-RECORD", file_});
+    Keyboard('p', 0, 0);
+    for (int drop = 0; drop < 2; drop++) {
+        Keyboard(' ', 0, 0);
+        Idle();
+    }
+    EXPECT_EQ(fallsec, 4);
+    MiddleClick();
+    Keyboard('p', 0, 0);
+    MiddleClick();
+    Idle();
+    ASSERT_EQ(fallsec, 3);
+    ASSERT_EQ(fallusec, 500000);
+    std::string text = Contents();
+
+    Put(text);
+    StartUp({"-REPLAY", file_});
+    for (int i = 0; i < 20; i++)
+        FireNext();
+    EXPECT_EQ(fallsec, 3);
+    EXPECT_EQ(fallusec, 500000);
+    EXPECT_FALSE(LayerZeroTaken());
+}
+
 TEST_F(ReplayControlTest, TheFirstDifferenceStopsTheGameWithItsLine)
 {
     std::string text = kGame;

@@ -211,7 +211,8 @@ void EnterGameAndReplay(const GameFigures& figures)
 // timer would go on playing while the file does.
 bool CanWatchLastGame()
 {
-    return !RecordedText().empty() && AUTOPLAY < 0;
+    const std::string& text = RecordedText();
+    return std::count(text.begin(), text.end(), '\n') > 2 && AUTOPLAY < 0;  // events beyond the header
 }
 
 // The game-over screen's "R": the game just over, played again from its replay.

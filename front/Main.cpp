@@ -54,9 +54,13 @@ int SEEDED = 0;
 unsigned int SEED = 0;
 int PLAY = 0;
 int LEARN = 0;
+int RECORD = 0;
+int REPLAY = 0;
 
-// The capabilities, each defined in its room: the lessons, the player's game, the
-// HUD's parts, the computer player's, the table of the best games.
+// The capabilities, each defined in its room: the replay's watching, the lessons, the
+// player's game, the HUD's parts, the computer player's, the table of the best games,
+// the recorder.
+extern const Capability watchCapability;
 extern const Capability learnCapability;
 extern const Capability playCapability;
 extern const Capability hudCapability;
@@ -67,12 +71,16 @@ extern const Capability hintCapability;
 extern const Capability autoplayCapability;
 extern const Capability seedCapability;
 extern const Capability scoresCapability;
+extern const Capability recordCapability;
 
 namespace {
 
+// The replay's watching comes first (it takes the keys and the deal from the others);
+// the recorder last (its end follows the summary line).
 const Capability* const kCapabilities[] = {
-    &learnCapability, &playCapability, &hudCapability,      &statsCapability,    &deckCapability,
-    &ghostCapability, &hintCapability, &autoplayCapability, &seedCapability,     &scoresCapability,
+    &watchCapability, &learnCapability, &playCapability,     &hudCapability,  &statsCapability,
+    &deckCapability,  &ghostCapability, &hintCapability,     &autoplayCapability,
+    &seedCapability,  &scoresCapability, &recordCapability,
 };
 const int kCapabilityCount = sizeof kCapabilities / sizeof *kCapabilities;
 
@@ -180,8 +188,51 @@ void TogglePause()
 
 void DropPiece()
 {
+    Tell(&Capability::dropped);
     dude->Drop();
     LandPiece();
+}
+
+int MovePiece(int axis, int sign)
+{
+    Tell(&Capability::moved, axis, sign);
+    return dude->Translate(axis, sign);
+}
+
+void TurnPiece(int a, int b, int sign)
+{
+    Tell(&Capability::turned, a, b, sign);
+    dude->Rotate(a, b, sign);
+}
+
+void FallStep()
+{
+    if (!dude->Translate(3, -1))
+        LandPiece();
+}
+
+void ReplacePiece(int kind)
+{
+    Tell(&Capability::replaced, kind);
+    dude->Drop();
+    gameon = dude->DonePiece();
+    delete dude;
+    dude = nullptr;
+    dude = MakePiece(kind);
+    Tell(&Capability::laid);
+    if (gameon == 0 && !Taken(&Capability::gameOver))
+        EndGame(0);
+}
+
+void SwitchFalling()
+{
+    if (AUTOFALL) {
+        AUTOFALL = 0;
+    } else {
+        AUTOFALL = 1;
+        ArmTimer();
+    }
+    Tell(&Capability::falling);
 }
 
 unsigned int FallPeriod()
@@ -443,12 +494,16 @@ GenPiece* MakePiece(int kind)
 
 GenPiece* NewPiece(int numpieces, int* mypieces)
 {
+    int kind = 0;
     for (const Capability* c : kCapabilities)
-        if (c->deal && On(c))
-            if (int kind = c->deal(numpieces, mypieces))
-                return MakePiece(kind);
-    long index = random() % numpieces;
-    return MakePiece(mypieces[index]);
+        if (c->deal && On(c) && (kind = c->deal(numpieces, mypieces)) != 0)
+            break;
+    if (kind == 0) {
+        long index = random() % numpieces;
+        kind = mypieces[index];
+    }
+    Tell(&Capability::dealt, kind);
+    return MakePiece(kind);
 }
 
 void Timer(int callValue)
@@ -457,8 +512,9 @@ void Timer(int callValue)
         return;  // an older chain, superseded by a pause and resume
     if (!AUTOFALL || gameon != 1)
         return;
-    if (!dude->Translate(3, -1))
-        LandPiece();
+    if (Taken(&Capability::fall))
+        return;
+    FallStep();
     ArmTimer();
     Tell(&Capability::fallStep);
 }
@@ -490,47 +546,42 @@ void Keyboard(unsigned char key, int x, int y)
         return;
     if (gameon != 0) {
         if (key == 'p') {
-            if (AUTOFALL) {
-                AUTOFALL = 0;
-            } else {
-                AUTOFALL = 1;
-                ArmTimer();
-            }
+            SwitchFalling();
         } else if (glutGetModifiers() == GLUT_ACTIVE_ALT) {
             switch (key) {
-            case '0': dude->Rotate(0, 1, 1); break;
-            case '2': dude->Rotate(0, 1, -1); break;
-            case '4': dude->Rotate(0, 3, -1); break;
-            case '6': dude->Rotate(0, 3, 1); break;
-            case '8': dude->Rotate(1, 2, 1); break;
-            case '1': dude->Rotate(2, 3, 1); break;
+            case '0': TurnPiece(0, 1, 1); break;
+            case '2': TurnPiece(0, 1, -1); break;
+            case '4': TurnPiece(0, 3, -1); break;
+            case '6': TurnPiece(0, 3, 1); break;
+            case '8': TurnPiece(1, 2, 1); break;
+            case '1': TurnPiece(2, 3, 1); break;
             default: break;
             }
         } else {
             switch (key) {
             case 27: EndGame(0);
             case ' ': DropPiece(); break;
-            case '6': dude->Translate(0, 1); break;
-            case '4': dude->Translate(0, -1); break;
-            case '8': dude->Translate(1, 1); break;
-            case '2': dude->Translate(1, -1); break;
-            case '9': dude->Translate(2, 1); break;
-            case '1': dude->Translate(2, -1); break;
-            case '7': dude->Translate(3, 1); break;
-            case '3': dude->Translate(3, -1); break;
+            case '6': MovePiece(0, 1); break;
+            case '4': MovePiece(0, -1); break;
+            case '8': MovePiece(1, 1); break;
+            case '2': MovePiece(1, -1); break;
+            case '9': MovePiece(2, 1); break;
+            case '1': MovePiece(2, -1); break;
+            case '7': MovePiece(3, 1); break;
+            case '3': MovePiece(3, -1); break;
             // One letter for each of the twelve quarter turns.
-            case 'q': dude->Rotate(0, 1, 1); break;
-            case 'w': dude->Rotate(0, 2, 1); break;
-            case 'e': dude->Rotate(0, 3, 1); break;
-            case 'r': dude->Rotate(1, 2, 1); break;
-            case 't': dude->Rotate(1, 3, 1); break;
-            case 'y': dude->Rotate(2, 3, 1); break;
-            case 'a': dude->Rotate(0, 1, -1); break;
-            case 's': dude->Rotate(0, 2, -1); break;
-            case 'd': dude->Rotate(0, 3, -1); break;
-            case 'f': dude->Rotate(1, 2, -1); break;
-            case 'g': dude->Rotate(1, 3, -1); break;
-            case 'h': dude->Rotate(2, 3, -1); break;
+            case 'q': TurnPiece(0, 1, 1); break;
+            case 'w': TurnPiece(0, 2, 1); break;
+            case 'e': TurnPiece(0, 3, 1); break;
+            case 'r': TurnPiece(1, 2, 1); break;
+            case 't': TurnPiece(1, 3, 1); break;
+            case 'y': TurnPiece(2, 3, 1); break;
+            case 'a': TurnPiece(0, 1, -1); break;
+            case 's': TurnPiece(0, 2, -1); break;
+            case 'd': TurnPiece(0, 3, -1); break;
+            case 'f': TurnPiece(1, 2, -1); break;
+            case 'g': TurnPiece(1, 3, -1); break;
+            case 'h': TurnPiece(2, 3, -1); break;
             default: break;
             }
         }
@@ -543,35 +594,33 @@ void SpecialKeyboard(int key, int x, int y)
     if (Taken(&Capability::specialKey, key, x, y))
         return;
     if (key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12) {
-        dude->Drop();
-        gameon = dude->DonePiece();
-        delete dude;
-        dude = nullptr;
-        dude = MakePiece(key);
-        Tell(&Capability::laid);
-    } else if (glutGetModifiers() == GLUT_ACTIVE_ALT) {
+        ReplacePiece(key);  // a lost game has ended or waits
+        glutPostRedisplay();
+        return;
+    }
+    if (glutGetModifiers() == GLUT_ACTIVE_ALT) {
         switch (key) {
-        case GLUT_KEY_LEFT: dude->Rotate(0, 1, -1); break;
-        case GLUT_KEY_RIGHT: dude->Rotate(0, 1, 1); break;
-        case GLUT_KEY_PAGE_UP: dude->Rotate(2, 3, 1); break;
-        case GLUT_KEY_PAGE_DOWN: dude->Rotate(2, 3, 1); break;
-        case GLUT_KEY_HOME: dude->Rotate(2, 3, -1); break;
-        case 96: dude->Rotate(0, 2, 1); break;
-        case 97: dude->Rotate(1, 2, -1); break;
-        case 98: dude->Rotate(0, 2, -1); break;
-        case 99: dude->Rotate(1, 2, 1); break;
+        case GLUT_KEY_LEFT: TurnPiece(0, 1, -1); break;
+        case GLUT_KEY_RIGHT: TurnPiece(0, 1, 1); break;
+        case GLUT_KEY_PAGE_UP: TurnPiece(2, 3, 1); break;
+        case GLUT_KEY_PAGE_DOWN: TurnPiece(2, 3, 1); break;
+        case GLUT_KEY_HOME: TurnPiece(2, 3, -1); break;
+        case 96: TurnPiece(0, 2, 1); break;
+        case 97: TurnPiece(1, 2, -1); break;
+        case 98: TurnPiece(0, 2, -1); break;
+        case 99: TurnPiece(1, 2, 1); break;
         default: break;
         }
     } else {
         switch (key) {
-        case GLUT_KEY_LEFT: dude->Translate(0, -1); break;
-        case GLUT_KEY_RIGHT: dude->Translate(0, 1); break;
-        case GLUT_KEY_UP: dude->Translate(1, 1); break;
-        case GLUT_KEY_DOWN: dude->Translate(1, -1); break;
-        case GLUT_KEY_PAGE_UP: dude->Translate(2, 1); break;
-        case GLUT_KEY_END: dude->Translate(2, -1); break;
-        case GLUT_KEY_HOME: dude->Translate(3, 1); break;
-        case GLUT_KEY_PAGE_DOWN: dude->Translate(3, -1); break;
+        case GLUT_KEY_LEFT: MovePiece(0, -1); break;
+        case GLUT_KEY_RIGHT: MovePiece(0, 1); break;
+        case GLUT_KEY_UP: MovePiece(1, 1); break;
+        case GLUT_KEY_DOWN: MovePiece(1, -1); break;
+        case GLUT_KEY_PAGE_UP: MovePiece(2, 1); break;
+        case GLUT_KEY_END: MovePiece(2, -1); break;
+        case GLUT_KEY_HOME: MovePiece(3, 1); break;
+        case GLUT_KEY_PAGE_DOWN: MovePiece(3, -1); break;
         default: break;
         }
     }
@@ -707,6 +756,10 @@ int main(int argc, char** argv)
         if (const Option* option = FindOption(argv[i]))
             if (option->instead)
                 return option->instead(argc, argv);  // no window, no display needed
+    for (const Capability* c : kCapabilities)
+        if (c->early)
+            if (const char* error = c->early(argc, argv))
+                Assert(0, error);
     PrintBanner();
     // A lost display is noticed by the X library, which ends the game with status 1;
     // a write to its closed connection must not kill the game with SIGPIPE first.

@@ -34,6 +34,8 @@ extern int SEEDED;     // -SEED n: the deal starts from srandom(SEED)
 extern unsigned int SEED;
 extern int PLAY;       // -PLAY: the player's game
 extern int LEARN;      // -LEARN: the lessons, played under -PLAY's rules
+extern int RECORD;     // -RECORD file: the game's events written to the file as they come
+extern int REPLAY;     // -REPLAY file: a recorded game played again from its events
 
 // One option of the command line: a row of the table that ReadOptions reads.
 struct Option {
@@ -60,6 +62,9 @@ struct Option {
 struct Capability {
     const char* name;
     bool (*on)();            // the command line turned it on
+    // Before the banner and any window, whatever the options (it looks for its own in
+    // argv): null, or the text of the error that stops the program there.
+    const char* (*early)(int argc, char** argv);
     const Option* options;   // its rows of the table of options, or null
     void (*ready)();         // the options read, before the board and the first deal
     void (*start)();         // the callbacks registered, before the main loop; the
@@ -76,6 +81,14 @@ struct Capability {
                              // true: it stays where it rests, nothing more happens
     void (*laid)();          // a piece was laid down and the next one dealt
     int (*deal)(int numpieces, int* mypieces);  // the kind to deal, 0: not its deal
+    void (*dealt)(int kind);      // a piece of kind was dealt (made next)
+    void (*moved)(int axis, int sign);       // the piece is asked to move
+    void (*turned)(int a, int b, int sign);  // the piece is asked to turn
+    void (*dropped)();            // the piece is dropped
+    bool (*fall)();               // the fall timer's step is due; true: it does not
+                                  // happen and the timer's chain ends
+    void (*replaced)(int kind);   // an F-key lays the piece down for one of kind
+    void (*falling)();            // automatic falling switched (AUTOFALL says how)
     void (*removed)(int layers);  // the layers one idle call removed
     void (*speedUp)();
     void (*idle)();          // the idle work while the game runs, after the speed-up
@@ -120,6 +133,16 @@ void ArmTimer();
 void TogglePause();
 // The space bar's landing: drops the piece, lays it down, deals the next one, ends a lost game.
 void DropPiece();
+// The piece's move (1 done, 0 refused) and turn, as the keys make them.
+int MovePiece(int axis, int sign);
+void TurnPiece(int a, int b, int sign);
+// One step of the fall: down one layer, or the landing when that is refused.
+void FallStep();
+// An F-key's replacement: the piece dropped and laid down, one of kind (1 to 12) in
+// its place; a lost game ends (or waits).
+void ReplacePiece(int kind);
+// The key "p": automatic falling off, or on with the fall timer armed.
+void SwitchFalling();
 GenPiece* NewPiece(int numpieces, int* mypieces);
 // A new piece of kind 1 to 12; null for any other kind.
 GenPiece* MakePiece(int kind);

@@ -34,6 +34,11 @@ void DrawAhead(int numpieces, int* mypieces)
         ahead = Draw(numpieces, mypieces);
 }
 
+void HoldAhead(int kind)
+{
+    ahead = kind;
+}
+
 void ClearDeck()
 {
     ahead = 0;

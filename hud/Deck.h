@@ -14,5 +14,7 @@ int DealKind(int numpieces, int* mypieces);
 // Draws the kind held ahead when none is held, so that it can be shown before the
 // first deal (which then gives it and draws one more); nothing when one is held.
 void DrawAhead(int numpieces, int* mypieces);
+// The kind held ahead is kind (a replay knows it from its file); 0 holds none.
+void HoldAhead(int kind);
 // Forgets the kind held ahead: the next deal draws two again.
 void ClearDeck();

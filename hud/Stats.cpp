@@ -17,6 +17,7 @@ long played = 0;
 // Play starts with the program.
 long lastTick = 0;
 int lastState = 1;
+bool clockHeld = false;  // a replay sets the time
 
 }  // namespace
 
@@ -38,10 +39,20 @@ void CountPiece()
 
 void TickClock()
 {
+    if (clockHeld)
+        return;
     long now = glutGet(GLUT_ELAPSED_TIME);
     if (lastState == 1 && now > lastTick)
         played += now - lastTick;
     lastTick = now;
+    lastState = gameon;
+}
+
+void SetClock(long millis, bool held)
+{
+    played = millis;
+    clockHeld = held;
+    lastTick = glutGet(GLUT_ELAPSED_TIME);
     lastState = gameon;
 }
 
@@ -84,6 +95,7 @@ void ClearStats()
     played = 0;
     lastTick = 0;
     lastState = 1;
+    clockHeld = false;
 }
 
 namespace {

@@ -16,6 +16,10 @@ void CountPiece();
 // last call counts when the game was running at that call.
 void TickClock();
 
+// The playing time is millis from now on. held: it stays so until the next call (a
+// replay keeps its own time); otherwise it runs on from now as TickClock counts it.
+void SetClock(long millis, bool held);
+
 int LayersRemoved();
 int Level();  // speed-ups so far
 int PiecesLaid();

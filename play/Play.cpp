@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,12 @@
 #include "Keys.h"
 #include "Main.h"
 #include "PlayFrame.h"
+#include "Recorder.h"
+#include "ReplayFile.h"
+#include "ScoreFile.h"
 #include "ScoreKeeper.h"
 #include "Stats.h"
+#include "Watch.h"
 #include "WindowInfo.h"
 
 namespace {
@@ -167,12 +172,70 @@ void NewGameTimer(int)
     NewGame(newGameHasDims ? newGameDims.data() : nullptr, newGameKind, newGameQuietly);
 }
 
+// ---- the replays
+
+// How many replays of games that are not in the table of the best games are kept.
+const size_t kOtherReplays = 20;
+
+// A game's end: its replay is named after it (as its entry in the table, when it has
+// one), and the folder keeps the table's games and the last few others.
+void KeepReplay(const GameFigures& figures)
+{
+    ScoreEntry e;
+    if (!LastEntered(&e)) {
+        e.when = static_cast<long long>(std::time(nullptr));
+        e.layers = figures.layers;
+        e.pieces = figures.pieces;
+        e.millis = figures.millis;
+    }
+    std::string kept = KeepFolderRecording(KeptReplayName(e.when, e.layers, e.pieces, e.millis));
+    if (kept.empty())
+        return;
+    std::vector<std::string> table;
+    std::string scores = ScorePath();
+    if (!scores.empty())
+        for (const ScoreEntry& t : ReadScoreFile(scores).parsed.entries)
+            table.push_back(KeptReplayName(t.when, t.layers, t.pieces, t.millis));
+    PruneReplays(kept.substr(0, kept.rfind('/')), table, kOtherReplays);
+}
+
+// A watched game is not a game of the table's, and its replay is the file watched.
+void EnterGameAndReplay(const GameFigures& figures)
+{
+    if (Watching())
+        return;
+    EnterGame(figures);
+    KeepReplay(figures);
+}
+
+// A game over can be watched again from its replay, unless the computer plays: its
+// timer would go on playing while the file does.
+bool CanWatchLastGame()
+{
+    const std::string& text = RecordedText();
+    return std::count(text.begin(), text.end(), '\n') > 2 && AUTOPLAY < 0;  // events beyond the header
+}
+
+// The game-over screen's "R": the game just over, played again from its replay.
+void WatchLastGame()
+{
+    std::string error;
+    if (!CanWatchLastGame() || !WatchNext(RecordedText(), &error))
+        return;
+    NewGame();
+}
+
 // ---- the game-over screen
 
 void OverKey(unsigned char key, int, int)
 {
     if (Now() - overAt < 1000)
         return;
+    // "r" turns a piece in play; after a game it watches that game again.
+    if (key == 'r' || key == 'R') {
+        WatchLastGame();
+        return;
+    }
     // The game-over screen's keys, whatever the modifiers.
     Action action = FindAction(kPlayGame, key, false, 0);
     if (action.act == Act::kNewGame)
@@ -229,12 +292,7 @@ bool Perform(const Action& action)
         EndGame(0);
     case Act::kFalling:
         ScheduleIdleWork();  // the speed-up may be due once falling is on again
-        if (AUTOFALL) {
-            AUTOFALL = 0;
-        } else {
-            AUTOFALL = 1;
-            ArmTimer();
-        }
+        SwitchFalling();
         glutPostRedisplay();
         return true;
     default:
@@ -245,11 +303,11 @@ bool Perform(const Action& action)
     switch (action.act) {
     case Act::kMove:
         WatchPiece();
-        dude->Translate(action.a, action.sign);
+        MovePiece(action.a, action.sign);
         break;
     case Act::kTurn:
         WatchPiece();
-        dude->Rotate(action.a, action.b, action.sign);
+        TurnPiece(action.a, action.b, action.sign);
         break;
     case Act::kDrop:
         DropPiece();
@@ -282,6 +340,10 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
         rows.push_back(cells);
         bright.push_back(b);
     }
+    if (CanWatchLastGame()) {
+        rows.push_back({"R: watch this game"});
+        bright.push_back(false);
+    }
     rows.push_back({"Enter or N: new game, Escape: quit"});
     bright.push_back(true);
     HudTable(font, w, h, rows, bright);
@@ -304,10 +366,11 @@ void StartPlay()
     // The table's configuration is the command line's, taken before the lessons
     // change the board.
     KeepScores();
-    AddGameEndHook(EnterGame);
+    AddGameEndHook(EnterGameAndReplay);
     AddGameOverLines(ScoreScreenLines);
     CatchEndingSignals();
     SetGameOverScreen(PlayGameOverScreen);
+    AddFrameOverlay(DrawWatchLine);
     glutPostRedisplay();
 }
 
@@ -511,6 +574,8 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
     ClearHud();
     ClearAutoplay();
     ClearDeck();
+    // Recorded from its first deal, or the replay asked for.
+    ReplayNewGame(LEARN ? "" : NextFolderPath());
     if (firstKind >= 1 && firstKind <= 12) {
         dude = MakePiece(firstKind);
         if (DEALAHEAD)

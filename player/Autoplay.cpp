@@ -337,8 +337,8 @@ void AutoplayStep()
         lastAction = now;
         const PlanStep& s = plan.steps[step++];
         switch (s.what) {
-        case PlanStep::kMove: dude->Translate(s.dir, s.sign); break;
-        case PlanStep::kTurn: dude->Rotate(s.dir, s.dude, s.sign); break;
+        case PlanStep::kMove: MovePiece(s.dir, s.sign); break;
+        case PlanStep::kTurn: TurnPiece(s.dir, s.dude, s.sign); break;
         case PlanStep::kDrop: DropPiece(); break;
         }
         return;
@@ -353,8 +353,8 @@ void AutoplayStep()
     }
     const PlanStep& s = plan.steps[step++];
     switch (s.what) {
-    case PlanStep::kMove: dude->Translate(s.dir, s.sign); break;
-    case PlanStep::kTurn: dude->Rotate(s.dir, s.dude, s.sign); break;
+    case PlanStep::kMove: MovePiece(s.dir, s.sign); break;
+    case PlanStep::kTurn: TurnPiece(s.dir, s.dude, s.sign); break;
     case PlanStep::kDrop: DropPiece(); break;
     }
 }

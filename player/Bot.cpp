@@ -5,9 +5,13 @@
 //
 //   vierfall-bot --games G --first-seed S --cap P [--dim d0 d1 d2 d3]
 //                [--pieces k1,k2,...] [--lookahead 0|1] [--player search|plain]
+//                [--record DIR]
 //
 // One line per game, "seed S pieces P layers L capped yes|no", then
 // "median layers M, min layers m, placements per second R, ms per piece T".
+// With --record, each game is also written as a replay, DIR/seed-S.replay, that
+// vierfall -REPLAY plays: the game's options (-NOFALL -HUD, the board and the kinds),
+// an action every 100 ms.
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +25,8 @@
 #include "Board.h"
 #include "GenPiece.h"
 #include "Main.h"
+#include "ReplayFile.h"
+#include "ReplayText.h"
 
 namespace {
 
@@ -32,6 +38,7 @@ struct Settings {
     std::vector<int> kinds = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
     int lookahead = 1;
     int plain = 0;
+    std::string record;  // the folder of the replays, "" for none
 };
 
 struct Result {
@@ -51,7 +58,8 @@ struct Totals {
     std::fprintf(stderr,
                  "vierfall-bot: %s\n"
                  "usage: vierfall-bot --games G --first-seed S --cap P [--dim d0 d1 d2 d3]\n"
-                 "                    [--pieces k1,k2,...] [--lookahead 0|1] [--player search|plain]\n",
+                 "                    [--pieces k1,k2,...] [--lookahead 0|1] [--player search|plain]\n"
+                 "                    [--record DIR]\n",
                  why);
     std::exit(2);
 }
@@ -98,6 +106,10 @@ Settings Read(int argc, char** argv)
             }
         } else if (a == "--lookahead" && left >= 1) {
             s.lookahead = static_cast<int>(Number(argv[++i], 0, 1, "--lookahead needs 0 or 1"));
+        } else if (a == "--record" && left >= 1) {
+            s.record = argv[++i];
+            if (s.record.empty())
+                Usage("--record needs a folder");
         } else if (a == "--player" && left >= 1) {
             std::string p = argv[++i];
             if (p != "search" && p != "plain")
@@ -136,8 +148,56 @@ int Deal(const Settings& s)
     return s.kinds[static_cast<size_t>(random() % static_cast<long>(s.kinds.size()))];
 }
 
+// A game written as a replay, an action every 100 ms of playing time.
+class Recording {
+public:
+    Recording(const Settings& s, long seed)
+    {
+        if (s.record.empty())
+            return;
+        std::vector<std::string> options = {"-NOFALL", "-HUD", "-DIM"};
+        for (int d : s.dim)
+            options.push_back(std::to_string(d));
+        options.push_back("-MYPIECES");
+        options.push_back(std::to_string(s.kinds.size()));
+        for (int k : s.kinds)
+            options.push_back(std::to_string(k));
+        std::string path = s.record + "/seed-" + std::to_string(seed) + ".replay";
+        std::string problem = writer_.Open(path);
+        if (problem.empty() && !writer_.Append(HeaderText(options)))
+            problem = "cannot be written";
+        if (!problem.empty()) {
+            std::fprintf(stderr, "vierfall-bot: %s: %s\n", path.c_str(), problem.c_str());
+            std::exit(1);
+        }
+    }
+    void Event(EventKind kind, int a = 0, int b = 0, int sign = 0, bool step = true)
+    {
+        if (!writer_.IsOpen())
+            return;
+        if (step)
+            ms_ += 100;
+        ReplayEvent e;
+        e.ms = ms_;
+        e.kind = kind;
+        e.a = a;
+        e.b = b;
+        e.sign = sign;
+        e.lost = kind == EventKind::kEnd && a != 0;
+        if (!writer_.Append(EventText(e))) {
+            std::fprintf(stderr, "vierfall-bot: %s: cannot be written\n", writer_.Path().c_str());
+            std::exit(1);
+        }
+    }
+
+private:
+    ReplayWriter writer_;
+    long long ms_ = -100;
+};
+
 Result Play(const Settings& s, long seed, Totals& totals)
 {
+    Recording rec(s, seed);
     for (int a = 0; a < 4; a++)
         dims[a] = s.dim[a];
     InitBoard();
@@ -154,8 +214,10 @@ Result Play(const Settings& s, long seed, Totals& totals)
 
     srandom(static_cast<unsigned int>(seed));
     Result r;
-    dude = MakePiece(Deal(s));
+    int first = Deal(s);
+    dude = MakePiece(first);
     int next = Deal(s);
+    rec.Event(EventKind::kDeal, first, next);
     Plan plan;
     while (r.pieces < s.cap) {
         PieceCopy now = CopyPiece(*dude);
@@ -172,35 +234,47 @@ Result Play(const Settings& s, long seed, Totals& totals)
                 Mismatch(seed, r.pieces, "the piece is not where the plan has it");
             const PlanStep& step = plan.steps[i];
             if (step.what == PlanStep::kMove) {
+                rec.Event(EventKind::kMove, step.dir, 0, step.sign);
                 if (!dude->Translate(step.dir, step.sign))
                     Mismatch(seed, r.pieces, "a move of the plan was refused");
             } else if (step.what == PlanStep::kTurn) {
+                rec.Event(EventKind::kTurn, step.dir, step.dude, step.sign);
                 dude->Rotate(step.dir, step.dude, step.sign);
             } else {
+                rec.Event(EventKind::kDrop);
                 dude->Drop();
             }
         }
+        // In the game a piece comes to rest by its drop.
+        if (plan.steps.back().what != PlanStep::kDrop)
+            rec.Event(EventKind::kDrop);
         if (!SamePlace(CopyPiece(*dude), plan.rest))
             Mismatch(seed, r.pieces, "the piece did not come to rest where the plan has it");
         r.pieces++;
         gameon = dude->DonePiece();
         delete dude;
         dude = nullptr;
+        int after = Deal(s);
+        rec.Event(EventKind::kDeal, next, after, 0, false);
         if (gameon != 1) {
             if (!plan.loses)
                 Mismatch(seed, r.pieces, "the game was lost on a place the plan had inside");
+            rec.Event(EventKind::kEnd, 1);
             break;
         }
         int removed = board->CheckBoard();
+        rec.Event(EventKind::kLand, removed, 0, 0, false);
         if (player.Land(plan.rest) != removed || removed != plan.layers)
             Mismatch(seed, r.pieces, "the board removed other layers than the copy");
         if (!SameGrid(player))
             Mismatch(seed, r.pieces, "the board's grid differs from the copy");
         r.layers += removed;
         dude = MakePiece(next);
-        next = Deal(s);
+        next = after;
     }
     r.capped = r.pieces >= s.cap;
+    if (r.capped)
+        rec.Event(EventKind::kEnd, 0);
     ReleaseBoard();
     return r;
 }

@@ -19,6 +19,8 @@ const size_t kShown = 10;
 ScoreKey startKey;  // the configuration of this run's games, the board aside
 std::vector<ScoreEntry> pending;  // games of this process not yet written
 std::string lastWarning;  // said once, not again for every game
+ScoreEntry entered;       // the last game entered
+bool hasEntered = false;
 
 // The game-over screen's lines for the last game, kept in storage of a fixed size, so
 // that a process's memory does not grow with its table however many games it plays.
@@ -93,6 +95,7 @@ void SetPractice(bool (*isPractice)())
 
 void EnterGame(const GameFigures& figures)
 {
+    hasEntered = false;
     if (practice && practice())
         return;  // a lesson is no game of the table's
     ScoreKey key = startKey;
@@ -119,6 +122,8 @@ void EnterGame(const GameFigures& figures)
     last.when = static_cast<long long>(std::time(nullptr));
     last.name = LoginName();
     pending.push_back(last);
+    entered = last;
+    hasEntered = true;
     std::vector<ScoreEntry> all = pending;
     if (path.empty()) {
         Say("no place for the table of scores: neither XDG_DATA_HOME nor HOME is an absolute path");
@@ -145,8 +150,16 @@ std::vector<std::string> ScoreScreenLines()
     return std::vector<std::string>(shown, shown + shownCount);
 }
 
+bool LastEntered(ScoreEntry* entry)
+{
+    if (hasEntered)
+        *entry = entered;
+    return hasEntered;
+}
+
 void ClearScoreKeeper()
 {
+    hasEntered = false;
     startKey = ScoreKey();
     practice = nullptr;
     pending.clear();

@@ -19,6 +19,10 @@ void EnterGame(const GameFigures& figures);
 // game marked, its rank below them, columns parted by tabs, bright lines marked '*'.
 std::vector<std::string> ScoreScreenLines();
 
+struct ScoreEntry;
+// The game EnterGame entered last (false when the last game it saw was not entered).
+bool LastEntered(ScoreEntry* entry);
+
 // While isPractice() answers true, a game that ends is not entered (a lesson); null:
 // every game is.
 void SetPractice(bool (*isPractice)());

@@ -7,7 +7,8 @@
 # fourth the game plays itself with -AUTOPLAY 0 -HINT on a 2 x 2 x 1 board, keys in
 # between, and ends with Escape; a fifth does the same on 5 x 5 x 5 x 8, where the
 # search runs on its own thread; a sixth goes through the lessons of -LEARN into a
-# real game. Each must end with status 0, its one closing line
+# real game; a seventh is recorded with -RECORD and an eighth is its replay. Each must
+# end with status 0, its one closing line
 # (with -HUD or -AUTOPLAY followed by the summary line), 0 errors and 0 bytes
 # definitely or indirectly lost. Under -PLAY three games are played in one window: layers
 # removed and fading, views dragged and spun and put back, the pause and the chart, and
@@ -172,6 +173,14 @@ GAMES=3 play player "Layers removed: 1, level: 0, pieces: 2, time: *" \
   "-PLAY -NOFALL -DIM 1 1 1 1 -MYPIECES 2 12 11 -SEED 3" \
   space drag spin v b space b question question F1 F1 space space space wait:1.2 Return \
   space wait:1.2 Return space space wait:1.2 Escape
+
+# A game recorded as a replay (drops whose layers go, a replacement, a pause with a
+# move in it, falling switched), then its replay at x8, which ends as the game did.
+play record "Layers removed: *, level: *, pieces: *, time: *" \
+  "-HUD -DIM 1 1 1 4 -MYPIECES 1 12 -NOFALL -RECORD $out/game.replay" \
+  space space F12 click:2 Right click:2 p wait:1 p space Escape
+play replay "$(tail -n 1 "$out/record.stdout")" "-REPLAY $out/game.replay" \
+  plus plus plus wait:6 Escape
 
 play failed "***Error: Piece doesn't fit on board" "-DIM 2 2 1 6 -MYPIECES 2 12 11 -NOFALL" \
   space q space F11 F8

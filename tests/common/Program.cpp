@@ -13,9 +13,11 @@
 #include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
+#include "Recorder.h"
 #include "Rotor.h"
 #include "ScoreKeeper.h"
 #include "Stats.h"
+#include "Watch.h"
 
 CommandLine::CommandLine(const std::vector<std::string>& args)
 {
@@ -93,6 +95,10 @@ void FreeGlobals()
     ClearAutoplay();
     LEARN = 0;
     ClearLessons();
+    RECORD = 0;
+    REPLAY = 0;
+    ClearRecorder();
+    ClearWatch();
     ClearPlay();
     ClearScoreKeeper();
     ClearEndSignals();

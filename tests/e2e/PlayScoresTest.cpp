@@ -147,13 +147,13 @@ TEST_F(PlayScoresTest, GamesInOneProcessAndAnotherInTheTableOnScreenAndFromScore
     // pieces, so the next games tie with it and rank after it.
     ASSERT_TRUE(WaitKept(1)) << game->Stdout() << game->Stderr();
     // Game over, its two figure lines, New best, the configuration, the heading, the
-    // game bright, the keys.
-    EXPECT_EQ(WaitPanel(x, w, "BLLBLLBB"), "BLLBLLBB");
+    // game bright, R to watch it, the keys.
+    EXPECT_EQ(WaitPanel(x, w, "BLLBLLBLB"), "BLLBLLBLB");
     Pause(1100);  // the game-over screen's first second takes no key
     x.Key(XK_n);
     x.Sync();
     ASSERT_TRUE(WaitKept(2)) << game->Stdout() << game->Stderr();
-    EXPECT_EQ(WaitPanel(x, w, "BLLLLLBB"), "BLLLLLBB") << "the second game, second";
+    EXPECT_EQ(WaitPanel(x, w, "BLLLLLBLB"), "BLLLLLBLB") << "the second game, second";
     Pause(1100);
     x.Key(XK_Escape);
     x.Sync();
@@ -172,7 +172,7 @@ TEST_F(PlayScoresTest, GamesInOneProcessAndAnotherInTheTableOnScreenAndFromScore
     game = Launch(kGame, x2, &w);
     ASSERT_TRUE(game);
     ASSERT_TRUE(WaitKept(3)) << game->Stdout() << game->Stderr();
-    EXPECT_EQ(WaitPanel(x2, w, "BLLLLLLBB"), "BLLLLLLBB") << "the game of the second process, third";
+    EXPECT_EQ(WaitPanel(x2, w, "BLLLLLLBLB"), "BLLLLLLBLB") << "the game of the second process, third";
     x2.CloseWindow(w);
     ASSERT_TRUE(game->WaitExit(Millis(15000)));
     EXPECT_TRUE(game->Exit().exited && game->Exit().code == 0) << game->Exit().Describe();

@@ -234,8 +234,10 @@ bool Monkey::Ended(std::string* error)
             if (end == std::string::npos)
                 end = out.size();
             std::string line = out.substr(at, end - at);
-            // The lessons' own lines come between the games' pairs (-LEARN).
-            if (line.compare(0, 7, "Lesson ") != 0 && line != "You are ready")
+            // The lessons' own lines come between the games' pairs (-LEARN), and so do
+            // a watched replay's (R on the game-over screen).
+            if (line.compare(0, 7, "Lesson ") != 0 && line != "You are ready" &&
+                line.compare(0, 30, "The replay has come to its end") != 0 && line.compare(0, 19, "Taken over at line ") != 0)
                 lines.push_back(line);
             at = end + 1;
         }

@@ -110,7 +110,8 @@ TEST_F(CapabilityTableTest, EachOptionTurnsOnItsOwnAndWhatItsRowBrings)
         {{"-HINT"}, {"hint", "deck"}},
         {{"-AUTOPLAY", "50"}, {"autoplay", "stats", "deck"}},
         {{"-SEED", "7"}, {"seed"}},
-        {{"-PLAY"}, {"play", "hud", "stats", "deck", "ghost"}},
+        // Every game of -PLAY is recorded, in the folder of the replays.
+        {{"-PLAY"}, {"play", "hud", "stats", "deck", "ghost", "record"}},
         // The first lesson, whose piece does not fall, shows no landing place.
         {{"-LEARN"}, {"learn", "play", "hud", "stats", "deck"}},
     };

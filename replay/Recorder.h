@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The recording of the game in play: its events, one a line, written to every file
+// it records into as they happen (see ReplayText.h). -RECORD file records into that
+// file; under -PLAY each game is recorded into the folder of replays too.
+
+// The command line's options as given (argv[1 .. argc - 1]); the header of every
+// recording names them. Set before the first recording starts.
+void SetGivenOptions(int argc, char** argv);
+const std::vector<std::string>& GivenOptions();
+
+// Starts recording a new game into path as well (the header now); "" or what went
+// wrong (nothing is recorded there then).
+std::string RecordInto(const std::string& path);
+// Starts recording into path a game that has already come as far as the text of
+// its replay so far (a header and its events), which is written first: a replay taken
+// over; landPending: its last landing's layers are still to be removed. "" or what
+// went wrong.
+std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool landPending);
+// The game in play, a new one from its first deal: every file recorded into starts
+// again (-RECORD's file holds the newest game; the folder gets one file a game).
+// Called by -PLAY's new game before its first deal; folderPath "" for none.
+void RecordNewGame(const std::string& folderPath);
+// The file the game in play is recorded into in the folder of replays, "" if none.
+std::string FolderRecording();
+// The text recorded for the game in play (or the last one, once it ended).
+const std::string& RecordedText();
+// A path for a new game's replay in the folder of replays (the folder made when
+// missing), "" when there is no such folder.
+std::string NextFolderPath();
+// The game in play's replay in the folder, renamed to name there (it goes on being
+// written); its path, or "" when the game is not recorded there.
+std::string KeepFolderRecording(const std::string& name);
+// True while some file records the game.
+bool Recording();
+
+// Back to the start, for the tests: every file closed, nothing kept.
+void ClearRecorder();

@@ -1,0 +1,227 @@
+#include "ReplayFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <algorithm>
+#include <set>
+#include <cstring>
+
+#include "ReplayText.h"
+
+namespace {
+
+std::string Why(int err)
+{
+    return std::strerror(err);
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ReplayWriter::Open(const std::string& path)
+{
+    Close();
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == ELOOP ? "is a symbolic link" : "cannot be written (" + Why(errno) + ")";
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return "is not a plain file";
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return "is being recorded by another game";
+    }
+    if (st.st_size > 0) {
+        const char magic[] = "vierfall-replay ";
+        char start[sizeof magic - 1] = {};
+        ssize_t n = pread(fd, start, sizeof start, 0);
+        if (n != static_cast<ssize_t>(sizeof start) || std::memcmp(start, magic, sizeof start) != 0) {
+            close(fd);
+            return "holds something other than a replay and is left as it is";
+        }
+    }
+    if (ftruncate(fd, 0) != 0) {
+        int err = errno;
+        close(fd);
+        return "cannot be emptied (" + Why(err) + ")";
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, (flags & ~O_NONBLOCK) | O_APPEND);
+    fd_ = fd;
+    path_ = path;
+    return "";
+}
+
+bool ReplayWriter::Append(const std::string& text)
+{
+    if (fd_ < 0)
+        return false;
+    if (WriteAll(fd_, text.data(), text.size()))
+        return true;
+    close(fd_);
+    fd_ = -1;
+    return false;
+}
+
+void ReplayWriter::Close()
+{
+    if (fd_ < 0)
+        return;
+    fsync(fd_);
+    close(fd_);
+    fd_ = -1;
+}
+
+ReplayFileText ReadReplayFile(const std::string& path)
+{
+    ReplayFileText f;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        f.error = errno == ELOOP ? "is a symbolic link" : "cannot be read (" + Why(errno) + ")";
+        return f;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        f.error = "is not a plain file";
+        return f;
+    }
+    char buffer[65536];
+    while (f.text.size() <= static_cast<size_t>(kMaxReplayBytes)) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            f.error = "cannot be read (" + Why(errno) + ")";
+            close(fd);
+            return f;
+        }
+        if (n == 0)
+            break;
+        f.text.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    f.ok = true;
+    return f;
+}
+
+std::string ReplayFolder(const char* xdgDataHome, const char* home)
+{
+    std::string base;
+    if (xdgDataHome && xdgDataHome[0] == '/')
+        base = xdgDataHome;
+    else if (home && home[0] == '/')
+        base = std::string(home) + "/.local/share";
+    else
+        return "";
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return (base == "/" ? "" : base) + "/vierfall/replays";
+}
+
+std::string ReplayFolder()
+{
+    std::string folder = ReplayFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!folder.empty())
+        return folder;
+    char buffer[4096];
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found)
+        return ReplayFolder(nullptr, found->pw_dir);
+    return "";
+}
+
+std::string MakeFolder(const std::string& folder)
+{
+    for (size_t slash = 1; slash != std::string::npos;) {
+        slash = folder.find('/', slash + 1);
+        std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return "cannot create the folder " + part + " (" + Why(errno) + ")";
+    }
+    return "";
+}
+
+std::string NewReplayPath(const std::string& folder)
+{
+    static int count = 0;
+    std::time_t now = std::time(nullptr);
+    struct tm t {};
+    gmtime_r(&now, &t);
+    char name[96];
+    std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d-%ld-%d.replay", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<long>(getpid()), ++count);
+    return folder + "/" + name;
+}
+
+std::string KeptReplayName(long long when, int layers, int pieces, long long millis)
+{
+    std::time_t t0 = static_cast<std::time_t>(when);
+    struct tm t {};
+    gmtime_r(&t0, &t);
+    char name[128];
+    std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d-L%d-P%d-T%lld.replay", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, layers, pieces, millis);
+    return name;
+}
+
+int PruneReplays(const std::string& folder, const std::vector<std::string>& kept, size_t keepOthers)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    std::set<std::string> keep(kept.begin(), kept.end());
+    std::vector<std::string> others;
+    const std::string suffix = ".replay";
+    while (struct dirent* d = readdir(dir)) {
+        std::string name = d->d_name;
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            !keep.count(name))
+            others.push_back(name);
+    }
+    closedir(dir);
+    std::sort(others.begin(), others.end());
+    int removed = 0;
+    for (size_t i = 0; i + keepOthers < others.size(); i++) {
+        std::string path = folder + "/" + others[i];
+        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        bool plain = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        // A game recording into it holds its lock.
+        if (plain && flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0)
+            removed++;
+        close(fd);
+    }
+    return removed;
+}

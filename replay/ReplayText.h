@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A replay: a game kept as the text of its events, one a line. The first line is
+// "vierfall-replay 1", the second "option" and the command line's options as given
+// (each a word; a byte that is not printable ASCII, a space or '%' written as %HH),
+// then one event a line, "<ms> <event> [values]", ms the game's playing time (pauses
+// left out) when it happened, never going back:
+//   deal <kind> [<next>]   a piece of kind 1 to 12 dealt; next: the kind shown as the
+//                          one after it, when the game shows it (-HUD, -HINT)
+//   move <axis> <+|->      a move along axis 0 to 3
+//   turn <a> <b> <+|->     a quarter turn in the plane of axes a < b
+//   drop                   the piece dropped
+//   fall                   a fall step
+//   replace <kind>         the piece laid down and one of kind 1 to 12 in its place
+//   pause, resume          the game paused and resumed
+//   falling <on|off>       automatic falling switched
+//   land <layers>          the layers removed after the landings since the last one
+//   end <closing line>     "Game Over, Man!" or "Thanks for playing"; nothing after it
+
+enum class EventKind { kDeal, kMove, kTurn, kDrop, kFall, kReplace, kPause, kResume, kFalling, kLand, kEnd };
+
+struct ReplayEvent {
+    long long ms = 0;
+    EventKind kind = EventKind::kDrop;
+    int a = 0;     // deal, replace: the kind; move: the axis; turn: the first axis;
+                   // falling: 1 on, 0 off; land: the layers
+    int b = 0;     // turn: the second axis; deal: the next kind shown, 0 for none
+    int sign = 0;  // move, turn: +1 or -1
+    bool lost = false;  // end: the game was lost ("Game Over, Man!")
+    int line = 0;  // its line in the file, from 1
+};
+
+// The largest playing time a line may give (about 31 years) and the largest file read.
+const long long kMaxReplayMs = 999999999999LL;
+const long kMaxReplayBytes = 64L * 1024 * 1024;
+
+struct Replay {
+    std::vector<std::string> options;  // the words of the option line, decoded
+    std::vector<ReplayEvent> events;
+    // What those options make of the board and the kinds (the game's defaults where
+    // they say nothing).
+    int dims[4] = {4, 4, 4, 10};
+    std::vector<int> kinds;
+};
+
+struct ReplayRead {
+    bool ok = false;
+    Replay replay;
+    std::string error;  // "line N: what is wrong" when not ok
+};
+
+// Reads a whole replay strictly: every line must be one of the above, a deal's kind
+// one the options deal, a board the options give one the game allows.
+ReplayRead ParseReplay(const std::string& text);
+
+// The lines of a replay, each with its newline.
+std::string HeaderText(const std::vector<std::string>& options);
+std::string EventText(const ReplayEvent& event);
+// An event's line as the file has it, without its time and newline ("deal 3").
+std::string EventWords(const ReplayEvent& event);

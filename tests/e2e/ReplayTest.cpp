@@ -1,0 +1,300 @@
+// Replays in the real game: a game recorded with -RECORD and played again with
+// -REPLAY ends with the same closing and summary lines and the same last picture;
+// every option that changes the model replays the same; a changed landing stops the
+// replay with the line that differs; a file that is not a replay is refused before
+// any window.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "XDriver.h"
+
+namespace {
+
+using e2e::Millis;
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The last n lines of text.
+std::string LastLines(const std::string& text, int n)
+{
+    size_t at = text.size();
+    if (at > 0 && text[at - 1] == '\n')
+        at--;
+    while (n-- > 0 && at != std::string::npos && at > 0)
+        at = text.rfind('\n', at - 1);
+    return at == std::string::npos || at == 0 ? text : text.substr(at + 1);
+}
+
+const char kReplayOver[] = "The replay has come to its end";
+
+class ReplayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vierfall-e2e-replay.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        file_ = dir_ + "/game.replay";
+    }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
+
+    static void Keys(e2e::Game& g, const std::vector<KeySym>& keys)
+    {
+        for (KeySym k : keys) {
+            g.X().Key(k);
+            g.X().Sync();
+            Pause(40);
+        }
+    }
+
+    // Plays the replay of file_ at x8 to its end; the picture there and the output.
+    void WatchToTheEnd(e2e::Game& g, e2e::Image* last)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartGame(g, {"-REPLAY", file_}));
+        Keys(g, {XK_plus, XK_plus, XK_plus});
+        ASSERT_TRUE(g.Proc().WaitForStdout(kReplayOver, Millis(60000))) << g.Stdout() << g.Stderr();
+        if (last) {
+            g.X().Sync();
+            Pause(500);
+            *last = g.X().Capture(g.Win());
+        }
+        g.X().Key(XK_Escape);
+        g.X().Sync();
+        ASSERT_TRUE(g.WaitExit(Millis(15000)));
+        EXPECT_TRUE(g.Exit().exited && g.Exit().code == 0) << g.Exit().Describe() << g.Stderr();
+        EXPECT_EQ(g.Stderr(), "");
+    }
+
+    std::string dir_;
+    std::string file_;
+};
+
+// A scripted game without falling, paused at the end so that the clock and the
+// picture stand still; the pointer stays at the centre, so the views do not turn.
+TEST_F(ReplayTest, AReplayedGameEndsWithTheSameLinesAndTheSamePicture)
+{
+    e2e::Image recorded;
+    std::string recordedOut;
+    {
+        e2e::Game g;
+        ASSERT_NO_FATAL_FAILURE(
+            StartGame(g, {"-NOFALL", "-HUD", "-DIM", "4", "4", "4", "12", "-RECORD", file_}));
+        Keys(g, {XK_Right, XK_Up, XK_q, XK_space, XK_6, XK_w, XK_space, XK_F8, XK_Left, XK_y,
+                 XK_space, XK_Down, XK_3, XK_space});
+        g.X().Click(g.Win(), 492, 492, 2);  // the middle button's pause
+        g.X().Sync();
+        Pause(600);
+        recorded = g.X().Capture(g.Win());
+        g.X().Key(XK_Escape);
+        g.X().Sync();
+        ASSERT_TRUE(g.WaitExit(Millis(15000)));
+        recordedOut = g.Stdout();
+    }
+    std::string text = Contents(file_);
+    EXPECT_EQ(text.compare(0, 18, "vierfall-replay 1\n"), 0) << text;
+    EXPECT_NE(text.find("\noption -NOFALL -HUD -DIM 4 4 4 12 -RECORD " + file_ + "\n"), std::string::npos) << text;
+    for (const char* event : {" replace 8\n", " pause\n", " turn 0 1 +\n", " move 0 +\n", " drop\n"})
+        EXPECT_NE(text.find(event), std::string::npos) << event << " missing in\n" << text;
+    EXPECT_NE(text.find(" end Thanks for playing\n"), std::string::npos) << text;
+
+    e2e::Game w;
+    e2e::Image watched;
+    ASSERT_NO_FATAL_FAILURE(WatchToTheEnd(w, &watched));
+    EXPECT_EQ(LastLines(w.Stdout(), 2), LastLines(recordedOut, 2));
+    EXPECT_NE(LastLines(recordedOut, 1).find("pieces: 5,"), std::string::npos) << recordedOut;
+    EXPECT_EQ(watched.CountDifferent(recorded), 0);
+    if (HasFailure()) {
+        recorded.SavePng("replay-recorded.png");
+        watched.SavePng("replay-watched.png");
+    }
+}
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<KeySym> keys;  // played after the start
+    int playMs;                // then Escape, unless the game has ended
+};
+
+std::ostream& operator<<(std::ostream& os, const OptionCase& c)
+{
+    return os << c.name;
+}
+
+class ReplayOptionTest : public ReplayTest, public testing::WithParamInterface<OptionCase> {};
+
+// Each option that changes the model: the replay gives the recorded game's closing
+// line and summary.
+TEST_P(ReplayOptionTest, ReplaysToTheSameEnd)
+{
+    const OptionCase& c = GetParam();
+    std::string recordedOut;
+    {
+        e2e::Game g;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-HUD", "-RECORD", file_});
+        ASSERT_NO_FATAL_FAILURE(StartGame(g, args));
+        Keys(g, c.keys);
+        if (!g.WaitExit(Millis(c.playMs))) {
+            g.X().Key(XK_Escape);
+            g.X().Sync();
+            ASSERT_TRUE(g.WaitExit(Millis(15000)));
+        }
+        recordedOut = g.Stdout();
+        ASSERT_EQ(g.Stderr(), "");
+    }
+    e2e::Game w;
+    ASSERT_NO_FATAL_FAILURE(WatchToTheEnd(w, nullptr));
+    EXPECT_EQ(LastLines(w.Stdout(), 2), LastLines(recordedOut, 2)) << Contents(file_).substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ReplayOptionTest,
+    testing::Values(
+        // Every piece fills a layer: a land line with a layer each time, and speed-ups.
+        OptionCase{"LayersGoAndTheFallSpeedsUp", {"-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-FALLTIME",
+                                                  "0", "60000"}, {XK_space, XK_space}, 2500},
+        // Lost by falling alone: the end is the model's own.
+        OptionCase{"LostByFalling", {"-DIM", "2", "1", "1", "3", "-MYPIECES", "1", "12", "-FALLTIME", "0",
+                                     "50000"}, {}, 8000},
+        OptionCase{"NoFallDropsAndFallingSwitched", {"-NOFALL", "-DIM", "2", "2", "1", "4", "-MYPIECES", "2", "11",
+                                                     "12"}, {XK_space, XK_Right, XK_space, XK_p, XK_space, XK_q, XK_p, XK_space}, 1500},
+        OptionCase{"ThePiecesOfMyPieces", {"-MYPIECES", "3", "8", "9", "10", "-FALLTIME", "0", "200000"},
+                   {XK_Left, XK_a, XK_space, XK_F3, XK_r, XK_space}, 2500},
+        OptionCase{"TheComputerPlays", {"-AUTOPLAY", "0", "-DIM", "3", "3", "1", "6", "-MYPIECES", "2", "11", "12"},
+                   {}, 2500},
+        OptionCase{"TheComputerPlaysAtItsPace", {"-AUTOPLAY", "30", "-FALLTIME", "0", "300000"}, {}, 3000},
+        OptionCase{"TheHintDealsAhead", {"-HINT", "-DIM", "3", "3", "3", "5", "-FALLTIME", "0", "150000"},
+                   {XK_space, XK_6, XK_space, XK_e, XK_space}, 2500}),
+    [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReplayTest, AChangedLandingStopsTheReplayAtItsLine)
+{
+    {
+        e2e::Game g;
+        ASSERT_NO_FATAL_FAILURE(
+            StartGame(g, {"-NOFALL", "-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-RECORD", file_}));
+        Keys(g, {XK_space, XK_space, XK_space});
+        Pause(300);
+        g.X().Key(XK_Escape);
+        g.X().Sync();
+        ASSERT_TRUE(g.WaitExit(Millis(15000)));
+    }
+    std::string text = Contents(file_);
+    size_t land = text.find(" land 1\n");
+    ASSERT_NE(land, std::string::npos) << text;
+    size_t start = text.rfind('\n', land) + 1;
+    int line = 1;
+    for (size_t i = 0; i < start; i++)
+        line += text[i] == '\n';
+    text.replace(land, 8, " land 0\n");
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
+
+    e2e::Game w;
+    ASSERT_NO_FATAL_FAILURE(StartGame(w, {"-REPLAY", file_}));
+    ASSERT_TRUE(w.WaitExit(Millis(15000)));
+    EXPECT_TRUE(w.Exit().exited && w.Exit().code == 1) << w.Exit().Describe();
+    EXPECT_EQ(w.Stderr(), "***Error: the replay differs at line " + std::to_string(line) +
+                              ": land 0 expected, 1 layer was removed\n");
+    EXPECT_EQ(w.Stdout().find("Thanks for playing"), std::string::npos) << w.Stdout();
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;  // what the file holds; empty: no file
+    const char* error;
+};
+
+std::ostream& operator<<(std::ostream& os, const BadFile& c)
+{
+    return os << c.name;
+}
+
+class ReplayRefusedTest : public ReplayTest, public testing::WithParamInterface<BadFile> {};
+
+// One error line naming the line, status 1, and nothing printed before it: the banner
+// comes before the window, so the program stopped before either.
+TEST_P(ReplayRefusedTest, BeforeAnyWindow)
+{
+    if (!GetParam().text.empty())
+        std::ofstream(file_, std::ios::binary) << GetParam().text;
+    std::string error;
+    std::unique_ptr<e2e::Process> p = e2e::Process::Spawn({e2e::VierfallBinary(), "-REPLAY", file_}, &error);
+    ASSERT_TRUE(p) << error;
+    ASSERT_TRUE(p->WaitExit(Millis(15000)));
+    EXPECT_TRUE(p->Exit().exited && p->Exit().code == 1) << p->Exit().Describe();
+    EXPECT_EQ(p->Stderr(), "***Error: " + file_ + ": " + GetParam().error + "\n");
+    EXPECT_EQ(p->Stdout(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReplayRefusedTest,
+    testing::Values(BadFile{"GarbageLine", "vierfall-replay 1\noption\n0 deal 1\n12 drop\nhello there\n",
+                            "line 5: the time is not a number of milliseconds"},
+                    BadFile{"NotAReplay", "# my notes\n", "line 1: not a replay (it does not start with "
+                                                          "\"vierfall-replay 1\")"},
+                    BadFile{"AKindTheOptionsDoNotDeal", "vierfall-replay 1\noption -MYPIECES 1 4\n0 deal 4\n5 drop\n5 deal 5\n",
+                            "line 5: kind 5 is not among the kinds the options deal"},
+                    BadFile{"ABoardTheGameDoesNotAllow", "vierfall-replay 1\noption -DIM 4 4 4 0\n",
+                            "line 2: a board of -DIM 4 4 4 0 is not allowed"},
+                    BadFile{"NoFile", "", "cannot be read (No such file or directory)"}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST_F(ReplayTest, ARecordingNeverOverwritesAFileThatIsNotAReplay)
+{
+    std::ofstream(file_, std::ios::binary) << "my notes\n";
+    std::string error;
+    std::unique_ptr<e2e::Process> p = e2e::Process::Spawn({e2e::VierfallBinary(), "-RECORD", file_}, &error);
+    ASSERT_TRUE(p) << error;
+    ASSERT_TRUE(p->WaitExit(Millis(15000)));
+    EXPECT_TRUE(p->Exit().exited && p->Exit().code == 1) << p->Exit().Describe();
+    EXPECT_EQ(p->Stderr(), "***Error: " + file_ + ": holds something other than a replay and is left as it is\n");
+    EXPECT_EQ(Contents(file_), "my notes\n");
+}
+
+// vierfall-bot's games, written as replays, play in the game to the bot's own count of
+// pieces and layers.
+TEST_F(ReplayTest, TheBotsGamesReplayInTheGame)
+{
+    std::string bin = e2e::VierfallBinary();
+    std::string bot = bin.substr(0, bin.rfind('/')) + "/vierfall-bot";
+    std::string error;
+    std::unique_ptr<e2e::Process> p = e2e::Process::Spawn(
+        {bot, "--games", "1", "--first-seed", "3", "--cap", "40", "--dim", "2", "2", "1", "3", "--pieces", "11,12",
+         "--record", dir_},
+        &error);
+    ASSERT_TRUE(p) << error;
+    ASSERT_TRUE(p->WaitExit(Millis(30000)));
+    ASSERT_TRUE(p->Exit().exited && p->Exit().code == 0) << p->Stderr();
+    long pieces = -1, layers = -1;
+    ASSERT_EQ(std::sscanf(p->Stdout().c_str(), "seed 3 pieces %ld layers %ld", &pieces, &layers), 2) << p->Stdout();
+    EXPECT_GT(layers, 0);
+    file_ = dir_ + "/seed-3.replay";
+    e2e::Game w;
+    ASSERT_NO_FATAL_FAILURE(WatchToTheEnd(w, nullptr));
+    std::string summary = LastLines(w.Stdout(), 1);
+    EXPECT_EQ(summary.compare(0, summary.find(", time"), "Layers removed: " + std::to_string(layers) + ", level: 0, pieces: " +
+                                                           std::to_string(pieces)),
+              0)
+        << summary;
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The replay's text: every kind of line read and written back, and the strict reader's
+// refusals, each naming its line.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "ReplayText.h"
+
+namespace {
+
+const std::string kHead = "vierfall-replay 1\noption\n";
+
+std::string Written(const Replay& r)
+{
+    std::string text = HeaderText(r.options);
+    for (const ReplayEvent& e : r.events)
+        text += EventText(e);
+    return text;
+}
+
+TEST(ReplayText, EveryEventReadsAndWritesBackTheSame)
+{
+    std::string text =
+        "vierfall-replay 1\noption -DIM 3 3 3 6 -MYPIECES 2 3 5 -NOFALL\n"
+        "0 deal 3 5\n120 move 0 +\n130 move 3 -\n300 turn 0 1 -\n301 turn 2 3 +\n400 drop\n400 deal 5\n"
+        "410 land 1\n4000 fall\n5000 replace 8\n6000 pause\n6000 resume\n7000 falling off\n"
+        "7100 falling on\n9000 end Thanks for playing\n";
+    ReplayRead r = ParseReplay(text);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Written(r.replay), text);
+    ASSERT_EQ(r.replay.events.size(), 15u);
+    const ReplayEvent& turn = r.replay.events[3];
+    EXPECT_EQ(turn.kind, EventKind::kTurn);
+    EXPECT_EQ(turn.a, 0);
+    EXPECT_EQ(turn.b, 1);
+    EXPECT_EQ(turn.sign, -1);
+    EXPECT_EQ(turn.line, 6);
+    EXPECT_EQ(r.replay.events[7].a, 1);  // land 1
+    EXPECT_FALSE(r.replay.events.back().lost);
+    EXPECT_EQ(r.replay.dims[0], 3);
+    EXPECT_EQ(r.replay.dims[3], 6);
+    EXPECT_EQ(r.replay.kinds, (std::vector<int>{3, 5}));
+}
+
+TEST(ReplayText, OptionWordsKeepSpacesAndPercentSigns)
+{
+    std::vector<std::string> options = {"-RECORD", "/tmp/my game 100%.txt", "-HUD", "caf\xc3\xa9"};
+    std::string header = HeaderText(options);
+    EXPECT_EQ(header, "vierfall-replay 1\noption -RECORD /tmp/my%20game%20100%25.txt -HUD caf%C3%A9\n");
+    ReplayRead r = ParseReplay(header);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.replay.options, options);
+}
+
+TEST(ReplayText, TheDefaultKindsLeaveOutKindEight)
+{
+    EXPECT_TRUE(ParseReplay(kHead + "0 deal 12\n").ok);
+    ReplayRead r = ParseReplay(kHead + "0 deal 8\n");
+    EXPECT_EQ(r.error, "line 3: kind 8 is not among the kinds the options deal");
+    // An F-key's replacement may be of any kind.
+    EXPECT_TRUE(ParseReplay(kHead + "0 deal 1\n0 replace 8\n").ok);
+}
+
+TEST(ReplayText, AFileCutShortByACrashIsAReplayWithoutItsEnd)
+{
+    ReplayRead r = ParseReplay(kHead + "0 deal 1\n5 move 0 +");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.replay.events.size(), 2u);
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    int line;
+    const char* says;  // a part of the error
+};
+
+std::ostream& operator<<(std::ostream& os, const BadCase& c)
+{
+    return os << c.name;
+}
+
+class ReplayTextRefuses : public testing::TestWithParam<BadCase> {};
+
+TEST_P(ReplayTextRefuses, NamingTheLine)
+{
+    ReplayRead r = ParseReplay(GetParam().text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.replay.events.empty());
+    std::string prefix = "line " + std::to_string(GetParam().line) + ": ";
+    EXPECT_EQ(r.error.compare(0, prefix.size(), prefix), 0) << r.error;
+    EXPECT_NE(r.error.find(GetParam().says), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReplayTextRefuses,
+    testing::Values(
+        BadCase{"Empty", "", 1, "not a replay"},
+        BadCase{"OtherText", "hello world\n", 1, "not a replay"},
+        BadCase{"ScoreFile", "vierfall-scores 1\n", 1, "not a replay"},
+        BadCase{"Newer", "vierfall-replay 2\noption\n", 1, "version 2"},
+        BadCase{"NoOptionLine", "vierfall-replay 1\n", 2, "options line"},
+        BadCase{"OptionLineMissing", "vierfall-replay 1\n0 deal 1\n", 2, "options line"},
+        BadCase{"BoardTooWide", "vierfall-replay 1\noption -DIM 0 4 4 10\n", 2, "board"},
+        BadCase{"NoKinds", "vierfall-replay 1\noption -MYPIECES 0\n", 2, "-MYPIECES"},
+        BadCase{"KindThirteen", "vierfall-replay 1\noption -MYPIECES 1 13\n", 2, "-MYPIECES"},
+        BadCase{"Lessons", "vierfall-replay 1\noption -LEARN\n", 2, "-LEARN"},
+        BadCase{"BadEscape", "vierfall-replay 1\noption a%G0\n", 2, "option word"},
+        BadCase{"Garbage", kHead + "0 deal 1\nfoo bar\n", 4, "milliseconds"},
+        BadCase{"EmptyLine", kHead + "0 deal 1\n\n5 drop\n", 4, "not an event"},
+        BadCase{"UnknownEvent", kHead + "0 deal 1\n5 jump\n", 4, "jump"},
+        BadCase{"SignedTime", kHead + "+0 deal 1\n", 3, "milliseconds"},
+        BadCase{"LeadingZero", kHead + "00 deal 1\n", 3, "milliseconds"},
+        BadCase{"TimeTooLarge", kHead + "1000000000000 deal 1\n", 3, "milliseconds"},
+        BadCase{"TimeGoesBack", kHead + "5 deal 1\n4 drop\n", 4, "back"},
+        BadCase{"KindZero", kHead + "0 deal 0\n", 3, "kind"},
+        BadCase{"NextKindNotDealt", kHead + "0 deal 1 8\n", 3, "kind 8 is not among"},
+        BadCase{"ThreeKinds", kHead + "0 deal 1 2 3\n", 3, "kind"},
+        BadCase{"ReplaceWithNext", kHead + "0 deal 1\n0 replace 2 3\n", 4, "kind"},
+        BadCase{"ReplaceThirteen", kHead + "0 deal 1\n0 replace 13\n", 4, "kind"},
+        BadCase{"AxisFour", kHead + "0 deal 1\n1 move 4 +\n", 4, "axis"},
+        BadCase{"NoSign", kHead + "0 deal 1\n1 move 1\n", 4, "axis"},
+        BadCase{"TurnSameAxes", kHead + "0 deal 1\n1 turn 1 1 +\n", 4, "a < b"},
+        BadCase{"TurnBackwards", kHead + "0 deal 1\n1 turn 2 0 +\n", 4, "a < b"},
+        BadCase{"DropWithValue", kHead + "0 deal 1\n1 drop 3\n", 4, "no values"},
+        BadCase{"TwoSpaces", kHead + "0 deal 1\n1 move  0 +\n", 4, "axis"},
+        BadCase{"FallingMaybe", kHead + "0 deal 1\n1 falling maybe\n", 4, "on or off"},
+        BadCase{"LandAboveTheBoard", kHead + "0 deal 1\n1 land 11\n", 4, "10"},
+        BadCase{"EndOtherText", kHead + "0 deal 1\n1 end Bye\n", 4, "closing line"},
+        BadCase{"AfterTheEnd", kHead + "0 deal 1\n1 end Thanks for playing\n2 drop\n", 5, "after the end"},
+        BadCase{"NoFirstDeal", kHead + "0 drop\n", 3, "first piece"},
+        BadCase{"ControlByte", kHead + "0 deal 1\t\n", 3, "printable"},
+        BadCase{"NulByte", kHead + std::string("0 deal 1\0\n", 10), 3, "printable"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

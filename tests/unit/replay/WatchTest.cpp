@@ -1,0 +1,214 @@
+// The recorder and the watching on the stand-in, where the test is the clock: the
+// playing time of each line with the pauses left out, the deal taken from the file
+// alone, the watching's pace, pause and step, and the first difference's line.
+
+#include <gtest/gtest.h>
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Board.h"
+#include "ControlFixture.h"
+#include "FakeGL.h"
+#include "Main.h"
+
+namespace {
+
+class ReplayControlTest : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        char pattern[] = "/tmp/vierfall-replay-control.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        file_ = dir_ + "/game.replay";
+    }
+    void TearDown() override
+    {
+        ControlTest::TearDown();
+        EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    }
+    std::string Contents() const
+    {
+        std::ifstream in(file_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Put(const std::string& text) const { std::ofstream(file_, std::ios::binary) << text; }
+
+    std::string dir_;
+    std::string file_;
+};
+
+void MiddleClick()
+{
+    Mouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 10, 10);
+    Mouse(GLUT_MIDDLE_BUTTON, GLUT_UP, 10, 10);
+}
+
+bool LayerZeroTaken()
+{
+    int pos[4] = {0, 0, 0, 0};
+    return !board->GoodSpot(pos);
+}
+
+TEST_F(ReplayControlTest, EachLineHasThePlayingTimeWithThePausesLeftOut)
+{
+    StartUp({"-NOFALL", "-DIM", "1", "1", "1", "3", "-MYPIECES", "1", "12", "-RECORD", file_});
+    fakegl::elapsedMs = 100;
+    Keyboard(' ', 0, 0);
+    fakegl::elapsedMs = 150;
+    Idle();  // the layer goes
+    Idle();  // nothing more: no second land line
+    fakegl::elapsedMs = 300;
+    MiddleClick();
+    fakegl::elapsedMs = 900;
+    SpecialKeyboard(GLUT_KEY_RIGHT, 0, 0);  // moves work while paused
+    fakegl::elapsedMs = 1000;
+    MiddleClick();
+    fakegl::elapsedMs = 1040;
+    Keyboard('p', 0, 0);
+    fakegl::modifiers = GLUT_ACTIVE_ALT;
+    Keyboard('0', 0, 0);
+    fakegl::modifiers = 0;
+    SpecialKeyboard(GLUT_KEY_F4, 0, 0);
+    EXPECT_EQ(Contents(), "vierfall-replay 1\n"
+                          "option -NOFALL -DIM 1 1 1 3 -MYPIECES 1 12 -RECORD " + file_ + "\n"
+                          "0 deal 12\n100 drop\n100 deal 12\n150 land 1\n300 pause\n300 move 0 +\n300 resume\n"
+                          "340 falling on\n340 turn 0 1 +\n340 replace 4\n");
+    // Falling is on: the timer's step is a line of its own before it acts.
+    fakegl::elapsedMs = 1100;
+    fakegl::Timers().back().fn(fakegl::Timers().back().value);
+    EXPECT_NE(Contents().find("\n400 fall\n"), std::string::npos) << Contents();
+}
+
+const char kGame[] =
+    "vierfall-replay 1\n"
+    "option -NOFALL -DIM 1 1 1 3 -MYPIECES 1 12\n"
+    "100 deal 12\n"
+    "500 drop\n"
+    "500 deal 12\n"
+    "600 land 1\n"
+    "2000 move 0 +\n"
+    "3000 end Thanks for playing\n";
+
+// The watching's own timer: the latest one armed.
+unsigned int NextWait()
+{
+    return fakegl::Timers().back().ms;
+}
+
+void FireNext()
+{
+    fakegl::PendingTimer t = fakegl::Timers().back();
+    t.fn(t.value);
+}
+
+TEST_F(ReplayControlTest, TheFileDealsAndNoRandomNumberIsDrawn)
+{
+    Put(kGame);
+    StartUp({"-REPLAY", file_});
+    EXPECT_EQ(DIM[3], 3);
+    EXPECT_EQ(numpieces, 1);
+    ASSERT_NE(dude, nullptr);
+    EXPECT_EQ(CellsOf(dude).size(), 1u);  // kind 12, the one the file deals
+    long first = random();
+    srandom(1);  // glibc's unseeded state
+    EXPECT_EQ(first, random());
+    EXPECT_EQ(AUTOFALL, 0);
+}
+
+TEST_F(ReplayControlTest, TheFilesOptionsAreTheGamesWhateverTheCommandLineSays)
+{
+    Put("vierfall-replay 1\noption -MYPIECES 1 12\n100 deal 12\n");
+    StartUp({"-DIM", "2", "2", "2", "5", "-NOFALL", "-MYPIECES", "1", "4", "-REPLAY", file_, "-HUD"});
+    EXPECT_EQ(DIM[0], 4);
+    EXPECT_EQ(DIM[3], 10);
+    EXPECT_EQ(AUTOFALL, 1);
+    ASSERT_EQ(numpieces, 1);
+    EXPECT_EQ(mypieces[0], 12);
+    EXPECT_EQ(HUD, 1);  // a view of the watcher's own
+}
+
+TEST_F(ReplayControlTest, EventsComeAtTheirPaceFasterOrSlowerPausedOrOneByOne)
+{
+    Put(kGame);
+    StartUp({"-REPLAY", file_});
+    EXPECT_EQ(NextWait(), 400u);  // the drop, 400 ms after the first deal
+    for (int i = 0; i < 5; i++)
+        Keyboard('+', 0, 0);
+    EXPECT_EQ(NextWait(), 50u);  // x8 at most
+    for (int i = 0; i < 6; i++)
+        Keyboard('-', 0, 0);
+    EXPECT_EQ(NextWait(), 1600u);  // x1/4 at least
+    Keyboard('=', 0, 0);
+    Keyboard('+', 0, 0);
+    EXPECT_EQ(NextWait(), 400u);
+
+    Keyboard(' ', 0, 0);  // paused: the armed step does nothing
+    FireNext();
+    EXPECT_FALSE(LayerZeroTaken());
+    Keyboard('.', 0, 0);  // one event: the drop (and with it the file's deal)
+    EXPECT_TRUE(LayerZeroTaken());
+    Keyboard('.', 0, 0);  // the land line: its layer goes now
+    EXPECT_FALSE(LayerZeroTaken());
+    Keyboard(' ', 0, 0);
+    EXPECT_EQ(NextWait(), 1400u);  // the move at 2000, from 600
+    FireNext();
+    EXPECT_EQ(NextWait(), 1000u);  // the end at 3000
+    EXPECT_EQ(gameon, 1);
+}
+
+// Two layers gone while falling is off make a speed-up due; falling switched on while
+// paused, it comes with the resume, in the game and in its replay alike.
+TEST_F(ReplayControlTest, ASpeedUpHeldBackByThePauseComesWithTheResume)
+{
+    StartUp({"-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-HUD", "-RECORD", file_});
+    Keyboard('p', 0, 0);
+    for (int drop = 0; drop < 2; drop++) {
+        Keyboard(' ', 0, 0);
+        Idle();
+    }
+    EXPECT_EQ(fallsec, 4);
+    MiddleClick();
+    Keyboard('p', 0, 0);
+    MiddleClick();
+    Idle();
+    ASSERT_EQ(fallsec, 3);
+    ASSERT_EQ(fallusec, 500000);
+    std::string text = Contents();
+
+    Put(text);
+    StartUp({"-REPLAY", file_});
+    for (int i = 0; i < 20; i++)
+        FireNext();
+    EXPECT_EQ(fallsec, 3);
+    EXPECT_EQ(fallusec, 500000);
+    EXPECT_FALSE(LayerZeroTaken());
+}
+
+TEST_F(ReplayControlTest, TheFirstDifferenceStopsTheGameWithItsLine)
+{
+    std::string text = kGame;
+    text.replace(text.find("land 1"), 6, "land 0");
+    Put(text);
+    StartUp({"-REPLAY", file_});
+    FireNext();  // the drop
+    EXPECT_EXIT(FireNext(), testing::ExitedWithCode(1),
+                "^\\*\\*\\*Error: the replay differs at line 6: land 0 expected, 1 layer was removed\n$");
+}
+
+TEST_F(ReplayControlTest, APieceDealtWhereTheFileHasNoneDiffers)
+{
+    Put("vierfall-replay 1\noption -NOFALL -MYPIECES 1 12\n100 deal 12\n500 drop\n600 land 0\n");
+    StartUp({"-REPLAY", file_});
+    EXPECT_EXIT(FireNext(), testing::ExitedWithCode(1),
+                "^\\*\\*\\*Error: the replay differs at line 5: land 0 expected, a piece was dealt\n$");
+}
+
+}  // namespace

@@ -80,6 +80,8 @@ void LandPiece()
     dude = NewPiece(numpieces, mypieces);
     if (STATS)
         CountPiece();
+    if (PLAY)
+        PlayLanded();
     if (gameon != 1 && !WaitAfterGameOver())
         EndGame(0);
 }
@@ -350,22 +352,27 @@ void Timer(int callValue)
         PlayFallStep();
 }
 
+void RemoveFullLayers()
+{
+    int removed = board->CheckBoard();
+    numremoved += removed;
+    if (STATS)
+        CountLayers(removed);
+    if (AUTOFALL && numremoved > 1) {
+        int r = ((fallsec % 8) * 7) % 8;  // eighths of a second left over by 7/8 of fallsec
+        int carry = r * 125000;
+        fallsec = static_cast<int>(static_cast<double>(static_cast<float>(fallsec)) * 7.0 * 0.125);
+        fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
+        numremoved = 0;
+        if (STATS)
+            CountSpeedUp();
+    }
+}
+
 void Idle()
 {
     if (gameon == 1) {
-        int removed = board->CheckBoard();
-        numremoved += removed;
-        if (STATS)
-            CountLayers(removed);
-        if (AUTOFALL && numremoved > 1) {
-            int r = ((fallsec % 8) * 7) % 8;  // eighths of a second left over by 7/8 of fallsec
-            int carry = r * 125000;
-            fallsec = static_cast<int>(static_cast<double>(static_cast<float>(fallsec)) * 7.0 * 0.125);
-            fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
-            numremoved = 0;
-            if (STATS)
-                CountSpeedUp();
-        }
+        RemoveFullLayers();
         if (AUTOPLAY >= 0)
             AutoplayStep();
     } else if (gameon == 0) {

@@ -391,7 +391,18 @@ void PlayLanding()
     for (LandingHook hook : landingHooks)
         hook(*dude);
     inHooks = false;
-    ScheduleIdleWork();
+}
+
+// A drop sent right after another (a double tap, key repeat) must find the layer that
+// the first one filled already gone, so the removal is not left to the idle call: the
+// one-shot idle work after a landing has only the autoplayer's step and the frame left.
+void PlayLanded()
+{
+    if (gameon == 1) {
+        NoteGoingLayers();
+        RemoveFullLayers();
+    }
+    glutIdleFunc(PlayIdle);
 }
 
 bool PlayGameOver()

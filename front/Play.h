@@ -39,6 +39,9 @@ void PlayDisplay();
 void PlayFallStep();
 // The landing sequence, before the piece is laid down (dude still holds its cells).
 void PlayLanding();
+// The landing sequence, once the next piece is dealt: the full layers go and the fall
+// speeds up now, before any later key, click or fall step acts on the next piece.
+void PlayLanded();
 // The lost game's wait, in place of -HUD's: the game-over screen; always true.
 bool PlayGameOver();
 // EndGame, before its closing and summary lines.

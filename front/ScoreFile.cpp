@@ -161,7 +161,7 @@ std::string Replace(const std::string& path, const std::string& text)
     unlink(fresh.c_str());
     int fd = Injected(ScoreStep::kOpenNew)
                  ? -1
-                 : open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                 : open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return "cannot create " + Printable(fresh) + " (" + Why(errno) + ")";
     const char* step = nullptr;
@@ -183,7 +183,7 @@ std::string Replace(const std::string& path, const std::string& text)
         return std::string("cannot ") + step + " " + Printable(fresh) + " (" + Why(err) + ")";
     }
     // The rename itself reaches the disk with the directory.
-    int dir = open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
@@ -196,11 +196,18 @@ class Lock {
 public:
     explicit Lock(const std::string& path)
     {
-        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // Never waits in the open: a FIFO in the lock's place would wait for a writer
+        // for good, and with it the game's loop, its window and its signals.
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd_ < 0)
-            fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // a read-only place
+            fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);  // a read-only place
         if (fd_ < 0 || Injected(ScoreStep::kLock)) {
             problem_ = "cannot open the lock " + Printable(path) + " (" + Why(errno) + ")";
+            return;
+        }
+        struct stat st {};
+        if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            problem_ = "cannot use the lock " + Printable(path) + " (not a plain file)";
             return;
         }
         for (int tries = 0; tries < 2000; tries++) {

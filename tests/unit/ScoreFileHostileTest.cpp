@@ -1,5 +1,7 @@
 // The file of the best games against what a hostile or careless user leaves in its
-// place, run as a user (not the superuser, whose rights would hide the faults).
+// place, run as a user (not the superuser, whose rights would hide the faults): a FIFO
+// or a directory as the lock, a table its owner may not write, and the permissions a
+// table written again keeps.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,12 @@ bool Exists(const std::string& path)
 {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 ScoreEntry Game(int layers, const std::string& name)
@@ -146,6 +154,58 @@ TEST_F(ScoreFileHostileTest, ALockThatIsNoPlainFileIsRefusedAtOnce)
         });
         EXPECT_EQ(answer, "");
     }
+}
+
+// A table of mode 0400 in a directory its user may write: not renamed over, kept as
+// it is, the game not entered, one warning.
+TEST_F(ScoreFileHostileTest, ATableItsOwnerMayNotWriteIsKept)
+{
+    std::string answer = AsUser(root_, [&]() -> std::string {
+        ScoreWrite first = AddToScoreFile(path_, {Game(3, "first")});
+        if (!first.written)
+            return "the first table was not written: " + first.warning;
+        if (chmod(path_.c_str(), 0400) != 0)
+            return "chmod failed";
+        std::string old = Slurp(path_);
+        ScoreWrite w = AddToScoreFile(path_, {Game(9, "second")});
+        if (w.written)
+            return "the write went through";
+        if (w.warning.find("cannot be written (Permission denied)") == std::string::npos)
+            return "the warning does not say the table cannot be written: " + w.warning;
+        if (Slurp(path_) != old)
+            return "the old table changed";
+        if (ModeOf(path_) != 0400)
+            return "the mode changed to " + std::to_string(ModeOf(path_));
+        if (Exists(path_ + ".new"))
+            return "a new file was left behind";
+        if (w.all.size() != 2)
+            return "the screen's table does not hold both games";
+        return "";
+    });
+    EXPECT_EQ(answer, "");
+}
+
+// A table written again keeps the permissions its owner gave it; a new one is 0600,
+// and so is the fresh table that follows a damaged one.
+TEST_F(ScoreFileHostileTest, ATableWrittenAgainKeepsItsPermissions)
+{
+    for (mode_t mode : {0600, 0640, 0644, 0604}) {
+        SCOPED_TRACE(std::to_string(mode));
+        ScoreWrite first = AddToScoreFile(path_, {Game(3, "first")});
+        ASSERT_TRUE(first.written) << first.warning;
+        EXPECT_EQ(ModeOf(path_), 0600u);
+        ASSERT_EQ(chmod(path_.c_str(), mode), 0);
+        ScoreWrite w = AddToScoreFile(path_, {Game(9, "second")});
+        ASSERT_TRUE(w.written) << w.warning;
+        EXPECT_EQ(ModeOf(path_), mode);
+        EXPECT_EQ(w.all.size(), 2u);
+        ASSERT_EQ(unlink(path_.c_str()), 0);
+    }
+    std::ofstream(path_) << "not a table\n";
+    ASSERT_EQ(chmod(path_.c_str(), 0644), 0);
+    ScoreWrite w = AddToScoreFile(path_, {Game(9, "second")});
+    ASSERT_TRUE(w.written) << w.warning;
+    EXPECT_EQ(ModeOf(path_), 0600u) << "the fresh table took the damaged file's permissions";
 }
 
 }  // namespace

@@ -190,6 +190,8 @@ void RunEndHooks()
         return;
     ended = true;
     GameFigures figures = CurrentFigures();
+    // The summary line shows these same figures, however long the hooks take.
+    StopClock();
     inHooks = true;
     for (GameEndHook hook : endHooks)
         hook(figures);

@@ -19,6 +19,7 @@ long played = 0;
 // Play starts with the program.
 long lastTick = 0;
 int lastState = 1;
+bool stopped = false;  // the game has ended: its time is final
 
 }  // namespace
 
@@ -41,7 +42,7 @@ void CountPiece()
 void TickClock()
 {
     long now = glutGet(GLUT_ELAPSED_TIME);
-    if (lastState == 1 && now > lastTick)
+    if (!stopped && lastState == 1 && now > lastTick)
         played += now - lastTick;
     lastTick = now;
     lastState = gameon;
@@ -86,4 +87,11 @@ void ClearStats()
     played = 0;
     lastTick = 0;
     lastState = 1;
+    stopped = false;
+}
+
+void StopClock()
+{
+    TickClock();
+    stopped = true;
 }

@@ -1,6 +1,8 @@
 #include "Main.h"
 
 #include <GL/freeglut.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
@@ -151,6 +153,32 @@ void CloseWindow()
 {
     if (!ending)
         EndGame(0);
+}
+
+// A write to a connection whose other end has gone raises SIGPIPE in the writer: the
+// X library's to a lost display, which it reports itself before it ends the game with
+// status 1, or standard output's into a pipe nobody reads any more. Such a SIGPIPE
+// the kernel sends on the game's own behalf, with the game's own process id; it is let
+// go, and the write fails with EPIPE. One from another process ends the game as
+// SIGPIPE does.
+extern "C" void OnSigpipe(int sig, siginfo_t* info, void*)
+{
+    if (info && info->si_code == SI_USER && (info->si_pid == getpid() || info->si_pid == 0))
+        return;
+    signal(sig, SIG_DFL);
+    raise(sig);  // delivered as the handler returns
+}
+
+void CatchOwnSigpipe()
+{
+    struct sigaction before {};
+    if (sigaction(SIGPIPE, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+        return;  // ignored when the game started (nohup and the like): it stays so
+    struct sigaction action {};
+    action.sa_sigaction = OnSigpipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 void PrintBanner()
@@ -519,20 +547,25 @@ void Timer(int callValue)
     Tell(&Capability::fallStep);
 }
 
+void RemoveFullLayers()
+{
+    int removed = board->CheckBoard();
+    numremoved += removed;
+    Tell(&Capability::removed, removed);
+    if (AUTOFALL && numremoved > 1) {
+        int r = ((fallsec % 8) * 7) % 8;  // eighths of a second left over by 7/8 of fallsec
+        int carry = r * 125000;
+        fallsec = static_cast<int>(static_cast<double>(static_cast<float>(fallsec)) * 7.0 * 0.125);
+        fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
+        numremoved = 0;
+        Tell(&Capability::speedUp);
+    }
+}
+
 void Idle()
 {
     if (gameon == 1) {
-        int removed = board->CheckBoard();
-        numremoved += removed;
-        Tell(&Capability::removed, removed);
-        if (AUTOFALL && numremoved > 1) {
-            int r = ((fallsec % 8) * 7) % 8;  // eighths of a second left over by 7/8 of fallsec
-            int carry = r * 125000;
-            fallsec = static_cast<int>(static_cast<double>(static_cast<float>(fallsec)) * 7.0 * 0.125);
-            fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
-            numremoved = 0;
-            Tell(&Capability::speedUp);
-        }
+        RemoveFullLayers();
         Tell(&Capability::idle);
     } else if (gameon == 0) {
         EndGame(0);
@@ -763,7 +796,7 @@ int main(int argc, char** argv)
     PrintBanner();
     // A lost display is noticed by the X library, which ends the game with status 1;
     // a write to its closed connection must not kill the game with SIGPIPE first.
-    std::signal(SIGPIPE, SIG_IGN);
+    CatchOwnSigpipe();
     glutInit(&argc, argv);
     // Exit handlers run last registered first, so this one runs before the clean-up
     // that glutInit has just registered.

@@ -148,6 +148,9 @@ GenPiece* NewPiece(int numpieces, int* mypieces);
 GenPiece* MakePiece(int kind);
 
 void Timer(int callValue);
+// The full layers go, the count of them grows, and the fall speeds up once two or
+// more have gone since the last speed-up: the idle work of a running game.
+void RemoveFullLayers();
 void Idle();
 void Display();
 void Keyboard(unsigned char key, int x, int y);

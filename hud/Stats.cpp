@@ -18,6 +18,7 @@ long played = 0;
 long lastTick = 0;
 int lastState = 1;
 bool clockHeld = false;  // a replay sets the time
+bool stopped = false;    // the game has ended: its time is final
 
 }  // namespace
 
@@ -42,7 +43,7 @@ void TickClock()
     if (clockHeld)
         return;
     long now = glutGet(GLUT_ELAPSED_TIME);
-    if (lastState == 1 && now > lastTick)
+    if (!stopped && lastState == 1 && now > lastTick)
         played += now - lastTick;
     lastTick = now;
     lastState = gameon;
@@ -96,6 +97,13 @@ void ClearStats()
     lastTick = 0;
     lastState = 1;
     clockHeld = false;
+    stopped = false;
+}
+
+void StopClock()
+{
+    TickClock();
+    stopped = true;
 }
 
 namespace {

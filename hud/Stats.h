@@ -15,6 +15,10 @@ void CountPiece();
 // other counter sees (pause and resume, the end of a lost game). The time since the
 // last call counts when the game was running at that call.
 void TickClock();
+// Brings the playing time up to now for the last time: what comes after the game's
+// end (the wait for the table's lock, say) is no playing time. Until ClearStats or
+// RestartStats.
+void StopClock();
 
 // The playing time is millis from now on. held: it stays so until the next call (a
 // replay keeps its own time); otherwise it runs on from now as TickClock counts it.

@@ -254,6 +254,8 @@ void RunEndHooks()
         return;
     ended = true;
     GameFigures figures = CurrentFigures();
+    // The summary line shows these same figures, however long the hooks take.
+    StopClock();
     inHooks = true;
     for (GameEndHook hook : endHooks)
         hook(figures);
@@ -486,8 +488,19 @@ bool PlayLanding()
     for (LandingHook hook : landingHooks)
         hook(*dude);
     inHooks = false;
-    ScheduleIdleWork();
     return false;
+}
+
+// A drop sent right after another (a double tap, key repeat) must find the layer that
+// the first one filled already gone, so the removal is not left to the idle call: the
+// one-shot idle work after a landing has only the autoplayer's step and the frame left.
+void PlayLanded()
+{
+    if (gameon == 1) {
+        NoteGoingLayers();
+        RemoveFullLayers();
+    }
+    glutIdleFunc(PlayIdle);
 }
 
 bool PlayGameOver()
@@ -679,6 +692,7 @@ Capability MakeCapability()
     c.display = PlayDisplay;
     c.fallStep = PlayFallStep;
     c.landing = PlayLanding;
+    c.laid = PlayLanded;
     c.gameOver = PlayGameOver;
     c.ending = PlayEnding;
     return c;

@@ -29,8 +29,11 @@ bool PlayDisplay();
 // Timer, after a fall step that acted (a move or a landing).
 void PlayFallStep();
 // The landing sequence, before the piece is laid down (dude still holds its cells):
-// the landing hooks, and the idle work for after it; false.
+// the landing hooks; false.
 bool PlayLanding();
+// The landing sequence, once the next piece is dealt: the full layers go and the fall
+// speeds up now, before any later key, click or fall step acts on the next piece.
+void PlayLanded();
 // The lost game's wait: the game-over screen; true.
 bool PlayGameOver();
 // EndGame, before its closing and summary lines.

@@ -20,6 +20,11 @@ std::string Pad(const std::string& text, size_t width)
     return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
 }
 
+std::string PadRight(const std::string& text, size_t width)
+{
+    return text + std::string(text.size() < width ? width - text.size() : 0, ' ');
+}
+
 }  // namespace
 
 ScoreKey KeyFromSettings()
@@ -40,17 +45,36 @@ ScoreKey KeyFromSettings()
 }
 
 
-std::string HeadingRow()
+ScoreColumns ColumnsFor(const std::vector<ScoreEntry>& table)
 {
-    return "Rank  Layers  Level  Pieces     Time  Date              Name";
+    ScoreColumns c;
+    auto widen = [](size_t& width, const std::string& text) { width = std::max(width, text.size() + 2); };
+    for (size_t i = 0; i < table.size(); i++) {
+        const ScoreEntry& e = table[i];
+        c.rank = std::max(c.rank, std::to_string(i + 1).size());  // the first column, nothing before it
+        widen(c.layers, std::to_string(e.layers));
+        widen(c.level, std::to_string(e.level));
+        widen(c.pieces, std::to_string(e.pieces));
+        widen(c.time, ClockText(static_cast<long>(e.millis)));
+        c.date = std::max(c.date, DateText(e.when).size());  // the last second of 9999 is in 10000 east of UTC
+    }
+    return c;
 }
 
 
-std::string RowText(int rank, const ScoreEntry& entry)
+std::string HeadingRow(const ScoreColumns& c)
 {
-    return Pad(std::to_string(rank), 4) + Pad(std::to_string(entry.layers), 8) +
-           Pad(std::to_string(entry.level), 7) + Pad(std::to_string(entry.pieces), 8) +
-           Pad(ClockText(static_cast<long>(entry.millis)), 9) + "  " + DateText(entry.when) + "  " + entry.name;
+    return Pad("Rank", c.rank) + Pad("Layers", c.layers) + Pad("Level", c.level) + Pad("Pieces", c.pieces) +
+           Pad("Time", c.time) + "  " + PadRight("Date", c.date) + "  Name";
+}
+
+
+std::string RowText(int rank, const ScoreEntry& entry, const ScoreColumns& c)
+{
+    return Pad(std::to_string(rank), c.rank) + Pad(std::to_string(entry.layers), c.layers) +
+           Pad(std::to_string(entry.level), c.level) + Pad(std::to_string(entry.pieces), c.pieces) +
+           Pad(ClockText(static_cast<long>(entry.millis)), c.time) + "  " + PadRight(DateText(entry.when), c.date) +
+           "  " + entry.name;
 }
 
 
@@ -87,9 +111,10 @@ int PrintScores(int argc, char** argv)
     if (table.empty()) {
         std::cout << "No games kept yet.\n";
     } else {
-        std::cout << HeadingRow() << "\n";
+        ScoreColumns columns = ColumnsFor(table);
+        std::cout << HeadingRow(columns) << "\n";
         for (size_t i = 0; i < table.size(); i++)
-            std::cout << RowText(static_cast<int>(i) + 1, table[i]) << "\n";
+            std::cout << RowText(static_cast<int>(i) + 1, table[i], columns) << "\n";
     }
     std::cout.flush();
     for (int q = 0; q < 4; q++)

@@ -38,6 +38,7 @@ struct FileText {
     enum { kAbsent, kUnreadable, kRead, kNotPlain } what = kAbsent;
     std::string text;
     std::string problem;  // for kUnreadable and kNotPlain
+    mode_t mode = 0600;   // for kRead: the file's permissions, which a new table keeps
 };
 
 FileText Slurp(const std::string& path)
@@ -65,6 +66,7 @@ FileText Slurp(const std::string& path)
         return f;
     }
     f.what = FileText::kRead;
+    f.mode = st.st_mode & 0777;
     char buffer[65536];
     while (f.text.size() <= static_cast<size_t>(kMaxScoreBytes)) {
         ssize_t n = read(fd, buffer, sizeof buffer);
@@ -151,9 +153,9 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-// Writes text to path.new and renames it over path; "" or what went wrong, with path
-// as it was and no path.new left behind.
-std::string Replace(const std::string& path, const std::string& text)
+// Writes text to path.new with the permissions mode and renames it over path; "" or
+// what went wrong, with path as it was and no path.new left behind.
+std::string Replace(const std::string& path, const std::string& text, mode_t mode)
 {
     std::string fresh = path + ".new";
     // Under the lock no other writer is at work: a file of this name is what a
@@ -161,11 +163,14 @@ std::string Replace(const std::string& path, const std::string& text)
     unlink(fresh.c_str());
     int fd = Injected(ScoreStep::kOpenNew)
                  ? -1
-                 : open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                 : open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return "cannot create " + Printable(fresh) + " (" + Why(errno) + ")";
     const char* step = nullptr;
-    if (!WriteAll(fd, text))
+    // The table a user made read-only for others, or shares, stays as they made it.
+    if (fchmod(fd, mode) != 0)
+        step = "set the permissions of";
+    else if (!WriteAll(fd, text))
         step = "write";
     else if (Injected(ScoreStep::kFsync) || fsync(fd) != 0)
         step = "flush to disk";
@@ -183,7 +188,7 @@ std::string Replace(const std::string& path, const std::string& text)
         return std::string("cannot ") + step + " " + Printable(fresh) + " (" + Why(err) + ")";
     }
     // The rename itself reaches the disk with the directory.
-    int dir = open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
@@ -196,11 +201,18 @@ class Lock {
 public:
     explicit Lock(const std::string& path)
     {
-        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // Never waits in the open: a FIFO in the lock's place would wait for a writer
+        // for good, and with it the game's loop, its window and its signals.
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd_ < 0)
-            fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // a read-only place
+            fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);  // a read-only place
         if (fd_ < 0 || Injected(ScoreStep::kLock)) {
             problem_ = "cannot open the lock " + Printable(path) + " (" + Why(errno) + ")";
+            return;
+        }
+        struct stat st {};
+        if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            problem_ = "cannot use the lock " + Printable(path) + " (not a plain file)";
             return;
         }
         for (int tries = 0; tries < 2000; tries++) {
@@ -336,6 +348,13 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
         w.warning = where + ": " + parsed.problem + "; it is left as it is and this game is not kept";
         return w;
     }
+    // A table its owner may not write is a read-only one, even where the directory
+    // would let a new file be renamed over it.
+    if (f.what == FileText::kRead && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        w.all = Joined(parsed.entries, fresh);
+        w.warning = where + ": cannot be written (" + Why(errno) + "); it is left as it is and this game is not kept";
+        return w;
+    }
     if (f.what != FileText::kAbsent && parsed.state == ScoreState::kDamaged) {
         std::string kept = KeepAside(path);
         if (kept.empty()) {
@@ -348,7 +367,7 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
         old = parsed.entries;
     }
     std::vector<ScoreEntry> merged = Trimmed(Joined(old, fresh));
-    problem = Replace(path, FormatScores(merged));
+    problem = Replace(path, FormatScores(merged), aside.empty() ? f.mode : 0600);
     if (!problem.empty()) {
         w.all = Joined(old, fresh);
         w.warning = aside.empty() ? where + ": this game is not kept, the old table stays: " + problem

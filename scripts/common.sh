@@ -102,6 +102,9 @@ forget_pid() {
 start_xvfb() {
   local size=$1 dir=$2 who=$3 n=""
   export XDG_DATA_HOME="$dir/data"
+  # The file is there before the server is started in the background, which may be
+  # later than the first look at it on a busy machine.
+  : >"$dir/display"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   kill_at_exit $!
   for _ in $(seq 100); do

@@ -37,12 +37,17 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
 # standard error instead, with status 1 and no closing line on standard output.
 # The key script is a list of steps: a key name for xdotool, "wait:S", "click:B",
 # "ctrl-click:B", "shift-click:B", "turn" (the pointer off centre for a moment), "drag" and
-# "spin" (the left button, and with Shift, dragged in the top left quadrant) or "size:WxH".
+# "spin" (the left button, and with Shift, dragged in the top left quadrant), "size:WxH" or
+# "over:N" (under -PLAY: until the table holds N games, each entered as its game-over
+# screen comes up, however slowly the game runs under memcheck).
 # GAMES=N before the call: N games in the one process, N closing lines.
 play() {
   local name=$1 expected=$2 options=$3
   shift 3
   local log="$out/$name.memcheck" stdout="$out/$name.stdout"
+  # Each game's table of its own, which "over:N" counts; no game of the script enters
+  # the table of the person running it.
+  export XDG_DATA_HOME="$out/$name.data"
   # shellcheck disable=SC2086
   valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,indirect \
     --show-leak-kinds=definite,indirect --error-exitcode=99 --keep-debuginfo=yes --num-callers=40 \
@@ -65,6 +70,16 @@ play() {
     kill -0 "$game_pid" 2>/dev/null || break
     case $step in
       wait:*) sleep "${step#wait:}" ;;
+      over:*)
+        local tries=0
+        until [ "$(grep -c -v '^vierfall scores' "$XDG_DATA_HOME/vierfall/scores" 2>/dev/null)" = "${step#over:}" ]; do
+          tries=$((tries + 1))
+          if [ $tries -gt 1200 ] || ! kill -0 "$game_pid" 2>/dev/null; then
+            echo "valgrind: $name: the table never held ${step#over:} games" >&2
+            break
+          fi
+          sleep 0.1
+        done ;;
       click:*) xdotool click "${step#click:}" ;;
       ctrl-click:*) xdotool keydown Control_L click "${step#ctrl-click:}" keyup Control_L ;;
       shift-click:*) xdotool keydown Shift_L click "${step#shift-click:}" keyup Shift_L ;;
@@ -169,10 +184,11 @@ play learn "Layers removed: *, level: *, pieces: *, time: *" "-LEARN" \
 # The player's game: a cell whose layer goes, the views dragged, spun and put back, the
 # pause holding the space bar back, the chart, then a lost game; Enter twice starts a
 # second and a third game in the same window (the deal is seeded: 12, 11 | 11 | 12, 11).
+# Enter and Escape come a little over a second after each game-over screen is up.
 GAMES=3 play player "Layers removed: 1, level: 0, pieces: 2, time: *" \
   "-PLAY -NOFALL -DIM 1 1 1 1 -MYPIECES 2 12 11 -SEED 3" \
-  space drag spin v b space b question question F1 F1 space space space wait:1.2 Return \
-  space wait:1.2 Return space space wait:1.2 Escape
+  space drag spin v b space b question question F1 F1 space space space over:1 wait:1.2 Return \
+  space over:2 wait:1.2 Return space space over:3 wait:1.2 Escape
 
 # A game recorded as a replay (drops whose layers go, a replacement, a pause with a
 # move in it, falling switched), then its replay at x8, which ends as the game did.

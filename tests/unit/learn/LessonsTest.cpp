@@ -21,6 +21,7 @@
 #include "Lessons.h"
 #include "Main.h"
 #include "Marks.h"
+#include "Stats.h"
 
 namespace {
 
@@ -160,7 +161,9 @@ TEST_F(LessonsTest, TheLastGapOfALayerRemovesIt)
 {
     GoTo(8);
     Press(LessonNo(8).solution);
-    EXPECT_EQ(board->CheckBoard(), 1);
+    // The layer went at the landing itself, before any later key could act.
+    EXPECT_EQ(LayersRemoved(), 1);
+    EXPECT_EQ(board->CheckBoard(), 0);
     // What stood above the layer came down: the piece's column, two cells.
     int p[4] = {1, 0, 0, 0};
     EXPECT_EQ(board->GoodSpot(p), 0);

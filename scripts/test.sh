@@ -7,7 +7,7 @@
 #   asan-build     build-asan/: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                  and the libFuzzer target when there is one
 #   asan-unit      the unit tests in build-asan/; any sanitizer report fails them
-#   fuzz           each fuzz target for FUZZ_SECONDS (30) seconds
+#   fuzz           each fuzz target for FUZZ_SECONDS (30) seconds, side by side
 #   asan-endings   the end-to-end tests of the endings nobody chooses (a failed check,
 #                  a lost display) against the sanitizer build of the game
 #   tsan           build-tsan/: clang with ThreadSanitizer; the unit tests and the
@@ -144,7 +144,8 @@ do_asan_unit() {
 }
 
 # Each fuzz target starts from its seeds (tests/fuzz/corpus/<target>/ or
-# tests/fuzz/corpus/, when present) and keeps what it finds in build-asan/.
+# tests/fuzz/corpus/, when present) and keeps what it finds in build-asan/. The
+# targets run side by side, each for FUZZ_SECONDS.
 do_fuzz() {
   local targets=() f
   while IFS= read -r f; do targets+=("$f"); done < <(
@@ -153,9 +154,9 @@ do_fuzz() {
     echo "no fuzz target was built"
     return 1
   fi
-  local ok=0 bad=0
+  local pids=()
   for f in "${targets[@]}"; do
-    local name corpus seeds=() log
+    local name corpus seeds=()
     name=$(basename "$f")
     corpus="$ASAN_DIR/fuzz-corpus/$name"
     mkdir -p "$corpus"
@@ -164,9 +165,16 @@ do_fuzz() {
     elif [ -d "$ROOT/tests/fuzz/corpus" ]; then
       seeds+=("$ROOT/tests/fuzz/corpus")
     fi
+    "$f" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+      "$corpus" "${seeds[@]}" >"$ASAN_DIR/fuzz-$name.log" 2>&1 &
+    pids+=($!)
+  done
+  local ok=0 bad=0 i
+  for i in "${!targets[@]}"; do
+    local name log
+    name=$(basename "${targets[$i]}")
     log="$ASAN_DIR/fuzz-$name.log"
-    if "$f" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-      "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+    if wait "${pids[$i]}"; then
       echo "$name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no failure"
       ok=$((ok + 1))
     else
@@ -196,16 +204,16 @@ do_asan_endings() {
 TSAN_UNIT='*Worker*:*SearchBounds*:*Hint*:*Autoplay*'
 TSAN_E2E='*WorkerEnding*'
 do_tsan() {
-  configure_tsan && build "$TSAN_DIR" vierfall unit_tests e2e_tests || return 1
+  configure_tsan && build "$TSAN_DIR" vierfall player_unit_tests e2e_worker_tests || return 1
   local logs="$TSAN_DIR/sanitizer-logs" rc=0 ok=0 bad=0
   rm -rf "$logs"
   mkdir -p "$logs"
   # Mesa's plain software renderer (no render threads of its own) for the game, and
   # Mesa left out of the reports in any case: it is not built with the sanitizer.
   local opts="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/stress/tsan.supp:log_path=$logs/report"
-  if TSAN_OPTIONS="$opts" "$TSAN_DIR/tests/unit_tests" --gtest_filter="$TSAN_UNIT"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
+  if TSAN_OPTIONS="$opts" "$TSAN_DIR/tests/player_unit_tests" --gtest_filter="$TSAN_UNIT"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
   if TSAN_OPTIONS="$opts" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe \
-    "$TSAN_DIR/tests/e2e/e2e_tests" --gtest_filter="$TSAN_E2E"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
+    "$TSAN_DIR/tests/e2e/e2e_worker_tests" --gtest_filter="$TSAN_E2E"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
   local reports
   reports=$(grep -l -E 'WARNING: ThreadSanitizer|ERROR: ThreadSanitizer' "$logs"/* 2>/dev/null)
   if [ -n "$reports" ]; then

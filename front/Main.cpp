@@ -55,8 +55,9 @@ unsigned int SEED = 0;
 int PLAY = 0;
 int LEARN = 0;
 
-// The capabilities, each defined in its room: the lessons, the player's game, the
+// The capabilities, each defined in its room: the screens before a game, the lessons, the player's game, the
 // HUD's parts, the computer player's, the table of the best games.
+extern const Capability doorCapability;
 extern const Capability learnCapability;
 extern const Capability playCapability;
 extern const Capability hudCapability;
@@ -71,7 +72,7 @@ extern const Capability scoresCapability;
 namespace {
 
 const Capability* const kCapabilities[] = {
-    &learnCapability, &playCapability, &hudCapability,      &statsCapability,    &deckCapability,
+    &doorCapability,  &learnCapability, &playCapability, &hudCapability,      &statsCapability,    &deckCapability,
     &ghostCapability, &hintCapability, &autoplayCapability, &seedCapability,     &scoresCapability,
 };
 const int kCapabilityCount = sizeof kCapabilities / sizeof *kCapabilities;
@@ -724,6 +725,7 @@ int main(int argc, char** argv)
     const char* error = ReadOptions(argc, argv);
     Assert(error == nullptr, error);
     Tell(&Capability::ready);
+    Tell(&Capability::arguments, argc, argv);
     InitBoard();
 
     if (mypieces == nullptr) {

@@ -51,6 +51,8 @@ bool dragSpin = false;
 int lastX = 0;
 int lastY = 0;
 
+void (*openMenu)() = nullptr;  // the game-over screen's M
+
 std::vector<GameEndHook> endHooks;
 std::vector<GameOverLines> overLines;
 std::vector<LandingHook> landingHooks;
@@ -174,10 +176,14 @@ void OverKey(unsigned char key, int, int)
         return;
     // The game-over screen's keys, whatever the modifiers.
     Action action = FindAction(kPlayGame, key, false, 0);
-    if (action.act == Act::kNewGame)
+    if (action.act == Act::kNewGame) {
         NewGame();
-    else if (action.act == Act::kQuit)
+    } else if (action.act == Act::kQuit) {
         EndGame(0);
+    } else if (action.act == Act::kMenu && openMenu) {
+        LeaveGame();
+        openMenu();
+    }
 }
 
 void OverSpecial(int, int, int) {}
@@ -223,6 +229,9 @@ bool Perform(const Action& action)
         ToggleChart();
         return true;
     case Act::kNothing:
+        return true;
+    case Act::kFullscreen:
+        ToggleFullscreen();
         return true;
     case Act::kQuit:
         EndGame(0);
@@ -281,7 +290,7 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
         rows.push_back(cells);
         bright.push_back(b);
     }
-    rows.push_back({"Enter or N: new game, Escape: quit"});
+    rows.push_back({openMenu ? "Enter or N: new game, M: menu, Escape: quit" : "Enter or N: new game, Escape: quit"});
     bright.push_back(true);
     HudTable(font, w, h, rows, bright);
 }
@@ -299,6 +308,7 @@ void StartPlay()
     ArmClock();
     if (AUTOPLAY > 0)
         glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
+    glutSetWindowTitle("Vierfall");
     SetWindowInfo();
     // The table's configuration is the command line's, taken before the lessons
     // change the board.
@@ -560,8 +570,52 @@ bool PlayGameIsOver()
     return over;
 }
 
+void HoldGame()
+{
+    gameon = -1;
+    userPaused = false;
+    over = false;
+    glutIdleFunc(nullptr);
+}
+
+void LeaveGame()
+{
+    RunEndHooks();
+    PrintClosingLines();
+    glutKeyboardFunc(Keyboard);
+    glutSpecialFunc(SpecialKeyboard);
+    glutMouseFunc(Mouse);
+    glutPassiveMotionFunc(MouseMotion);
+    glutMotionFunc(MouseMotion);
+    HoldGame();
+    dragQuad = -1;
+    ClearFeedback();
+    glutPostRedisplay();
+}
+
+void SetMenu(void (*open)())
+{
+    openMenu = open;
+}
+
+void SetGameStart(int sec, int usec, int autofall)
+{
+    startFallsec = sec;
+    startFallusec = usec;
+    startAutofall = autofall;
+}
+
+void PauseGame()
+{
+    if (over || gameon == 0 || userPaused)
+        return;
+    userPaused = true;
+    FollowPause();
+}
+
 void ClearPlay()
 {
+    openMenu = nullptr;
     PLAY = 0;
     SetGameOverScreen(nullptr);
     ClearFrameHooks();

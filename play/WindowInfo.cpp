@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include <GL/freeglut.h>
+
 #include "IconPixels.h"
 
 void SetWindowInfo()
@@ -44,4 +46,37 @@ void SetWindowInfo()
     XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(icon.data()), static_cast<int>(icon.size()));
     XFlush(dpy);
+}
+
+void ToggleFullscreen()
+{
+    glutFullScreenToggle();
+}
+
+bool FocusElsewhere()
+{
+    Display* dpy = glXGetCurrentDisplay();
+    Window win = static_cast<Window>(glXGetCurrentDrawable());
+    if (!dpy || !win)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    if (focus == None || focus == PointerRoot)
+        return false;
+    // The game's window, or one inside it.
+    for (Window w = focus; w;) {
+        if (w == win)
+            return false;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        w = parent;
+    }
+    return true;
 }

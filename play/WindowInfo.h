@@ -5,3 +5,9 @@
 // of the installed icons) and the process (_NET_WM_PID with WM_CLIENT_MACHINE). Set on
 // the window of the current GL context; nothing without an X display.
 void SetWindowInfo();
+
+// F11: the window to the whole screen, and back.
+void ToggleFullscreen();
+// The keyboard focus is on another window of the display than the game's (false
+// when no window has it, or it follows the pointer).
+bool FocusElsewhere();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,7 @@ struct FileText {
     std::string problem;  // for kUnreadable and kNotPlain
 };
 
-FileText Slurp(const std::string& path)
+FileText Slurp(const std::string& path, size_t maxBytes = static_cast<size_t>(kMaxScoreBytes))
 {
     FileText f;
     int fd = Injected(ScoreStep::kOpenRead) ? -1 : open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -66,7 +67,7 @@ FileText Slurp(const std::string& path)
     }
     f.what = FileText::kRead;
     char buffer[65536];
-    while (f.text.size() <= static_cast<size_t>(kMaxScoreBytes)) {
+    while (f.text.size() <= maxBytes) {
         ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -365,4 +366,25 @@ void FailScoreStep(ScoreStep step, int err)
 {
     failAt = step;
     failErr = err;
+}
+
+TextFile ReadTextFile(const std::string& path, size_t maxBytes)
+{
+    FileText f = Slurp(path, maxBytes);
+    TextFile t;
+    t.what = static_cast<TextFile::What>(f.what);
+    t.text = std::move(f.text);
+    t.problem = f.problem;
+    return t;
+}
+
+std::string WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::string made = MakeDirectories(Directory(path));
+    if (!made.empty())
+        return made;
+    Lock lock(path + ".lock");
+    if (!lock.Locked())
+        return lock.Problem();
+    return Replace(path, text);
 }

@@ -13,6 +13,7 @@
 namespace {
 
 bool (*practice)() = nullptr;  // true while a game is no game of the table's
+std::string (*tableHeading)() = nullptr;
 
 const size_t kShown = 10;
 
@@ -65,7 +66,7 @@ void ShowTable(const ScoreKey& key, const std::vector<ScoreEntry>& table, int ra
     shownCount = 0;
     if (rank == 1)
         Show("*New best");
-    Show("Best games on " + KeyTitle(key));
+    Show(tableHeading ? "Best games: " + tableHeading() : "Best games on " + KeyTitle(key));
     if (table.empty() && !rank) {
         Show("No games kept yet.");
         return;
@@ -145,8 +146,14 @@ std::vector<std::string> ScoreScreenLines()
     return std::vector<std::string>(shown, shown + shownCount);
 }
 
+void SetTableHeading(std::string (*heading)())
+{
+    tableHeading = heading;
+}
+
 void ClearScoreKeeper()
 {
+    tableHeading = nullptr;
     startKey = ScoreKey();
     practice = nullptr;
     pending.clear();

@@ -23,5 +23,9 @@ std::vector<std::string> ScoreScreenLines();
 // every game is.
 void SetPractice(bool (*isPractice)());
 
+// The heading of the game-over screen's table from now on ("Best games: Gentle"); null:
+// the configuration as the command line names it.
+void SetTableHeading(std::string (*heading)());
+
 // Back to the start, for the tests.
 void ClearScoreKeeper();

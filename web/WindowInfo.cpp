@@ -7,3 +7,13 @@
 void SetWindowInfo()
 {
 }
+
+// The page's fullscreen and focus are the browser's.
+void ToggleFullscreen()
+{
+}
+
+bool FocusElsewhere()
+{
+    return false;
+}

@@ -13,6 +13,8 @@
 #include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
+#include "Screens.h"
+#include "Settings.h"
 #include "Rotor.h"
 #include "ScoreKeeper.h"
 #include "Stats.h"
@@ -94,6 +96,8 @@ void FreeGlobals()
     LEARN = 0;
     ClearLessons();
     ClearPlay();
+    ClearDoor();
+    ClearSettings();
     ClearScoreKeeper();
     ClearEndSignals();
 }

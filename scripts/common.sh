@@ -102,10 +102,15 @@ forget_pid() {
 # number it picks itself, killed at exit, and exports DISPLAY. DIR keeps its log
 # (xvfb.log); WHO names the script in the message when the server does not start.
 # The games played there are scripted, not a person's: their table of the best games
-# is kept in DIR/data (XDG_DATA_HOME), away from the player's own.
+# is kept in DIR/data (XDG_DATA_HOME), and their settings in DIR/config
+# (XDG_CONFIG_HOME; under make test the tests' own), away from the player's own.
 start_xvfb() {
   local size=$1 dir=$2 who=$3 n=""
   export XDG_DATA_HOME="$dir/data"
+  case "${XDG_CONFIG_HOME:-}" in
+    */vierfall-test-config.*) ;;
+    *) export XDG_CONFIG_HOME="$dir/config" ;;
+  esac
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   kill_at_exit $!
   for _ in $(seq 100); do

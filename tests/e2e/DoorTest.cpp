@@ -1,0 +1,253 @@
+// The front door of -PLAY in the real program: the still title screen and its Quit,
+// the difficulties chosen by Enter and remembered in the settings file, the file's
+// keys obeyed and its bad lines warned of, the game-over screen's way back to the
+// menu, the turned start views, and the pause when another window takes the focus.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "ScoreFile.h"
+#include "Scores.h"
+#include "XDriver.h"
+
+namespace {
+
+using e2e::Millis;
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What the game prints after its banner.
+std::string AfterBanner(const std::string& out)
+{
+    size_t at = out.find("see the README file.\n\n");
+    return at == std::string::npos ? out : out.substr(at + 22);
+}
+
+// Data and settings directories of the test's own, and the game started with them.
+class DoorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vierfall-e2e-door.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        conf_ = dir_ + "/config/vierfall/vierfall.conf";
+    }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
+
+    void WriteConf(const std::string& text)
+    {
+        ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/config/vierfall'").c_str()), 0);
+        std::ofstream(conf_) << text;
+    }
+
+    void Launch(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data",
+                                         "XDG_CONFIG_HOME=" + dir_ + "/config", e2e::VierfallBinary()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::string error;
+        game_ = e2e::Process::Spawn(argv, &error);
+        ASSERT_TRUE(game_) << error;
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display);
+        ASSERT_NO_FATAL_FAILURE(WaitGameOn(x_, display, *game_, &win_));
+        x_.Focus(win_);
+    }
+
+    void Key(KeySym k)
+    {
+        x_.Key(k);
+        x_.Sync();
+    }
+
+    // The window once two captures a little apart agree.
+    e2e::Image Settled()
+    {
+        e2e::Image last = x_.Capture(win_);
+        for (int i = 0; i < 100; i++) {
+            Pause(50);
+            e2e::Image now = x_.Capture(win_);
+            if (!now.Empty() && now.CountDifferent(last) == 0)
+                return now;
+            last = now;
+        }
+        ADD_FAILURE() << "the picture never settled";
+        return last;
+    }
+
+    // The window once it differs from before by more than a few pixels, settled.
+    e2e::Image Changed(const e2e::Image& before)
+    {
+        for (int i = 0; i < 250; i++) {
+            e2e::Image now = x_.Capture(win_);
+            if (!now.Empty() && now.CountDifferent(before) > 40)
+                return Settled();
+            Pause(20);
+        }
+        ADD_FAILURE() << "the picture did not change";
+        return before;
+    }
+
+    void ExpectEnd(const std::string& printed)
+    {
+        ASSERT_TRUE(game_->WaitExit(Millis(15000))) << game_->Stdout() << game_->Stderr();
+        EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+        EXPECT_EQ(game_->Stderr(), "");
+        EXPECT_EQ(AfterBanner(game_->Stdout()), printed);
+    }
+
+    std::vector<ScoreEntry> Kept() { return ReadScoreFile(dir_ + "/data/vierfall/scores").parsed.entries; }
+
+    std::string dir_;
+    std::string conf_;
+    std::unique_ptr<e2e::Process> game_;
+    e2e::XDriver x_;
+    Window win_ = 0;
+};
+
+// The first start writes the whole settings file; the title screen draws nothing more
+// while nobody acts; Quit (Up from Play) prints only its line and enters no game.
+TEST_F(DoorTest, TitleScreenStaysStillAndQuitSaysOnlyThanks)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    EXPECT_EQ(x_.Title(win_), "Vierfall");
+    e2e::Image title = Settled();
+    Pause(2500);  // a clock or a fall would have drawn by now
+    EXPECT_EQ(x_.Capture(win_).CountDifferent(title), 0);
+    std::string conf = Slurp(conf_);
+    for (const char* line : {"difficulty = classic\n", "views = turned\n", "pause-when-away = yes\n",
+                             "key.drop = space\n", "key.move-2-plus = 9 Prior\n", "key.pause = b\n"})
+        EXPECT_NE(conf.find(line), std::string::npos) << line << " in\n" << conf;
+
+    Key(XK_Up);
+    e2e::Image onQuit = Changed(title);
+    EXPECT_GT(onQuit.CountDifferent(title), 40);
+    Key(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
+    EXPECT_TRUE(Kept().empty());
+}
+
+// Enter, Enter, Enter: Play, Classic (highlighted the first time), and into the game;
+// the game dropped once and left goes into Classic's table.
+TEST_F(DoorTest, EnterEnterEnterPlaysClassic)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    Key(XK_Return);
+    e2e::Image list = Changed(title);
+    Key(XK_Return);
+    e2e::Image game = Changed(list);
+    Key(XK_Return);
+    Key(XK_space);
+    Changed(game);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    std::string out = AfterBanner(game_->Stdout());
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "Thanks for playing\n") << out;
+    EXPECT_NE(out.find("pieces: 1,"), std::string::npos) << out;
+    std::vector<ScoreEntry> kept = Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(KeyTitle(kept[0].key), "4x4x4x10, kinds 1 2 3 4 5 6 7 9 10 11 12, -FALLTIME 4 0");
+}
+
+// Up to Gentle is remembered: the next start's list comes up on Gentle, and both games
+// are the table of -DIM 3 3 3 8.
+TEST_F(DoorTest, GentleIsRememberedAndItsGamesAreTheTableOfItsCommandLine)
+{
+    for (int run = 0; run < 2; run++) {
+        SCOPED_TRACE(run);
+        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+        e2e::Image title = Settled();
+        Key(XK_Return);
+        e2e::Image list = Changed(title);
+        if (run == 0)
+            Key(XK_Up);
+        Key(XK_Return);
+        Changed(list);
+        Key(XK_space);
+        Key(XK_Escape);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+        EXPECT_NE(Slurp(conf_).find("difficulty = gentle\n"), std::string::npos);
+    }
+    std::vector<std::string> argv = {"/usr/bin/env", "-u", "DISPLAY", "XDG_DATA_HOME=" + dir_ + "/data",
+                                     "XDG_CONFIG_HOME=" + dir_ + "/config", e2e::VierfallBinary(), "-SCORES",
+                                     "-DIM", "3", "3", "3", "8"};
+    std::string error;
+    std::unique_ptr<e2e::Process> scores = e2e::Process::Spawn(argv, &error);
+    ASSERT_TRUE(scores) << error;
+    ASSERT_TRUE(scores->WaitExit(Millis(15000)));
+    std::string table = scores->Stdout();
+    EXPECT_EQ(table.find("Best games on 3x3x3x8"), 0u) << table;
+    EXPECT_NE(table.find("\n   1 "), std::string::npos) << table;
+    EXPECT_NE(table.find("\n   2 "), std::string::npos) << table;
+}
+
+// A pause key of the file's is obeyed and the old one no longer; two lines the game
+// cannot use give one warning each, naming the file and the line, and stay in the file.
+TEST_F(DoorTest, FileKeysAreObeyedAndBadLinesWarnedOf)
+{
+    WriteConf("# mine\nviews = flat\npause-when-away = no\nkey.pause = x\nspeed = 11\nviews = sideways\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL"}));
+    e2e::Image playing = Settled();
+    Key(XK_b);
+    Pause(400);
+    EXPECT_LE(x_.Capture(win_).CountDifferent(playing), 40) << "b paused";
+    Key(XK_x);
+    e2e::Image paused = Changed(playing);
+    EXPECT_GT(paused.CountDifferent(playing), 1000);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_EQ(game_->Stderr(), "***Warning: " + conf_ + " line 5: no setting is named speed; the line is not used\n" +
+                                   "***Warning: " + conf_ + " line 6: views must be turned or flat; kept: flat\n");
+}
+
+// From the game-over screen M leaves the game (its lines printed) for the title
+// screen, whose Escape ends the program.
+TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
+{
+    WriteConf("difficulty = custom\nboard = 4 4 4 2\nfall = 0.001\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    Key(XK_Return);
+    e2e::Image list = Changed(title);
+    Key(XK_Return);  // Custom, remembered
+    e2e::Image custom = Changed(list);
+    Key(XK_Return);  // Play, highlighted
+    Changed(custom);
+    // The lost game is entered in the table as its game-over screen comes up.
+    for (int i = 0; i < 200 && Kept().empty(); i++)
+        Pause(50);
+    Pause(1200);  // the game-over screen takes no key in its first second
+    e2e::Image over = Settled();
+    Key(XK_m);
+    e2e::Image back = Changed(over);
+    EXPECT_LE(back.CountDifferent(title), 40) << "the title screen again";
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    std::string out = AfterBanner(game_->Stdout());
+    EXPECT_EQ(out.find("Game Over, Man!\nLayers removed: 0"), 0u) << out;
+    EXPECT_EQ(out.substr(out.size() - 20), "\nThanks for playing\n") << out;
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(KeyTitle(Kept()[0].key).substr(0, 8), "4x4x4x2,");
+}
+
+}  // namespace

@@ -250,4 +250,126 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     EXPECT_EQ(KeyTitle(Kept()[0].key).substr(0, 8), "4x4x4x2,");
 }
 
+// The brightness of a pixel, 0 to 765.
+int Light(const e2e::Image& image, int x, int y)
+{
+    e2e::Rgb p = image.At(x, y);
+    return p.r + p.g + p.b;
+}
+
+// The pixels of quadrant q (0 top left, 1 top right, 2 bottom left, 3 bottom right) of
+// a square picture that differ between two pictures.
+long QuadDifferent(const e2e::Image& a, const e2e::Image& b, int q)
+{
+    int half = a.width / 2;
+    long n = 0;
+    for (int y = (q / 2) * half; y < (q / 2 + 1) * half; y++)
+        for (int x = (q % 2) * half; x < (q % 2 + 1) * half; x++)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+// How far down the screen what lit up moved from what went dark, in quadrant q:
+// the mean row of the pixels brighter after less that of the pixels brighter before.
+double MovedDown(const e2e::Image& before, const e2e::Image& after, int q)
+{
+    int half = before.width / 2;
+    double lit = 0, litRows = 0, dark = 0, darkRows = 0;
+    for (int y = (q / 2) * half; y < (q / 2 + 1) * half; y++)
+        for (int x = (q % 2) * half; x < (q % 2 + 1) * half; x++) {
+            int d = Light(after, x, y) - Light(before, x, y);
+            if (d > 60) {
+                lit++;
+                litRows += y;
+            } else if (d < -60) {
+                dark++;
+                darkRows += y;
+            }
+        }
+    return lit && dark ? litRows / lit - darkRows / dark : 0;
+}
+
+// The views start turned: one layer down moves the piece down the screen in the three
+// views with the fall axis, and a move along any axis a view shows moves it there,
+// while the view that leaves that axis out stays as it was.
+TEST_F(DoorTest, TurnedViewsShowAMoveAlongEveryAxisTheyShow)
+{
+    WriteConf("pause-when-away = no\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-DIM", "5", "5", "5", "10"}));
+    // The quadrants' axes: 3 0 1 top left, 0 1 2 top right, 2 3 0 bottom left, 1 2 3.
+    const int kShows[4] = {0xB, 0x7, 0xD, 0xE};
+    const struct {
+        KeySym key;
+        int axis;
+    } kMoves[] = {{XK_3, 3}, {XK_6, 0}, {XK_8, 1}, {XK_9, 2}, {XK_3, 3}};
+    e2e::Image before = Settled();
+    for (const auto& m : kMoves) {
+        SCOPED_TRACE("axis " + std::to_string(m.axis));
+        Key(m.key);
+        e2e::Image after = Changed(before);
+        for (int q = 0; q < 4; q++) {
+            SCOPED_TRACE("quadrant " + std::to_string(q));
+            // A view that leaves the axis out redraws the piece's shading alone (a few
+            // hundred pixels); one that shows it moves the piece (thousands).
+            long changed = QuadDifferent(before, after, q);
+            if (kShows[q] & (1 << m.axis)) {
+                EXPECT_GT(changed, 2000);
+            } else {
+                EXPECT_LT(changed, 1000);
+            }
+            if (m.axis == 3 && q != 1) {
+                EXPECT_GT(MovedDown(before, after, q), 10.0);
+            }
+        }
+        before = after;
+    }
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+}
+
+// While another window has the keyboard focus, and while the window is unmapped (as
+// an iconified one is), the game waits paused, and stays paused when the player is
+// back; with the setting off, pieces land meanwhile.
+TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
+{
+    const struct {
+        const char* name;
+        bool unmap;
+        bool pause;
+    } kCases[] = {{"focus elsewhere", false, true}, {"unmapped", true, true}, {"setting off", false, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WriteConf(std::string("views = flat\npause-when-away = ") + (c.pause ? "yes" : "no") + "\n");
+        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-FALLTIME", "0", "250000", "-DIM", "4", "4", "4", "4"}));
+        ::Display* dpy = x_.Dpy();
+        Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 200, 200, 0, 0, 0);
+        XMapWindow(dpy, other);
+        XSync(dpy, False);
+        if (c.unmap) {
+            XUnmapWindow(dpy, win_);
+        } else {
+            Pause(100);
+            XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
+        }
+        XSync(dpy, False);
+        Pause(5000);  // a piece lands every 1.5 s when nothing holds the game
+        if (c.unmap) {
+            XMapWindow(dpy, win_);
+            XSync(dpy, False);
+            Pause(300);
+        }
+        XDestroyWindow(dpy, other);
+        x_.Focus(win_);
+        Pause(300);
+        Key(XK_Escape);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+        std::string out = game_->Stdout();
+        if (c.pause)
+            EXPECT_NE(out.find("pieces: 0,"), std::string::npos) << out;
+        else
+            EXPECT_EQ(out.find("pieces: 0,"), std::string::npos) << out;
+        game_.reset();
+    }
+}
+
 }  // namespace

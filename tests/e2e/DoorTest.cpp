@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -323,6 +325,87 @@ TEST_F(DoorTest, TurnedViewsShowAMoveAlongEveryAxisTheyShow)
         }
         before = after;
     }
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+}
+
+// The mean brightness of the block of picture at (x0, y0) of side n.
+double BlockLight(const e2e::Image& image, double x0, double y0, double n)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y0 + n); y++)
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + n); x++, count++)
+            sum += Light(image, x, y);
+    return count ? sum / count : 0;
+}
+
+// A wide window draws the views of a square one, in the square in its middle and
+// scaled to it: the middle of each quadrant matches block for block (the HUD, in the
+// corners, and the axis labels, at the centre, keep their pixel sizes), and nothing of
+// the views is drawn beside the square.
+TEST_F(DoorTest, WideWindowDrawsTheSquareWindowsViewsScaledAndCentred)
+{
+    WriteConf("pause-when-away = no\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-SEED", "3"}));
+    e2e::Image square = Settled();
+    ASSERT_EQ(square.width, 985);
+    XMoveResizeWindow(x_.Dpy(), win_, 0, 0, 1600, 800);  // all of it on the screen, to be captured
+    XSync(x_.Dpy(), False);
+    for (int i = 0; i < 250 && x_.GetGeometry(win_).width != 1600; i++)
+        Pause(20);
+    Pause(200);
+    e2e::Image wide = Settled();
+    ASSERT_EQ(wide.width, 1600);
+    ASSERT_EQ(wide.height, 800);
+    const int kBlocks = 8;  // across the middle half of a quadrant
+    double worst = 0;
+    double lit = 0;
+    for (int q = 0; q < 4; q++)
+        for (int by = 0; by < kBlocks; by++)
+            for (int bx = 0; bx < kBlocks; bx++) {
+                // In units of the square's side: the middle half of the quadrant.
+                double u = (q % 2) * 0.5 + 0.125 + bx * 0.25 / kBlocks;
+                double v = (q / 2) * 0.5 + 0.125 + by * 0.25 / kBlocks;
+                double n = 0.25 / kBlocks;
+                double a = BlockLight(square, u * 985, v * 985, n * 985);
+                double b = BlockLight(wide, 400 + u * 800, v * 800, n * 800);
+                worst = std::max(worst, std::abs(a - b));
+                lit = std::max(lit, a);
+            }
+    EXPECT_GT(lit, 60.0) << "the views are drawn";
+    EXPECT_LT(worst, 25.0);
+    long beside = 0;
+    for (int y = 200; y < 600; y++)  // between the HUD's corners
+        for (int x = 0; x < 1600; x++)
+            if ((x < 395 || x >= 1205) && Light(wide, x, y) > 0)
+                beside++;
+    EXPECT_EQ(beside, 0);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+}
+
+// F11 takes the window to the screen's size and back.
+TEST_F(DoorTest, F11TogglesFullscreen)
+{
+    WriteConf("pause-when-away = no\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL"}));
+    ::Display* dpy = x_.Dpy();
+    int screenW = DisplayWidth(dpy, DefaultScreen(dpy));
+    int screenH = DisplayHeight(dpy, DefaultScreen(dpy));
+    auto waitSize = [&](int w, int h) {
+        for (int i = 0; i < 250; i++) {
+            e2e::Geometry g = x_.GetGeometry(win_);
+            if (g.width == w && g.height == h)
+                return true;
+            Pause(20);
+        }
+        return false;
+    };
+    Key(XK_F11);
+    EXPECT_TRUE(waitSize(screenW, screenH)) << x_.GetGeometry(win_).width << "x" << x_.GetGeometry(win_).height;
+    Key(XK_F11);
+    EXPECT_TRUE(waitSize(985, 985)) << x_.GetGeometry(win_).width << "x" << x_.GetGeometry(win_).height;
     Key(XK_Escape);
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
 }

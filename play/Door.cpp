@@ -19,6 +19,7 @@
 #include "Scores.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "Stats.h"
 #include "WindowInfo.h"
 
 namespace {
@@ -29,6 +30,13 @@ std::vector<std::string> notes;  // a refusal or a hint under the items
 std::string waitingFor;          // kNewKey: the action whose key comes next
 std::string fields[3];           // kCustom: board, kinds, fall period
 bool away = false;               // the focus is on another window
+std::string offered;             // kName: the name as typed so far
+
+// The screens that take the keys, the clicks and the frame: all but the game's own.
+bool OnMenus()
+{
+    return screen != Screen::kGame && screen != Screen::kName;
+}
 
 const char* const kTitleItems[] = {"Play", "Learn to play", "Best games", "Settings", "Quit"};
 
@@ -103,7 +111,8 @@ ScreenPage PageOf(Screen s)
         page.items.push_back("Back to the defaults");
         page.items.push_back("Back");
         break;
-    case Screen::kGame: break;
+    case Screen::kGame:
+    case Screen::kName: break;
     }
     page.notes.insert(page.notes.end(), notes.begin(), notes.end());
     return page;
@@ -257,6 +266,7 @@ void Choose(int item)
         break;
     }
     case Screen::kNewKey:
+    case Screen::kName:
     case Screen::kGame: break;
     }
 }
@@ -272,6 +282,7 @@ void Back()
     case Screen::kSettings: Go(Screen::kTitle, 3); break;
     case Screen::kKeys: Go(Screen::kSettings, 0); break;
     case Screen::kNewKey: screen = Screen::kKeys; notes.clear(); glutPostRedisplay(); break;
+    case Screen::kName:
     case Screen::kGame: break;
     }
 }
@@ -323,7 +334,7 @@ bool Type(unsigned char key)
 
 bool DoorKey(unsigned char key, int, int)
 {
-    if (screen == Screen::kGame)
+    if (!OnMenus())
         return false;
     if (screen == Screen::kNewKey) {
         if (key == 27)
@@ -343,7 +354,7 @@ bool DoorKey(unsigned char key, int, int)
 
 bool DoorSpecialKey(int key, int, int)
 {
-    if (screen == Screen::kGame)
+    if (!OnMenus())
         return false;
     if (screen == Screen::kNewKey) {
         TakeNewKey(key, true);
@@ -362,7 +373,7 @@ bool DoorSpecialKey(int key, int, int)
 
 bool DoorMouse(int button, int state, int x, int y)
 {
-    if (screen == Screen::kGame)
+    if (!OnMenus())
         return false;
     if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN || screen == Screen::kNewKey)
         return true;
@@ -376,7 +387,7 @@ bool DoorMouse(int button, int state, int x, int y)
 
 bool DoorMotion(int, int)
 {
-    return screen != Screen::kGame;
+    return OnMenus();
 }
 
 void DrawPage(int w, int h)
@@ -386,7 +397,7 @@ void DrawPage(int w, int h)
 
 bool DoorDisplay()
 {
-    if (screen == Screen::kGame)
+    if (!OnMenus())
         return false;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -398,8 +409,50 @@ bool DoorDisplay()
 // Closing the window or a signal on a screen: the end, as Quit, no game to end.
 void DoorEnding()
 {
-    if (screen != Screen::kGame)
+    if (OnMenus())
         Quit();
+}
+
+// ---- the name of a new best
+
+// A game's end: a lost game that is the first of its table asks for a name.
+void GameEnded(const GameFigures&)
+{
+    if (!PlayGameIsOver() || !LastGameIsNewBest())
+        return;
+    offered = Settings().name.empty() ? LoginName() : Settings().name;
+    screen = Screen::kName;
+}
+
+std::vector<std::string> NameLines()
+{
+    if (screen != Screen::kName)
+        return {};
+    return {"*Your name: " + offered + "_", "Enter keeps it"};
+}
+
+// The keys of the name's entry: letters, BackSpace, Enter to keep it, Escape to
+// leave the name as it was entered.
+bool NameKey(unsigned char key)
+{
+    if (screen != Screen::kName)
+        return false;
+    if (key == 13) {
+        screen = Screen::kGame;
+        if (!offered.empty() && RenameLastGame(offered).empty()) {
+            Settings().name = offered;
+            SetEntryName(offered);
+            SaveSettings();
+        }
+    } else if (key == 27) {
+        screen = Screen::kGame;
+    } else if (key == '\b' || key == 127) {
+        if (!offered.empty())
+            offered.pop_back();
+    } else if (key > ' ' && key <= '~' && offered.size() < 32) {
+        offered.push_back(static_cast<char>(key));
+    }
+    return true;
 }
 
 // ---- away
@@ -439,6 +492,7 @@ void DoorArguments(int argc, char** argv)
 
 void DoorStart()
 {
+    SetEntryName(Settings().name);
     if (Settings().turnedViews)
         TurnedStartViews();
     ResetCameras();
@@ -450,6 +504,9 @@ void DoorStart()
         return;
     SetMenu(OpenMenu);
     SetTableHeading(Heading);
+    AddGameEndHook(GameEnded);
+    AddGameOverLines(NameLines);
+    SetGameOverKeys(NameKey);
     HoldGame();
     glutPostRedisplay();
 }
@@ -485,6 +542,7 @@ void ClearDoor()
     notes.clear();
     waitingFor.clear();
     away = false;
+    offered.clear();
 }
 
 extern const Capability doorCapability = MakeCapability();

@@ -52,6 +52,7 @@ int lastX = 0;
 int lastY = 0;
 
 void (*openMenu)() = nullptr;  // the game-over screen's M
+bool (*overKeys)(unsigned char key) = nullptr;  // a unit's own keys there
 
 std::vector<GameEndHook> endHooks;
 std::vector<GameOverLines> overLines;
@@ -174,6 +175,10 @@ void OverKey(unsigned char key, int, int)
 {
     if (Now() - overAt < 1000)
         return;
+    if (overKeys && overKeys(key)) {
+        glutPostRedisplay();
+        return;
+    }
     // The game-over screen's keys, whatever the modifiers.
     Action action = FindAction(kPlayGame, key, false, 0);
     if (action.act == Act::kNewGame) {
@@ -598,6 +603,11 @@ void SetMenu(void (*open)())
     openMenu = open;
 }
 
+void SetGameOverKeys(bool (*take)(unsigned char key))
+{
+    overKeys = take;
+}
+
 void SetGameStart(int sec, int usec, int autofall)
 {
     startFallsec = sec;
@@ -616,6 +626,7 @@ void PauseGame()
 void ClearPlay()
 {
     openMenu = nullptr;
+    overKeys = nullptr;
     PLAY = 0;
     SetGameOverScreen(nullptr);
     ClearFrameHooks();

@@ -100,6 +100,8 @@ void HoldGame();
 void LeaveGame();
 // The game-over screen's "M: menu": with open set, M leaves the game and calls open.
 void SetMenu(void (*open)());
+// The game-over screen's keys go to take first (after its first second); true: taken.
+void SetGameOverKeys(bool (*take)(unsigned char key));
 // The fall period and automatic falling that every new game starts with from now on.
 void SetGameStart(int fallsec, int fallusec, int autofall);
 // Paused as the pause key pauses (the window has lost the player).

@@ -15,6 +15,7 @@ enum class Screen {
     kSettings,    // keys, pause when away, start views, fullscreen, name
     kKeys,        // every action and its keys
     kNewKey,      // waiting for the key of one action
+    kName,        // the game-over screen of a new best, asking for the player's name
 };
 
 // What a screen shows: its heading, its items (the highlighted one chosen by Enter

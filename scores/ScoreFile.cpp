@@ -362,6 +362,33 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
     return w;
 }
 
+std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, const std::string& name)
+{
+    std::string where = Printable(path);
+    ScoreEntry renamed = entry;
+    renamed.name = name;
+    if (!ValidEntry(renamed))
+        return where + ": the name is not kept: it is not a name the table takes";
+    Lock lock(path + ".lock");
+    if (!lock.Locked())
+        return where + ": the name is not kept: " + lock.Problem();
+    FileText f = Slurp(path);
+    ParsedScores parsed = f.what == FileText::kRead ? ParseScores(f.text) : ParsedScores();
+    if (f.what != FileText::kRead || parsed.state != ScoreState::kGood)
+        return where + ": the name is not kept: the table is not as the game wrote it";
+    bool found = false;
+    for (ScoreEntry& e : parsed.entries)
+        if (!found && e.key == entry.key && e.layers == entry.layers && e.pieces == entry.pieces &&
+            e.level == entry.level && e.millis == entry.millis && e.when == entry.when && e.name == entry.name) {
+            e.name = name;
+            found = true;
+        }
+    if (!found)
+        return "";
+    std::string problem = Replace(path, FormatScores(parsed.entries));
+    return problem.empty() ? "" : where + ": the name is not kept: " + problem;
+}
+
 void FailScoreStep(ScoreStep step, int err)
 {
     failAt = step;

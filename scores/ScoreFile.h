@@ -46,6 +46,11 @@ struct ScoreWrite {
 // file is left as it was and written is false.
 ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>& entries);
 
+// Gives the game entry holds (the same figures, end and name) the name name in the
+// file at path, under its lock, as AddToScoreFile writes; "" or what went wrong, the
+// file then as it was.
+std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, const std::string& name);
+
 // For tests: the next time the writer reaches step it fails there with errno err.
 enum class ScoreStep { kNone, kOpenRead, kLock, kOpenNew, kWrite, kFsync, kRename };
 void FailScoreStep(ScoreStep step, int err);

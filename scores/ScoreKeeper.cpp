@@ -14,6 +14,13 @@ namespace {
 
 bool (*practice)() = nullptr;  // true while a game is no game of the table's
 std::string (*tableHeading)() = nullptr;
+std::string entryName;  // "" for the login
+
+// The last game entered and its table, for a new name given on the screen.
+ScoreKey lastKey;
+ScoreEntry lastEntry;
+std::vector<ScoreEntry> lastTable;
+int lastRank = 0;
 
 const size_t kShown = 10;
 
@@ -118,13 +125,14 @@ void EnterGame(const GameFigures& figures)
     last.level = figures.level;
     last.millis = figures.millis;
     last.when = static_cast<long long>(std::time(nullptr));
-    last.name = LoginName();
+    last.name = entryName.empty() ? LoginName() : entryName;
     pending.push_back(last);
     std::vector<ScoreEntry> all = pending;
+    ScoreWrite w;
     if (path.empty()) {
         Say("no place for the table of scores: neither XDG_DATA_HOME nor HOME is an absolute path");
     } else {
-        ScoreWrite w = AddToScoreFile(path, pending);
+        w = AddToScoreFile(path, pending);
         Say(w.warning);
         if (w.written)
             pending.clear();
@@ -139,11 +147,41 @@ void EnterGame(const GameFigures& figures)
     if (!rank)  // below the games a table keeps
         rank = RankIn(table, last);
     ShowTable(key, table, rank, last);
+    lastKey = key;
+    lastEntry = last;
+    lastTable = w.written ? table : std::vector<ScoreEntry>();
+    lastRank = w.written ? rank : 0;
 }
 
 std::vector<std::string> ScoreScreenLines()
 {
     return std::vector<std::string>(shown, shown + shownCount);
+}
+
+void SetEntryName(const std::string& name)
+{
+    entryName = name;
+}
+
+bool LastGameIsNewBest()
+{
+    return lastRank == 1;
+}
+
+std::string RenameLastGame(const std::string& name)
+{
+    if (!lastRank || name == lastEntry.name)
+        return "";
+    std::string problem = RenameInScoreFile(ScorePath(), lastEntry, name);
+    Say(problem);
+    if (!problem.empty())
+        return problem;
+    for (ScoreEntry& e : lastTable)
+        if (SameGame(e, lastEntry))
+            e.name = name;
+    lastEntry.name = name;
+    ShowTable(lastKey, lastTable, lastRank, lastEntry);
+    return "";
 }
 
 void SetTableHeading(std::string (*heading)())
@@ -154,6 +192,9 @@ void SetTableHeading(std::string (*heading)())
 void ClearScoreKeeper()
 {
     tableHeading = nullptr;
+    entryName.clear();
+    lastTable.clear();
+    lastRank = 0;
     startKey = ScoreKey();
     practice = nullptr;
     pending.clear();

@@ -239,7 +239,9 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     for (int i = 0; i < 200 && Kept().empty(); i++)
         Pause(50);
     Pause(1200);  // the game-over screen takes no key in its first second
-    e2e::Image over = Settled();
+    e2e::Image asking = Settled();
+    Key(XK_Return);  // the first game is a new best: its name kept
+    e2e::Image over = Changed(asking);
     Key(XK_m);
     e2e::Image back = Changed(over);
     EXPECT_LE(back.CountDifferent(title), 40) << "the title screen again";
@@ -250,6 +252,39 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     EXPECT_EQ(out.substr(out.size() - 20), "\nThanks for playing\n") << out;
     ASSERT_EQ(Kept().size(), 1u);
     EXPECT_EQ(KeyTitle(Kept()[0].key).substr(0, 8), "4x4x4x2,");
+}
+
+// A new best asks for a name, the login offered first; the name typed goes into the
+// table and the settings, and is offered the next time.
+TEST_F(DoorTest, NewBestAsksForAName)
+{
+    WriteConf("difficulty = custom\nboard = 4 4 4 2\nfall = 0.001\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    Key(XK_Return);
+    e2e::Image list = Changed(title);
+    Key(XK_Return);
+    e2e::Image custom = Changed(list);
+    Key(XK_Return);
+    Changed(custom);
+    for (int i = 0; i < 200 && Kept().empty(); i++)
+        Pause(50);
+    ASSERT_EQ(Kept().size(), 1u);
+    std::string login = Kept()[0].name;
+    Pause(1200);
+    e2e::Image asking = Settled();
+    for (size_t i = 0; i < login.size(); i++)
+        Key(XK_BackSpace);
+    for (KeySym k : {XK_a, XK_d, XK_a})
+        Key(k);
+    Key(XK_Return);
+    Changed(asking);
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(Kept()[0].name, "ada");
+    EXPECT_NE(Slurp(conf_).find("\nname = ada\n"), std::string::npos) << Slurp(conf_);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_EQ(game_->Stderr(), "");
 }
 
 // The brightness of a pixel, 0 to 765.

@@ -16,10 +16,10 @@ bool (*practice)() = nullptr;  // true while a game is no game of the table's
 std::string (*tableHeading)() = nullptr;
 std::string entryName;  // "" for the login
 
-// The last game entered and its table, for a new name given on the screen.
+// The last game entered and its rank, for a new name given on the screen (its table
+// is read again then, so that memory does not grow with the table).
 ScoreKey lastKey;
 ScoreEntry lastEntry;
-std::vector<ScoreEntry> lastTable;
 int lastRank = 0;
 
 const size_t kShown = 10;
@@ -149,7 +149,6 @@ void EnterGame(const GameFigures& figures)
     ShowTable(key, table, rank, last);
     lastKey = key;
     lastEntry = last;
-    lastTable = w.written ? table : std::vector<ScoreEntry>();
     lastRank = w.written ? rank : 0;
 }
 
@@ -176,11 +175,8 @@ std::string RenameLastGame(const std::string& name)
     Say(problem);
     if (!problem.empty())
         return problem;
-    for (ScoreEntry& e : lastTable)
-        if (SameGame(e, lastEntry))
-            e.name = name;
     lastEntry.name = name;
-    ShowTable(lastKey, lastTable, lastRank, lastEntry);
+    ShowTable(lastKey, TableOf(ReadScoreFile(ScorePath()).parsed.entries, lastKey), lastRank, lastEntry);
     return "";
 }
 
@@ -193,7 +189,6 @@ void ClearScoreKeeper()
 {
     tableHeading = nullptr;
     entryName.clear();
-    lastTable.clear();
     lastRank = 0;
     startKey = ScoreKey();
     practice = nullptr;

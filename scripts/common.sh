@@ -147,7 +147,8 @@ picture_setup() {
 # fails when it has not appeared by then.
 wait_for_window() {
   local win
-  win=$(timeout "$1" xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || true
+  # The plain game's title, or -PLAY's.
+  win=$(timeout "$1" xdotool search --sync --onlyvisible --name '^(4-D Kubofall|Vierfall)$' | head -n 1) || true
   [ -n "$win" ] || return 1
   echo "$win"
 }

@@ -348,14 +348,31 @@ std::string SetActionKeys(const std::string& action, const std::vector<std::stri
         }
         fresh.push_back(b);
     }
+    // The keys it keeps stay in their rows; the new ones join its first row.
+    auto same = [](const Binding& a, const Binding& b) {
+        return a.key == b.key && a.special == b.special && a.mods == b.mods;
+    };
     KeyRow* first = nullptr;
+    std::vector<Binding> kept;
     for (KeyRow& row : Table()) {
-        auto mine = [&](const Binding& b) { return NameOf(row, b) == action; };
-        if (!first && std::any_of(row.bindings.begin(), row.bindings.end(), mine))
+        auto dropped = [&](const Binding& b) {
+            if (NameOf(row, b) != action)
+                return false;
+            bool keep = std::any_of(fresh.begin(), fresh.end(), [&](const Binding& f) { return same(f, b); });
+            if (keep)
+                kept.push_back(b);
+            return !keep;
+        };
+        if (!first && std::any_of(row.bindings.begin(), row.bindings.end(),
+                                  [&](const Binding& b) { return NameOf(row, b) == action; }))
             first = &row;
-        row.bindings.erase(std::remove_if(row.bindings.begin(), row.bindings.end(), mine), row.bindings.end());
+        row.bindings.erase(std::remove_if(row.bindings.begin(), row.bindings.end(), dropped), row.bindings.end());
     }
-    first->bindings.insert(first->bindings.end(), fresh.begin(), fresh.end());
+    for (const Binding& b : fresh)
+        if (std::none_of(kept.begin(), kept.end(), [&](const Binding& k) { return same(k, b); })) {
+            first->bindings.push_back(b);
+            kept.push_back(b);
+        }
     return "";
 }
 

@@ -80,6 +80,23 @@ TEST_F(SettingsTest, WholeFileReadsBackTheSame)
     EXPECT_EQ(FormatSettings(again, {}), text);
 }
 
+// A file of the default keys, as the first start writes it, leaves the table and the
+// charts as they were.
+TEST_F(SettingsTest, DefaultKeysReadBackLeaveTheChartsAsTheyWere)
+{
+    std::vector<ChartLine> play = ChartOf(kPlayGame);
+    std::vector<ChartLine> learn = ChartOf(kLearnGame);
+    EXPECT_TRUE(Read(FormatSettings(PlayerSettings(), {})).empty());
+    std::vector<ChartLine> playAfter = ChartOf(kPlayGame);
+    std::vector<ChartLine> learnAfter = ChartOf(kLearnGame);
+    ASSERT_EQ(playAfter.size(), play.size());
+    ASSERT_EQ(learnAfter.size(), learn.size());
+    for (size_t i = 0; i < play.size(); i++)
+        EXPECT_EQ(playAfter[i].keys, play[i].keys) << play[i].words;
+    for (size_t i = 0; i < learn.size(); i++)
+        EXPECT_EQ(learnAfter[i].keys, learn[i].keys) << learn[i].words;
+}
+
 TEST_F(SettingsTest, LinesItCannotUseAreWarnedOfAndKept)
 {
     const struct {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "GenPiece.h"
 #include "Main.h"
 
 namespace {
@@ -54,6 +55,36 @@ bool FallTime(const std::string& text, std::string* sec, std::string* usec)
     return true;
 }
 
+// A piece of kind enters the board of dims, as the game deals it there: its cells
+// from the same place above the middle, worked out on a wide board of the side.
+bool KindFits(int kind, const int* board)
+{
+    int* realDim = DIM;
+    float* realLen = LEN;
+    float* realCorner = botcorner;
+    int wide[4] = {1000, 1000, 1000, board[3]};
+    float len[4] = {1, 1, 1, 1};
+    float corner[4] = {0, 0, 0, 0};
+    DIM = wide;
+    LEN = len;
+    botcorner = corner;
+    GenPiece* piece = MakePiece(kind);
+    bool fits = piece != nullptr;
+    for (int i = 0; piece && i < piece->CellCount(); i++) {
+        int pos[4];
+        piece->CellPos(i, pos);
+        for (int a = 0; a < 3; a++) {
+            int at = board[a] / 2 + pos[a] - 500;
+            fits = fits && at >= 0 && at < board[a];
+        }
+    }
+    delete piece;
+    DIM = realDim;
+    LEN = realLen;
+    botcorner = realCorner;
+    return fits;
+}
+
 }  // namespace
 
 const std::vector<Difficulty>& Difficulties()
@@ -101,6 +132,9 @@ std::string UseDifficulty(const std::string& id, const std::string& board, const
                                             : "the fall period must be seconds, as 4 or 2.5";
     if (!error)
         error = Read("-MYPIECES", kindList);
+    for (int i = 0; !error && i < numpieces; i++)
+        if (!KindFits(mypieces[i], dims))
+            error = "Piece doesn't fit on board";
     if (error) {
         std::copy(oldDims, oldDims + 4, dims);
         fallsec = oldSec;

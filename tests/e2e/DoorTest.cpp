@@ -254,6 +254,49 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     EXPECT_EQ(KeyTitle(Kept()[0].key).substr(0, 8), "4x4x4x2,");
 }
 
+// Settings, Keys: the pause action given x (kept in the file, obeyed in the game that
+// follows, b no longer), and q refused for the drop, which another action has.
+TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
+{
+    WriteConf("pause-when-away = no\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    auto press = [&](KeySym k, int times) {
+        for (int i = 0; i < times; i++)
+            Key(k);
+    };
+    press(XK_Down, 3);  // Settings
+    Key(XK_Return);
+    Key(XK_Return);  // Keys
+    press(XK_Down, 22);  // the pause, after 8 moves, the drop and 12 turns, falling
+    Key(XK_Return);
+    Key(XK_x);
+    for (int i = 0; i < 100 && Slurp(conf_).find("\nkey.pause = x\n") == std::string::npos; i++)
+        Pause(20);
+    EXPECT_NE(Slurp(conf_).find("\nkey.pause = x\n"), std::string::npos) << Slurp(conf_);
+    press(XK_Up, 14);  // the drop
+    Key(XK_Return);
+    Key(XK_q);
+    Pause(300);
+    EXPECT_NE(Slurp(conf_).find("\nkey.drop = space\n"), std::string::npos) << Slurp(conf_);
+    press(XK_Escape, 2);  // to Settings, to the title, Settings highlighted
+    press(XK_Up, 3);
+    e2e::Image back = Settled();
+    EXPECT_LE(back.CountDifferent(title), 40) << "the title screen, Play highlighted";
+    Key(XK_Return);
+    e2e::Image list = Changed(back);
+    Key(XK_Return);
+    e2e::Image playing = Changed(list);
+    Key(XK_b);
+    Pause(400);
+    EXPECT_LE(x_.Capture(win_).CountDifferent(playing), 40) << "b paused";
+    Key(XK_x);
+    EXPECT_GT(Changed(playing).CountDifferent(playing), 1000) << "x did not pause";
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_EQ(game_->Stderr(), "");
+}
+
 // A new best asks for a name, the login offered first; the name typed goes into the
 // table and the settings, and is offered the next time.
 TEST_F(DoorTest, NewBestAsksForAName)

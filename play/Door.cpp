@@ -9,6 +9,7 @@
 
 #include "Camera.h"
 #include "Difficulty.h"
+#include "EndSignals.h"
 #include "HighScores.h"
 #include "Hud.h"
 #include "Keys.h"
@@ -169,10 +170,13 @@ void StartLessons()
             all[i]->start();
 }
 
+// The end from the screens: no game to end, its one line; a signal's status when a
+// signal ends it.
 [[noreturn]] void Quit()
 {
     std::cout << "Thanks for playing" << std::endl;
-    std::exit(0);
+    int signal = PendingSignal();
+    std::exit(signal ? 128 + signal : 0);
 }
 
 void Choose(int item)
@@ -463,12 +467,6 @@ void Away()
         PauseGame();
 }
 
-void WindowStatus(int state)
-{
-    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED)
-        Away();
-}
-
 void WatchFocus()
 {
     bool now = FocusElsewhere();
@@ -486,7 +484,7 @@ void DoorReady()
 
 void DoorArguments(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0)
+    if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere())
         screen = Screen::kTitle;
 }
 
@@ -496,7 +494,7 @@ void DoorStart()
     if (Settings().turnedViews)
         TurnedStartViews();
     ResetCameras();
-    glutWindowStatusFunc(WindowStatus);
+    WatchWindowStatus(Away);
     PlayEvery(200, WatchFocus);
     if (Settings().fullscreen)
         ToggleFullscreen();

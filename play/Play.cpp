@@ -313,7 +313,6 @@ void StartPlay()
     ArmClock();
     if (AUTOPLAY > 0)
         glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
-    glutSetWindowTitle("Vierfall");
     SetWindowInfo();
     // The table's configuration is the command line's, taken before the lessons
     // change the board.

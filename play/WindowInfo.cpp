@@ -14,8 +14,21 @@
 
 #include "IconPixels.h"
 
+namespace {
+
+void (*onAway)() = nullptr;
+
+void WindowStatus(int state)
+{
+    if (onAway && (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED))
+        onAway();
+}
+
+}  // namespace
+
 void SetWindowInfo()
 {
+    glutSetWindowTitle("Vierfall");
     Display* dpy = glXGetCurrentDisplay();
     Window win = static_cast<Window>(glXGetCurrentDrawable());
     if (!dpy || !win)
@@ -48,6 +61,17 @@ void SetWindowInfo()
     XFlush(dpy);
 }
 
+bool TitleScreenHere()
+{
+    return true;
+}
+
+void WatchWindowStatus(void (*away)())
+{
+    onAway = away;
+    glutWindowStatusFunc(WindowStatus);
+}
+
 void ToggleFullscreen()
 {
     glutFullScreenToggle();
@@ -62,10 +86,10 @@ bool FocusElsewhere()
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(dpy, &focus, &revert);
-    if (focus == None || focus == PointerRoot)
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(dpy))
         return false;
-    // The game's window, or one inside it.
-    for (Window w = focus; w;) {
+    // Another window has it, unless it is the game's window or one inside it.
+    for (Window w = focus;;) {
         if (w == win)
             return false;
         Window root = 0, parent = 0, *children = nullptr;
@@ -74,9 +98,8 @@ bool FocusElsewhere()
             return false;
         if (children)
             XFree(children);
-        if (parent == root)
-            break;
+        if (parent == None || parent == root)
+            return true;
         w = parent;
     }
-    return true;
 }

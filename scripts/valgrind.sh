@@ -173,5 +173,11 @@ GAMES=3 play player "Layers removed: 1, level: 0, pieces: 2, time: *" \
   space drag spin v b space b question question F1 F1 space space space wait:1.2 Return \
   space wait:1.2 Return space space wait:1.2 Escape
 
+# The title screen of -PLAY alone, with settings of its own: Settings, Keys, the pause
+# given x, Escape back to the title, Play, Gentle, a drop, Escape.
+XDG_CONFIG_HOME="$out/title-config" play title "Layers removed: 0, level: 0, pieces: 1, time: *" "-PLAY" \
+  Down Down Down Return Return Down Down Down Down Down Down Down Down Down Down Down Down Down Down \
+  Down Down Down Down Down Down Down Down Return x Escape Escape Up Up Up Return Up Return space Escape
+
 play failed "***Error: Piece doesn't fit on board" "-DIM 2 2 1 6 -MYPIECES 2 12 11 -NOFALL" \
   space q space F11 F8

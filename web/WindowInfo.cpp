@@ -8,7 +8,19 @@ void SetWindowInfo()
 {
 }
 
-// The page's fullscreen and focus are the browser's.
+// The page starts its game at once for now: its own title screen and settings are
+// the page's work (web/page.js), which turns this on.
+bool TitleScreenHere()
+{
+    return false;
+}
+
+// The page's fullscreen, focus and visibility are the browser's (a hidden tab's
+// timers are slowed).
+void WatchWindowStatus(void (*)())
+{
+}
+
 void ToggleFullscreen()
 {
 }

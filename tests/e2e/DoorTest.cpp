@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +145,25 @@ TEST_F(DoorTest, TitleScreenStaysStillAndQuitSaysOnlyThanks)
     e2e::Image onQuit = Changed(title);
     EXPECT_GT(onQuit.CountDifferent(title), 40);
     Key(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
+    EXPECT_TRUE(Kept().empty());
+}
+
+// A signal on the title screen ends it as Quit does, with the signal's status; so
+// does the window's closing, with 0.
+TEST_F(DoorTest, SignalOrCloseOnTheTitleScreenEndsWithItsOneLine)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    Settled();
+    ASSERT_EQ(kill(game_->Pid(), SIGTERM), 0);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 143) << game_->Exit().Describe();
+    EXPECT_EQ(AfterBanner(game_->Stdout()), "Thanks for playing\n");
+    x_.WaitWindowGone(e2e::kGameTitle, Millis(5000));
+
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    Settled();
+    x_.CloseWindow(win_);
     ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
     EXPECT_TRUE(Kept().empty());
 }
@@ -501,7 +521,7 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         WriteConf(std::string("views = flat\npause-when-away = ") + (c.pause ? "yes" : "no") + "\n");
-        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-FALLTIME", "0", "250000", "-DIM", "4", "4", "4", "4"}));
+        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-FALLTIME", "0", "400000", "-DIM", "4", "4", "4", "4"}));
         ::Display* dpy = x_.Dpy();
         Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 200, 200, 0, 0, 0);
         XMapWindow(dpy, other);
@@ -513,7 +533,7 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
             XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
         }
         XSync(dpy, False);
-        Pause(5000);  // a piece lands every 1.5 s when nothing holds the game
+        Pause(5000);  // the first piece lands after about 3 s when nothing holds the game
         if (c.unmap) {
             XMapWindow(dpy, win_);
             XSync(dpy, False);

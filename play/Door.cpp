@@ -403,7 +403,6 @@ bool DoorDisplay()
 {
     if (!OnMenus())
         return false;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawInWindowPixels(DrawPage);
     glutSwapBuffers();

@@ -28,6 +28,11 @@ rm -rf "$out"
 mkdir -p "$out"
 
 start_xvfb 1280x1024 "$out" valgrind
+# The scripted games of -PLAY were timed for the plain game's start views, and nothing
+# else takes the focus here: settings of their own say so.
+export XDG_CONFIG_HOME="$out/config"
+mkdir -p "$XDG_CONFIG_HOME/vierfall"
+printf 'views = flat\npause-when-away = no\n' >"$XDG_CONFIG_HOME/vierfall/vierfall.conf"
 # Mesa's plain software renderer: no JIT for memcheck to wade through.
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
 

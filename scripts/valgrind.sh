@@ -172,11 +172,14 @@ play learn "Layers removed: *, level: *, pieces: *, time: *" "-LEARN" \
 
 # The player's game: a cell whose layer goes, the views dragged, spun and put back, the
 # pause holding the space bar back, the chart, then a lost game; Enter twice starts a
-# second and a third game in the same window (the deal is seeded: 12, 11 | 11 | 12, 11).
+# second and a third game in the same window (the deal is seeded: 12, 11 | 11 | 12, 11);
+# the third game's drops wait for the frames before them (the game-over table of a
+# 400-pixel window is set in the stroke font, slow under memcheck), so that the layer
+# the first fills goes before the second lands.
 GAMES=3 play player "Layers removed: 1, level: 0, pieces: 2, time: *" \
   "-PLAY -NOFALL -DIM 1 1 1 1 -MYPIECES 2 12 11 -SEED 3" \
   space drag spin v b space b question question F1 F1 space space space wait:1.2 Return \
-  space wait:1.2 Return space space wait:1.2 Escape
+  space wait:1.2 Return wait:2 space wait:1 space wait:1.2 Escape
 
 # The title screen of -PLAY alone, with settings of its own: Settings, Keys, the pause
 # given x, Escape back to the title, Play, Gentle, a drop, Escape.

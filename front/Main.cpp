@@ -59,9 +59,10 @@ int LEARN = 0;
 int RECORD = 0;
 int REPLAY = 0;
 
-// The capabilities, each defined in its room: the replay's watching, the lessons, the
-// player's game, the HUD's parts, the computer player's, the table of the best games,
-// the recorder.
+// The capabilities, each defined in its room: the screens before a game, the replay's
+// watching, the lessons, the player's game, the HUD's parts, the computer player's,
+// the table of the best games, the recorder.
+extern const Capability doorCapability;
 extern const Capability watchCapability;
 extern const Capability learnCapability;
 extern const Capability playCapability;
@@ -80,9 +81,9 @@ namespace {
 // The replay's watching comes first (it takes the keys and the deal from the others);
 // the recorder last (its end follows the summary line).
 const Capability* const kCapabilities[] = {
-    &watchCapability, &learnCapability, &playCapability,     &hudCapability,  &statsCapability,
-    &deckCapability,  &ghostCapability, &hintCapability,     &autoplayCapability,
-    &seedCapability,  &scoresCapability, &recordCapability,
+    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &hudCapability,
+    &statsCapability,    &deckCapability,  &ghostCapability,  &hintCapability,  &autoplayCapability,
+    &seedCapability,     &scoresCapability, &recordCapability,
 };
 const int kCapabilityCount = sizeof kCapabilities / sizeof *kCapabilities;
 
@@ -810,6 +811,7 @@ int main(int argc, char** argv)
     const char* error = ReadOptions(argc, argv);
     Assert(error == nullptr, error);
     Tell(&Capability::ready);
+    Tell(&Capability::arguments, argc, argv);
     InitBoard();
 
     if (mypieces == nullptr) {

@@ -67,6 +67,7 @@ struct Capability {
     const char* (*early)(int argc, char** argv);
     const Option* options;   // its rows of the table of options, or null
     void (*ready)();         // the options read, before the board and the first deal
+    void (*arguments)(int argc, char** argv);  // the whole command line, after ready
     void (*start)();         // the callbacks registered, before the main loop; the
                              // capabilities later in the table start first
     bool (*key)(unsigned char key, int x, int y);

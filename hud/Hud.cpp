@@ -25,7 +25,8 @@ void (*gameOverScreen)(const HudFont& font, int width, int height) = nullptr;
 
 struct Font {
     void* face;
-    int line;  // pixels from one baseline to the next
+    int line;            // pixels from one baseline to the next
+    float stroke = 0.0f;  // > 0: the stroke font at this scale, for what the bitmap's overflow
 };
 
 // Larger type in a window that has room for it.
@@ -38,14 +39,45 @@ Font FontFor(int width, int height)
 
 int Width(const Font& font, const std::string& text)
 {
-    return glutBitmapLength(font.face, reinterpret_cast<const unsigned char*>(text.c_str()));
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text.c_str());
+    if (font.stroke > 0)
+        return static_cast<int>(static_cast<float>(glutStrokeLength(GLUT_STROKE_ROMAN, t)) * font.stroke + 0.99f);
+    return glutBitmapLength(font.face, t);
 }
 
 // Text with its baseline starting at window pixel (x, y), y counted from the bottom.
 void Text(const Font& font, int x, int y, const std::string& text)
 {
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text.c_str());
+    if (font.stroke > 0) {
+        glPushMatrix();
+        glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
+        glScalef(font.stroke, font.stroke, 1.0f);
+        glutStrokeString(GLUT_STROKE_ROMAN, t);
+        glPopMatrix();
+        return;
+    }
     glRasterPos2i(x, y);
-    glutBitmapString(font.face, reinterpret_cast<const unsigned char*>(text.c_str()));
+    glutBitmapString(font.face, t);
+}
+
+// font, or when what it sets (measure: its width and height) does not fit a window of
+// w x h, the stroke font as large as fits: smaller, never cut off.
+template <typename Measure>
+Font Fitting(const Font& font, int w, int h, Measure measure)
+{
+    int width = 0, height = 0;
+    measure(font, &width, &height);
+    if (width <= w - 2 * font.line && height <= h - font.line)
+        return font;
+    // The stroke font's capital is 119 units, a line of it about 160.
+    for (float scale = static_cast<float>(font.line) / 160.0f; scale > 0.02f; scale *= 0.92f) {
+        Font small{font.face, std::max(4, static_cast<int>(scale * 160.0f)), scale};
+        measure(small, &width, &height);
+        if (width <= w - 2 * small.line && height <= h - small.line)
+            return small;
+    }
+    return {font.face, 4, 0.02f};
 }
 
 const int kMargin = 8;
@@ -185,8 +217,17 @@ void Corners(const Font& font, int w, int h)
 }
 
 // Lines of text centred in the window on a panel; the first one bright.
-void Chart(const Font& font, int w, int h, const char* const* keys, const char* const* what, int n)
+void Chart(const Font& given, int w, int h, const char* const* keys, const char* const* what, int n)
 {
+    Font font = Fitting(given, w, h, [&](const Font& f, int* width, int* height) {
+        int k = 0, v = 0;
+        for (int i = 0; i < n; i++) {
+            k = std::max(k, Width(f, keys[i]));
+            v = std::max(v, what ? Width(f, what[i]) : 0);
+        }
+        *width = k + (what ? f.line : 0) + v;
+        *height = n * f.line;
+    });
     int keyWidth = 0;
     int whatWidth = 0;
     for (int i = 0; i < n; i++) {
@@ -229,9 +270,34 @@ void KeyChart(const Font& font, int w, int h)
 
 // Rows of columns centred in the window on a panel: each column left-aligned under
 // the widest of its cells, a row of one cell centred; bright rows as told.
-void Table(const Font& font, int w, int h, const std::vector<std::vector<std::string>>& rows,
+// The width of rows as Table sets them in font: the widest single cell or the columns.
+int TableWidth(const Font& font, const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<int> widths;
+    int single = 0;
+    for (const auto& row : rows) {
+        if (row.size() == 1) {
+            single = std::max(single, Width(font, row[0]));
+            continue;
+        }
+        if (widths.size() < row.size())
+            widths.resize(row.size(), 0);
+        for (size_t c = 0; c < row.size(); c++)
+            widths[c] = std::max(widths[c], Width(font, row[c]));
+    }
+    int columns = 0;
+    for (size_t c = 0; c < widths.size(); c++)
+        columns += widths[c] + (c ? font.line : 0);
+    return std::max(single, columns);
+}
+
+void Table(const Font& given, int w, int h, const std::vector<std::vector<std::string>>& rows,
            const std::vector<bool>& bright)
 {
+    Font font = Fitting(given, w, h, [&](const Font& f, int* width, int* height) {
+        *width = TableWidth(f, rows);
+        *height = static_cast<int>(rows.size()) * f.line;
+    });
     std::vector<int> widths;
     int single = 0;
     for (const auto& row : rows) {

@@ -2,9 +2,15 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "Main.h"
 
 namespace {
+
+// Built anew for the defaults, so a player's keys never leak into them.
+std::vector<KeyRow> MakeTable();
 
 const unsigned kPlayed = kPlayGame | kLearnGame;
 
@@ -76,6 +82,7 @@ std::vector<KeyRow> MakeTable()
         {"p", "falling off, on", kEveryGame, {Char('p', kAny, Do(Act::kFalling))}},
         {"b", "pause, resume", kPlayed, {Char('b', kAny, Do(Act::kPause))}},
         {"v", "every view back to its start", kPlayed, {Char('v', kAny, Do(Act::kViews))}},
+        {"F11", "the whole screen, and back", kPlayGame, {Special(GLUT_KEY_F11, kAny, Do(Act::kFullscreen))}},
         {"F1 ... F12", "lay down, take kind 1 ... 12", kPlainGame, {}},
         {"?", "show, hide this chart", kPlainGame, {}},
         {"? or F1", "show, hide this chart (the game waits)", kPlayGame,
@@ -86,14 +93,14 @@ std::vector<KeyRow> MakeTable()
           Special(GLUT_KEY_F4, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F5, kAny, Do(Act::kNothing)),
           Special(GLUT_KEY_F6, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F7, kAny, Do(Act::kNothing)),
           Special(GLUT_KEY_F8, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F9, kAny, Do(Act::kNothing)),
-          Special(GLUT_KEY_F10, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F11, kAny, Do(Act::kNothing)),
-          Special(GLUT_KEY_F12, kAny, Do(Act::kNothing))}},
+          Special(GLUT_KEY_F10, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F12, kAny, Do(Act::kNothing))}},
         {"Escape", "end the game", kEveryGame, {Char(27, kNotAlt, Do(Act::kQuit))}},
         {"Tab", "skip to the next lesson", kLearnGame, {Char('\t', kAny, Do(Act::kSkip))}},
         {"BackSpace", "start the lesson again", kLearnGame, {Char('\b', kAny, Do(Act::kRestart))}},
         {"F1", "the lesson's text again", kLearnGame, {Special(GLUT_KEY_F1, kAny, Do(Act::kLessonText))}},
         {"Enter or n", "after a game: a new game", kPlayGame,
          {Char(13, kAny, Do(Act::kNewGame)), Char('n', kAny, Do(Act::kNewGame)), Char('N', kAny, Do(Act::kNewGame))}},
+        {"m", "after a game: the menu", 0, {Char('m', kAny, Do(Act::kMenu)), Char('M', kAny, Do(Act::kMenu))}},
         {"Enter", "after the last lesson: a real game", kLearnGame, {Char(13, kAny, Do(Act::kNewGame))}},
         {"Mouse", "", kEveryGame, {}},
         {"pointer off centre", "the active views turn", kPlainGame, {}},
@@ -126,12 +133,251 @@ unsigned BindingGames(const KeyRow& row)
     return row.games == 0 ? (kPlayGame | kLearnGame) : row.games;
 }
 
+std::vector<KeyRow>& Table()
+{
+    static std::vector<KeyRow> table = MakeTable();
+    return table;
+}
+
+const std::vector<KeyRow>& Defaults()
+{
+    static const std::vector<KeyRow> table = MakeTable();
+    return table;
+}
+
+bool SameBindings(const std::vector<Binding>& a, const std::vector<Binding>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i].key != b[i].key || a[i].special != b[i].special || a[i].mods != b[i].mods ||
+            a[i].action.act != b[i].action.act || a[i].action.a != b[i].action.a ||
+            a[i].action.b != b[i].action.b || a[i].action.sign != b[i].action.sign)
+            return false;
+    return true;
+}
+
+// The name of a binding's action, "" for one the player does not choose keys for
+// (the rows no chart lists, the plain game's).
+std::string NameOf(const KeyRow& row, const Binding& b)
+{
+    if (row.games == 0 || !(row.games & kPlayed))
+        return "";
+    const Action& a = b.action;
+    std::string sign = a.sign < 0 ? "minus" : "plus";
+    bool lesson = row.games == kLearnGame;
+    switch (a.act) {
+    case Act::kMove: return "move-" + std::to_string(a.a) + "-" + sign;
+    case Act::kTurn: return "turn-" + std::to_string(a.a) + std::to_string(a.b) + "-" + sign;
+    case Act::kDrop: return "drop";
+    case Act::kFalling: return "falling";
+    case Act::kPause: return "pause";
+    case Act::kViews: return "views";
+    case Act::kChart: return lesson ? "lesson-chart" : "chart";
+    case Act::kQuit: return "quit";
+    case Act::kNewGame: return lesson ? "lesson-new-game" : "new-game";
+    case Act::kSkip: return "lesson-skip";
+    case Act::kRestart: return "lesson-restart";
+    case Act::kLessonText: return "lesson-text";
+    case Act::kMenu: return "menu";
+    case Act::kFullscreen: return "fullscreen";
+    default: return "";
+    }
+}
+
+struct XName {
+    int key;
+    bool special;
+    const char* name;
+};
+
+const XName kXNames[] = {
+    {' ', false, "space"},       {'!', false, "exclam"},      {'"', false, "quotedbl"},
+    {'#', false, "numbersign"},  {'$', false, "dollar"},      {'%', false, "percent"},
+    {'&', false, "ampersand"},   {'\'', false, "apostrophe"}, {'(', false, "parenleft"},
+    {')', false, "parenright"},  {'*', false, "asterisk"},    {'+', false, "plus"},
+    {',', false, "comma"},       {'-', false, "minus"},       {'.', false, "period"},
+    {'/', false, "slash"},       {':', false, "colon"},       {';', false, "semicolon"},
+    {'<', false, "less"},        {'=', false, "equal"},       {'>', false, "greater"},
+    {'?', false, "question"},    {'@', false, "at"},          {'[', false, "bracketleft"},
+    {'\\', false, "backslash"},  {']', false, "bracketright"}, {'^', false, "asciicircum"},
+    {'_', false, "underscore"},  {'`', false, "grave"},       {'{', false, "braceleft"},
+    {'|', false, "bar"},         {'}', false, "braceright"},  {'~', false, "asciitilde"},
+    {13, false, "Return"},       {27, false, "Escape"},       {'\t', false, "Tab"},
+    {'\b', false, "BackSpace"},  {127, false, "Delete"},
+    {GLUT_KEY_LEFT, true, "Left"}, {GLUT_KEY_RIGHT, true, "Right"}, {GLUT_KEY_UP, true, "Up"},
+    {GLUT_KEY_DOWN, true, "Down"}, {GLUT_KEY_PAGE_UP, true, "Prior"}, {GLUT_KEY_PAGE_DOWN, true, "Next"},
+    {GLUT_KEY_HOME, true, "Home"}, {GLUT_KEY_END, true, "End"},   {GLUT_KEY_INSERT, true, "Insert"},
+};
+
+// The words of the row that holds an action's first binding.
+const KeyRow* RowOf(const std::string& action)
+{
+    for (const KeyRow& row : Table())
+        for (const Binding& b : row.bindings)
+            if (NameOf(row, b) == action)
+                return &row;
+    return nullptr;
+}
+
+bool ModsMeet(Mods a, Mods b)
+{
+    return a == Mods::kAny || b == Mods::kAny || a == b;
+}
+
 }  // namespace
 
 const std::vector<KeyRow>& KeyTable()
 {
-    static const std::vector<KeyRow> table = MakeTable();
-    return table;
+    return Table();
+}
+
+std::string XKeyName(int key, bool special)
+{
+    for (const XName& x : kXNames)
+        if (x.key == key && x.special == special)
+            return x.name;
+    if (special && key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12)
+        return "F" + std::to_string(key - GLUT_KEY_F1 + 1);
+    if (!special && ((key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z')))
+        return std::string(1, static_cast<char>(key));
+    return "";
+}
+
+bool KeyOfXName(const std::string& name, int* key, bool* special)
+{
+    for (const XName& x : kXNames)
+        if (name == x.name) {
+            *key = x.key;
+            *special = x.special;
+            return true;
+        }
+    *special = false;
+    if (name.size() == 1 && !XKeyName(static_cast<unsigned char>(name[0]), false).empty()) {
+        *key = static_cast<unsigned char>(name[0]);
+        return true;
+    }
+    if (name.size() == 4 && name.compare(0, 3, "KP_") == 0 && name[3] >= '0' && name[3] <= '9') {
+        *key = name[3];
+        return true;
+    }
+    if (name == "KP_Enter") {
+        *key = 13;
+        return true;
+    }
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 12 && name != "F0" && (name.size() == 2 || name[2] >= '0')) {
+            *key = GLUT_KEY_F1 + n - 1;
+            *special = true;
+            return std::to_string(n) == name.substr(1);
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> ActionNames()
+{
+    std::vector<std::string> names;
+    for (const KeyRow& row : Defaults())
+        for (const Binding& b : row.bindings) {
+            std::string name = NameOf(row, b);
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
+    return names;
+}
+
+std::string ActionWords(const std::string& action)
+{
+    for (const KeyRow& row : Defaults())
+        for (const Binding& b : row.bindings)
+            if (NameOf(row, b) == action) {
+                std::string words = row.words;
+                const Action& a = b.action;
+                if (a.act == Act::kMove || a.act == Act::kTurn)
+                    words = (a.act == Act::kMove ? "move along axis " + std::to_string(a.a)
+                                                 : "turn in plane " + std::to_string(a.a) + std::to_string(a.b)) +
+                            (a.sign < 0 ? ", -" : ", +");
+                return words;
+            }
+    return "";
+}
+
+std::vector<std::string> ActionKeys(const std::string& action)
+{
+    std::vector<std::string> keys;
+    for (const KeyRow& row : Table())
+        for (const Binding& b : row.bindings)
+            if (NameOf(row, b) == action)
+                keys.push_back((b.mods == Mods::kAlt ? "Alt+" : "") + XKeyName(b.key, b.special));
+    return keys;
+}
+
+std::string SetActionKeys(const std::string& action, const std::vector<std::string>& keys)
+{
+    const KeyRow* home = RowOf(action);
+    if (!home || keys.empty())
+        return home ? "an action needs a key" : "no action is named " + action;
+    // Keys without Alt act with any modifiers where the action's keys did.
+    Mods plain = Mods::kNotAlt;
+    for (const Binding& b : home->bindings)
+        if (NameOf(*home, b) == action && b.mods == Mods::kAny)
+            plain = Mods::kAny;
+    Action act{};
+    for (const Binding& b : home->bindings)
+        if (NameOf(*home, b) == action)
+            act = b.action;
+    std::vector<Binding> fresh;
+    for (const std::string& given : keys) {
+        bool alt = given.compare(0, 4, "Alt+") == 0 && given.size() > 4;
+        std::string name = alt ? given.substr(4) : given;
+        Binding b{0, false, alt ? Mods::kAlt : plain, act};
+        if (!KeyOfXName(name, &b.key, &b.special))
+            return "no key is named " + given;
+        for (const KeyRow& row : Table()) {
+            if (!(row.games & home->games))
+                continue;
+            for (const Binding& other : row.bindings) {
+                std::string otherName = NameOf(row, other);
+                if (!otherName.empty() && otherName != action && other.key == b.key &&
+                    other.special == b.special && ModsMeet(other.mods, b.mods))
+                    return given + " is already the key of " + ActionWords(otherName);
+            }
+        }
+        fresh.push_back(b);
+    }
+    // The keys it keeps stay in their rows; the new ones join its first row.
+    auto same = [](const Binding& a, const Binding& b) {
+        return a.key == b.key && a.special == b.special && a.mods == b.mods;
+    };
+    KeyRow* first = nullptr;
+    std::vector<Binding> kept;
+    for (KeyRow& row : Table()) {
+        auto dropped = [&](const Binding& b) {
+            if (NameOf(row, b) != action)
+                return false;
+            bool keep = std::any_of(fresh.begin(), fresh.end(), [&](const Binding& f) { return same(f, b); });
+            if (keep)
+                kept.push_back(b);
+            return !keep;
+        };
+        if (!first && std::any_of(row.bindings.begin(), row.bindings.end(),
+                                  [&](const Binding& b) { return NameOf(row, b) == action; }))
+            first = &row;
+        row.bindings.erase(std::remove_if(row.bindings.begin(), row.bindings.end(), dropped), row.bindings.end());
+    }
+    for (const Binding& b : fresh)
+        if (std::none_of(kept.begin(), kept.end(), [&](const Binding& k) { return same(k, b); })) {
+            first->bindings.push_back(b);
+            kept.push_back(b);
+        }
+    return "";
+}
+
+void DefaultKeys()
+{
+    Table() = MakeTable();
 }
 
 unsigned CurrentGame()
@@ -154,9 +400,21 @@ Action FindAction(unsigned game, int key, bool special, int mods)
 std::vector<ChartLine> ChartOf(unsigned game)
 {
     std::vector<ChartLine> lines;
-    for (const KeyRow& row : KeyTable())
-        if (row.games & game)
-            lines.push_back({row.keys, row.words});
+    const std::vector<KeyRow>& table = KeyTable();
+    const std::vector<KeyRow>& defaults = Defaults();
+    for (size_t i = 0; i < table.size(); i++) {
+        const KeyRow& row = table[i];
+        if (!(row.games & game))
+            continue;
+        std::string keys = row.keys;
+        if (i < defaults.size() && !SameBindings(row.bindings, defaults[i].bindings)) {
+            keys.clear();
+            for (const Binding& b : row.bindings)
+                keys += (keys.empty() ? "" : " ") + std::string(b.mods == Mods::kAlt ? "Alt+" : "") +
+                        XKeyName(b.key, b.special);
+        }
+        lines.push_back({keys, row.words});
+    }
     return lines;
 }
 

@@ -23,6 +23,8 @@ enum class Act {
     kSkip,        // -LEARN: the next lesson
     kRestart,     // -LEARN: the lesson again
     kLessonText,  // -LEARN: the lesson's text again
+    kMenu,        // after a game: back to the title screen
+    kFullscreen,  // the window to the whole screen and back
     kNothing,     // taken, and nothing done (F2 to F12 under -PLAY)
 };
 
@@ -74,3 +76,27 @@ std::vector<ChartLine> ChartOf(unsigned game);
 
 // A binding's key as a person writes it: "q", "space", "Page Up", "Alt+Right".
 std::string KeyName(const Binding& binding);
+
+// ---- the player's own keys (-PLAY and -LEARN)
+// Each binding of a row that -PLAY's or -LEARN's chart lists belongs to an action
+// with a name of its own ("move-0-minus", "turn-01-plus", "drop", "pause" ...); the
+// keys of an action can be changed as a whole. A chart row whose keys were changed
+// lists them by their X names.
+
+// The names of the actions, in the order of the table.
+std::vector<std::string> ActionNames();
+// What the action does, in words ("move along axis 0, -"); "" for no such action.
+std::string ActionWords(const std::string& action);
+// The action's keys by their X names, Alt ones as "Alt+Right".
+std::vector<std::string> ActionKeys(const std::string& action);
+// The action's keys from now on, from their X names. "" when taken, else the refusal
+// ("no key is named ...", "x is already the key of ..."), the keys unchanged.
+std::string SetActionKeys(const std::string& action, const std::vector<std::string>& keys);
+// Every action back to its keys of the table.
+void DefaultKeys();
+
+// A key's name as X names it ("space", "x", "Return", "Prior", "F1"), "" when it has
+// none; and the key of an X name (KP_0 to KP_9 and KP_Enter are the keys GLUT reads
+// for them), false for a name of no key the game can tell.
+std::string XKeyName(int key, bool special);
+bool KeyOfXName(const std::string& name, int* key, bool* special);

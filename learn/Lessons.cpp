@@ -183,45 +183,7 @@ const MarkLook kTargetLook = {1.0f, 0.9f, 0.1f, 0.25f, 1.0f};
 
 void VerdictTimer(int value);
 
-// m = r * m, column-major 4 x 4, r a turn of degrees about the unit axis (x, y, z).
-void TurnBefore(float* m, double degrees, double x, double y, double z)
-{
-    double a = degrees * M_PI / 180.0;
-    double c = std::cos(a), sn = std::sin(a), t = 1.0 - c;
-    double r[9] = {t * x * x + c,      t * x * y + sn * z, t * x * z - sn * y,
-                   t * x * y - sn * z, t * y * y + c,      t * y * z + sn * x,
-                   t * x * z + sn * y, t * y * z - sn * x, t * z * z + c};
-    float out[16];
-    for (int col = 0; col < 4; col++)
-        for (int row = 0; row < 4; row++) {
-            double v = m[col * 4 + row];
-            if (row < 3) {
-                v = 0;
-                for (int k = 0; k < 3; k++)
-                    v += r[k * 3 + row] * m[col * 4 + k];
-            }
-            out[col * 4 + row] = static_cast<float>(v);
-        }
-    std::copy(out, out + 16, m);
-}
-
-// Each view turned so that the fall axis points up and axis 0 to the right where
-// the view shows them, then tilted to show its third axis; "v" comes back here.
-void TiltViews()
-{
-    const double root = std::sqrt(0.5);
-    static const struct {
-        int quad;
-        double angle, x, y, z;
-    } kBase[4] = {{1, 0.0, 0.0, 0.0, 1.0}, {0, 180.0, root, root, 0.0}, {2, 0.0, 0.0, 0.0, 1.0}, {3, -90.0, 1.0, 0.0, 0.0}};
-    for (const auto& b : kBase) {
-        float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        TurnBefore(m, b.angle, b.x, b.y, b.z);
-        TurnBefore(m, -30.0, 0.0, 1.0, 0.0);
-        TurnBefore(m, 20.0, 1.0, 0.0, 0.0);
-        SetCameraStart(b.quad, m);
-    }
-}
+bool hooked = false;  // the lessons' hooks are added
 
 void ArmVerdict()
 {
@@ -477,19 +439,23 @@ const std::vector<Lesson>& Lessons()
 
 void StartLessons()
 {
-    SetPractice([] { return LEARN && !LessonsDone(); });
-    AddViewMarks([](int axes) {
-        if (LEARN)
-            DrawTarget(axes);
-    });
-    AddFrameOverlay([] {
-        if (LEARN)
-            DrawLessonPanel();
-    });
+    // Once, however often the menu starts the lessons again.
+    if (!hooked) {
+        hooked = true;
+        SetPractice([] { return LEARN && !LessonsDone(); });
+        AddViewMarks([](int axes) {
+            if (LEARN)
+                DrawTarget(axes);
+        });
+        AddFrameOverlay([] {
+            if (LEARN)
+                DrawLessonPanel();
+        });
+    }
     std::copy(dims, dims + 4, userDims);
     userKinds.assign(mypieces, mypieces + numpieces);
     userGhost = GHOST;
-    TiltViews();
+    TurnedStartViews();
     StartLesson(1);
 }
 
@@ -636,6 +602,7 @@ std::vector<std::string> PanelLines(int width, int height, int box[4])
 
 void ClearLessons()
 {
+    hooked = false;
     current = 0;
     state = State::kPlaying;
     brief = false;

@@ -93,6 +93,29 @@ void SetCameraStart(int q, const float* m)
         starts[q].m[i] = views[q].m[i] = m[i];
 }
 
+void TurnedStartViews()
+{
+    const double root = std::sqrt(0.5);
+    static const struct {
+        int quad;
+        double angle, x, y, z;
+    } kBase[4] = {{1, 0.0, 0.0, 0.0, 1.0}, {0, 180.0, root, root, 0.0}, {2, 0.0, 0.0, 0.0, 1.0}, {3, -90.0, 1.0, 0.0, 0.0}};
+    for (const auto& b : kBase) {
+        float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        TurnBefore(m, static_cast<float>(b.angle), b.x, b.y, b.z);
+        TurnBefore(m, -30.0f, 0.0, 1.0, 0.0);
+        TurnBefore(m, 20.0f, 1.0, 0.0, 0.0);
+        SetCameraStart(b.quad, m);
+    }
+}
+
+void FlatStartViews()
+{
+    const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int q = 0; q < 4; q++)
+        SetCameraStart(q, m);
+}
+
 void ClearCameras()
 {
     for (View& v : views)

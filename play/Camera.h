@@ -18,6 +18,13 @@ void CameraSpin(int q, int dx);
 void ResetCameras();
 // Quadrant q's view takes m (16 floats in OpenGL's column order) now, and as its start.
 void SetCameraStart(int q, const float* m);
+// Every view's start turned so that the fall axis points up the screen and axis 0 to
+// the right where the view shows them, then tilted so that each of its three axes
+// shows; the views take it now.
+void TurnedStartViews();
+// Every view's start unturned, looking down an axis, as the plain game's; the views
+// take it now.
+void FlatStartViews();
 // The orientation of quadrant q's view, 16 floats in OpenGL's column order.
 const float* CameraMatrix(int q);
 

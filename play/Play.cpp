@@ -57,6 +57,9 @@ bool dragSpin = false;
 int lastX = 0;
 int lastY = 0;
 
+void (*openMenu)() = nullptr;  // the game-over screen's M
+bool (*overKeys)(unsigned char key) = nullptr;  // a unit's own keys there
+
 std::vector<GameEndHook> endHooks;
 std::vector<GameOverLines> overLines;
 std::vector<LandingHook> landingHooks;
@@ -231,6 +234,10 @@ void OverKey(unsigned char key, int, int)
 {
     if (Now() - overAt < 1000)
         return;
+    if (overKeys && overKeys(key)) {
+        glutPostRedisplay();
+        return;
+    }
     // "r" turns a piece in play; after a game it watches that game again.
     if (key == 'r' || key == 'R') {
         WatchLastGame();
@@ -238,10 +245,14 @@ void OverKey(unsigned char key, int, int)
     }
     // The game-over screen's keys, whatever the modifiers.
     Action action = FindAction(kPlayGame, key, false, 0);
-    if (action.act == Act::kNewGame)
+    if (action.act == Act::kNewGame) {
         NewGame();
-    else if (action.act == Act::kQuit)
+    } else if (action.act == Act::kQuit) {
         EndGame(0);
+    } else if (action.act == Act::kMenu && openMenu) {
+        LeaveGame();
+        openMenu();
+    }
 }
 
 void OverSpecial(int, int, int) {}
@@ -289,6 +300,9 @@ bool Perform(const Action& action)
         ToggleChart();
         return true;
     case Act::kNothing:
+        return true;
+    case Act::kFullscreen:
+        ToggleFullscreen();
         return true;
     case Act::kQuit:
         EndGame(0);
@@ -346,7 +360,7 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
         rows.push_back({"R: watch this game"});
         bright.push_back(false);
     }
-    rows.push_back({"Enter or N: new game, Escape: quit"});
+    rows.push_back({openMenu ? "Enter or N: new game, M: menu, Escape: quit" : "Enter or N: new game, Escape: quit"});
     bright.push_back(true);
     HudTable(font, w, h, rows, bright);
 }
@@ -640,8 +654,58 @@ bool PlayGameIsOver()
     return over;
 }
 
+void HoldGame()
+{
+    gameon = -1;
+    userPaused = false;
+    over = false;
+    glutIdleFunc(nullptr);
+}
+
+void LeaveGame()
+{
+    RunEndHooks();
+    PrintClosingLines();
+    glutKeyboardFunc(Keyboard);
+    glutSpecialFunc(SpecialKeyboard);
+    glutMouseFunc(Mouse);
+    glutPassiveMotionFunc(MouseMotion);
+    glutMotionFunc(MouseMotion);
+    HoldGame();
+    dragQuad = -1;
+    ClearFeedback();
+    glutPostRedisplay();
+}
+
+void SetMenu(void (*open)())
+{
+    openMenu = open;
+}
+
+void SetGameOverKeys(bool (*take)(unsigned char key))
+{
+    overKeys = take;
+}
+
+void SetGameStart(int sec, int usec, int autofall)
+{
+    startFallsec = sec;
+    startFallusec = usec;
+    startAutofall = autofall;
+}
+
+void PauseGame()
+{
+    if (over || gameon == 0 || userPaused)
+        return;
+    userPaused = true;
+    FollowPause();
+}
+
 void ClearPlay()
 {
+    openMenu = nullptr;
+    overKeys = nullptr;
     PLAY = 0;
     SetGameOverScreen(nullptr);
     ClearFrameHooks();

@@ -94,5 +94,21 @@ bool PlayGameIsOver();
 void AddViewMarks(void (*draw)(int axes));
 void AddFrameOverlay(void (*draw)());
 
+// ---- for the screens before a game (the title screen and its menus)
+
+// The game waits unseen: no fall, no clock, nothing moves; a new game ends the wait.
+void HoldGame();
+// Ends the game in play as a new game would (its end hooks, its closing and summary
+// lines) and holds the next one, the callbacks Main's again.
+void LeaveGame();
+// The game-over screen's "M: menu": with open set, M leaves the game and calls open.
+void SetMenu(void (*open)());
+// The game-over screen's keys go to take first (after its first second); true: taken.
+void SetGameOverKeys(bool (*take)(unsigned char key));
+// The fall period and automatic falling that every new game starts with from now on.
+void SetGameStart(int fallsec, int fallusec, int autofall);
+// Paused as the pause key pauses (the window has lost the player).
+void PauseGame();
+
 // Back to the start, for the tests: no hooks, no state kept.
 void ClearPlay();

@@ -385,7 +385,13 @@ void DrawPlayFrame()
     glLoadIdentity();
     glOrtho(-5.01, 5.01, -5.01, 5.01, -5.01, 5.01);
     cpack(0);
+    GLint window[4];
+    glGetIntegerv(GL_VIEWPORT, window);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The views in the largest square the window has, in its middle, so that a
+    // board's square floor stays square in a window of any shape.
+    int side = std::min(window[2], window[3]);
+    glViewport(window[0] + (window[2] - side) / 2, window[1] + (window[3] - side) / 2, side, side);
     for (const ViewPlace& view : kViews) {
         float scale;
         float middle[3];
@@ -410,6 +416,8 @@ void DrawPlayFrame()
         glPopMatrix();
     }
     DrawOverlay(true);
+    // The HUD and the texts over the views in the window's corners.
+    glViewport(window[0], window[1], window[2], window[3]);
     DrawHud();
     for (auto overlay : overlays)
         overlay();

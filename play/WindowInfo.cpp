@@ -10,10 +10,25 @@
 #include <cstring>
 #include <vector>
 
+#include <GL/freeglut.h>
+
 #include "IconPixels.h"
+
+namespace {
+
+void (*onAway)() = nullptr;
+
+void WindowStatus(int state)
+{
+    if (onAway && (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED))
+        onAway();
+}
+
+}  // namespace
 
 void SetWindowInfo()
 {
+    glutSetWindowTitle("Vierfall");
     Display* dpy = glXGetCurrentDisplay();
     Window win = static_cast<Window>(glXGetCurrentDrawable());
     if (!dpy || !win)
@@ -44,4 +59,47 @@ void SetWindowInfo()
     XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(icon.data()), static_cast<int>(icon.size()));
     XFlush(dpy);
+}
+
+bool TitleScreenHere()
+{
+    return true;
+}
+
+void WatchWindowStatus(void (*away)())
+{
+    onAway = away;
+    glutWindowStatusFunc(WindowStatus);
+}
+
+void ToggleFullscreen()
+{
+    glutFullScreenToggle();
+}
+
+bool FocusElsewhere()
+{
+    Display* dpy = glXGetCurrentDisplay();
+    Window win = static_cast<Window>(glXGetCurrentDrawable());
+    if (!dpy || !win)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(dpy))
+        return false;
+    // Another window has it, unless it is the game's window or one inside it.
+    for (Window w = focus;;) {
+        if (w == win)
+            return false;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == None || parent == root)
+            return true;
+        w = parent;
+    }
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,7 @@ struct FileText {
     mode_t mode = 0600;   // for kRead: the file's permissions, which a new table keeps
 };
 
-FileText Slurp(const std::string& path)
+FileText Slurp(const std::string& path, size_t maxBytes = static_cast<size_t>(kMaxScoreBytes))
 {
     FileText f;
     int fd = Injected(ScoreStep::kOpenRead) ? -1 : open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -68,7 +69,7 @@ FileText Slurp(const std::string& path)
     f.what = FileText::kRead;
     f.mode = st.st_mode & 0777;
     char buffer[65536];
-    while (f.text.size() <= static_cast<size_t>(kMaxScoreBytes)) {
+    while (f.text.size() <= maxBytes) {
         ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -380,8 +381,58 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
     return w;
 }
 
+std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, const std::string& name)
+{
+    std::string where = Printable(path);
+    ScoreEntry renamed = entry;
+    renamed.name = name;
+    if (!ValidEntry(renamed))
+        return where + ": the name is not kept: it is not a name the table takes";
+    Lock lock(path + ".lock");
+    if (!lock.Locked())
+        return where + ": the name is not kept: " + lock.Problem();
+    FileText f = Slurp(path);
+    ParsedScores parsed = f.what == FileText::kRead ? ParseScores(f.text) : ParsedScores();
+    if (f.what != FileText::kRead || parsed.state != ScoreState::kGood)
+        return where + ": the name is not kept: the table is not as the game wrote it";
+    bool found = false;
+    for (ScoreEntry& e : parsed.entries)
+        if (!found && e.key == entry.key && e.layers == entry.layers && e.pieces == entry.pieces &&
+            e.level == entry.level && e.millis == entry.millis && e.when == entry.when && e.name == entry.name) {
+            e.name = name;
+            found = true;
+        }
+    if (!found)
+        return "";
+    std::string problem = Replace(path, FormatScores(parsed.entries), f.mode);
+    return problem.empty() ? "" : where + ": the name is not kept: " + problem;
+}
+
 void FailScoreStep(ScoreStep step, int err)
 {
     failAt = step;
     failErr = err;
+}
+
+TextFile ReadTextFile(const std::string& path, size_t maxBytes)
+{
+    FileText f = Slurp(path, maxBytes);
+    TextFile t;
+    t.what = static_cast<TextFile::What>(f.what);
+    t.text = std::move(f.text);
+    t.problem = f.problem;
+    return t;
+}
+
+std::string WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::string made = MakeDirectories(Directory(path));
+    if (!made.empty())
+        return made;
+    Lock lock(path + ".lock");
+    if (!lock.Locked())
+        return lock.Problem();
+    // A file written again keeps the permissions its user gave it.
+    FileText before = Slurp(path);
+    return Replace(path, text, before.what == FileText::kRead ? before.mode : 0600);
 }

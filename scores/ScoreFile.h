@@ -46,6 +46,24 @@ struct ScoreWrite {
 // file is left as it was and written is false.
 ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>& entries);
 
+// Gives the game entry holds (the same figures, end and name) the name name in the
+// file at path, under its lock, as AddToScoreFile writes; "" or what went wrong, the
+// file then as it was.
+std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, const std::string& name);
+
 // For tests: the next time the writer reaches step it fails there with errno err.
 enum class ScoreStep { kNone, kOpenRead, kLock, kOpenNew, kWrite, kFsync, kRename };
 void FailScoreStep(ScoreStep step, int err);
+
+// Any other small text file the game keeps (the player's settings), read and written
+// as the table is: never through a symbolic link, never blocking on what is not a
+// plain file, written under path.lock to path.new, flushed and renamed over path.
+struct TextFile {
+    enum What { kAbsent, kUnreadable, kRead, kNotPlain } what = kAbsent;  // as the table's reader has them
+    std::string text;
+    std::string problem;  // for kUnreadable and kNotPlain
+};
+TextFile ReadTextFile(const std::string& path, size_t maxBytes);
+// Creates the missing directories (0700) and writes the file (0600); "" or what went
+// wrong, the old file then as it was.
+std::string WriteTextFile(const std::string& path, const std::string& text);

@@ -13,6 +13,14 @@
 namespace {
 
 bool (*practice)() = nullptr;  // true while a game is no game of the table's
+std::string (*tableHeading)() = nullptr;
+std::string entryName;  // "" for the login
+
+// The last game entered and its rank, for a new name given on the screen (its table
+// is read again then, so that memory does not grow with the table).
+ScoreKey lastKey;
+ScoreEntry lastEntry;
+int lastRank = 0;
 
 const size_t kShown = 10;
 
@@ -67,7 +75,7 @@ void ShowTable(const ScoreKey& key, const std::vector<ScoreEntry>& table, int ra
     shownCount = 0;
     if (rank == 1)
         Show("*New best");
-    Show("Best games on " + KeyTitle(key));
+    Show(tableHeading ? "Best games: " + tableHeading() : "Best games on " + KeyTitle(key));
     if (table.empty() && !rank) {
         Show("No games kept yet.");
         return;
@@ -120,15 +128,16 @@ void EnterGame(const GameFigures& figures)
     last.level = figures.level;
     last.millis = figures.millis;
     last.when = static_cast<long long>(std::time(nullptr));
-    last.name = LoginName();
+    last.name = entryName.empty() ? LoginName() : entryName;
     pending.push_back(last);
     entered = last;
     hasEntered = true;
     std::vector<ScoreEntry> all = pending;
+    ScoreWrite w;
     if (path.empty()) {
         Say("no place for the table of scores: neither XDG_DATA_HOME nor HOME is an absolute path");
     } else {
-        ScoreWrite w = AddToScoreFile(path, pending);
+        w = AddToScoreFile(path, pending);
         Say(w.warning);
         if (w.written)
             pending.clear();
@@ -143,6 +152,9 @@ void EnterGame(const GameFigures& figures)
     if (!rank)  // below the games a table keeps
         rank = RankIn(table, last);
     ShowTable(key, table, rank, last);
+    lastKey = key;
+    lastEntry = last;
+    lastRank = w.written ? rank : 0;
 }
 
 std::vector<std::string> ScoreScreenLines()
@@ -157,9 +169,40 @@ bool LastEntered(ScoreEntry* entry)
     return hasEntered;
 }
 
+void SetEntryName(const std::string& name)
+{
+    entryName = name;
+}
+
+bool LastGameIsNewBest()
+{
+    return lastRank == 1;
+}
+
+std::string RenameLastGame(const std::string& name)
+{
+    if (!lastRank || name == lastEntry.name)
+        return "";
+    std::string problem = RenameInScoreFile(ScorePath(), lastEntry, name);
+    Say(problem);
+    if (!problem.empty())
+        return problem;
+    lastEntry.name = name;
+    ShowTable(lastKey, TableOf(ReadScoreFile(ScorePath()).parsed.entries, lastKey), lastRank, lastEntry);
+    return "";
+}
+
+void SetTableHeading(std::string (*heading)())
+{
+    tableHeading = heading;
+}
+
 void ClearScoreKeeper()
 {
     hasEntered = false;
+    tableHeading = nullptr;
+    entryName.clear();
+    lastRank = 0;
     startKey = ScoreKey();
     practice = nullptr;
     pending.clear();

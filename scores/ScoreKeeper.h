@@ -27,5 +27,17 @@ bool LastEntered(ScoreEntry* entry);
 // every game is.
 void SetPractice(bool (*isPractice)());
 
+// The name the games are entered under from now on; "" for the login name.
+void SetEntryName(const std::string& name);
+// The last game entered is the first of its table.
+bool LastGameIsNewBest();
+// The last game entered takes the name name, in the file and on the screen; "" or
+// the warning (said on standard error too).
+std::string RenameLastGame(const std::string& name);
+
+// The heading of the game-over screen's table from now on ("Best games: Gentle"); null:
+// the configuration as the command line names it.
+void SetTableHeading(std::string (*heading)());
+
 // Back to the start, for the tests.
 void ClearScoreKeeper();

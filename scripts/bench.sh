@@ -14,8 +14,9 @@
 #   - the peak memory (VmHWM) of the real game on those two boards, run for a few
 #     seconds in a virtual X server, three pieces dropped, ended with Escape;
 #   - frame gaps during a burst of keys with and without -HINT (scripts/bench_gaps.sh);
-#   - the idle processor time of the real game with -PLAY and of the default game: the
-#     process' CPU time over IDLE_SECONDS (10) with nothing but the fall happening, in
+#   - the idle processor time of the real game with -PLAY, of the title screen of
+#     -PLAY alone and of the default game: the process' CPU time over IDLE_SECONDS (10)
+#     with nothing but the fall happening (nothing at all on the title screen), in
 #     percent of one core (the target for -PLAY: at most 2).
 #   - the page (make web) in headless Chromium: frames per second with -AUTOPLAY 0
 #     after 20 landings, batched and unbatched, and their frames compared
@@ -182,8 +183,10 @@ idle() {
   wait_exit "$game_pid" 10 || fail "the game did not end well ($name)" "$out/$name.stdout"
   awk -v d="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v s="$IDLE_SECONDS" 'BEGIN { printf "%.1f", d * 100 / hz / s }'
 }
-echo "bench: idle processor time (about $((IDLE_SECONDS * 2 + 6)) s) ..." >&2
-idle_play=$(idle play -PLAY)
+echo "bench: idle processor time (about $((IDLE_SECONDS * 3 + 9)) s) ..." >&2
+# -PLAY alone opens on the title screen: the game itself by a command line of its own.
+idle_play=$(idle play -PLAY -FALLTIME 4 0)
+idle_title=$(idle title -PLAY)
 idle_default=$(idle plain)
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
@@ -200,6 +203,8 @@ echo "| Peak memory of the game (VmHWM), 4 x 4 x 4 x 10 board | $mem_default MiB
 echo "| Peak memory of the game (VmHWM), 9 x 9 x 9 x 30 board | $mem_large MiB | | |"
 awk -v p="$idle_play" -v d="$idle_default" -v s="$IDLE_SECONDS" 'BEGIN {
   printf "| Idle CPU over %d s, %% of one core: -PLAY (target at most 2; floor: the default game) | %.1f | %.1f | %.3f |\n", s, p, d, (d > 0 ? p / d : 0) }'
+awk -v t="$idle_title" -v d="$idle_default" -v s="$IDLE_SECONDS" 'BEGIN {
+  printf "| Idle CPU over %d s, %% of one core: the title screen of -PLAY alone (target at most 2; floor: the default game) | %.1f | %.1f | %.3f |\n", s, t, d, (d > 0 ? t / d : 0) }'
 
 # ---- the frame gaps with the computer player
 echo

@@ -98,10 +98,15 @@ forget_pid() {
 # number it picks itself, killed at exit, and exports DISPLAY. DIR keeps its log
 # (xvfb.log); WHO names the script in the message when the server does not start.
 # The games played there are scripted, not a person's: their table of the best games
-# is kept in DIR/data (XDG_DATA_HOME), away from the player's own.
+# is kept in DIR/data (XDG_DATA_HOME), and their settings in DIR/config
+# (XDG_CONFIG_HOME; under make test the tests' own), away from the player's own.
 start_xvfb() {
   local size=$1 dir=$2 who=$3 n=""
   export XDG_DATA_HOME="$dir/data"
+  case "${XDG_CONFIG_HOME:-}" in
+    */vierfall-test-config.*) ;;
+    *) export XDG_CONFIG_HOME="$dir/config" ;;
+  esac
   # The file is there before the server is started in the background, which may be
   # later than the first look at it on a busy machine.
   : >"$dir/display"
@@ -141,7 +146,8 @@ picture_setup() {
 # fails when it has not appeared by then.
 wait_for_window() {
   local win
-  win=$(timeout "$1" xdotool search --sync --onlyvisible --name '^4-D Kubofall$' | head -n 1) || true
+  # The plain game's title, or -PLAY's.
+  win=$(timeout "$1" xdotool search --sync --onlyvisible --name '^(4-D Kubofall|Vierfall)$' | head -n 1) || true
   [ -n "$win" ] || return 1
   echo "$win"
 }

@@ -38,6 +38,13 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 XDG_DATA_HOME=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-test-data.XXXXXX")
 export XDG_DATA_HOME
 remove_at_exit "$XDG_DATA_HOME"
+# Nor reads or writes their settings: the tests' own, with -PLAY's flat start views
+# and no pause when the focus goes, as the tests of the pictures expect.
+XDG_CONFIG_HOME=$(mktemp -d "${TMPDIR:-/tmp}/vierfall-test-config.XXXXXX")
+export XDG_CONFIG_HOME
+remove_at_exit "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME/vierfall"
+printf 'views = flat\npause-when-away = no\n' >"$XDG_CONFIG_HOME/vierfall/vierfall.conf"
 
 passed=0
 failed=0

@@ -29,6 +29,11 @@ rm -rf "$out"
 mkdir -p "$out"
 
 start_xvfb 1280x1024 "$out" valgrind
+# The scripted games of -PLAY were timed for the plain game's start views, and nothing
+# else takes the focus here: settings of their own say so.
+export XDG_CONFIG_HOME="$out/config"
+mkdir -p "$XDG_CONFIG_HOME/vierfall"
+printf 'views = flat\npause-when-away = no\n' >"$XDG_CONFIG_HOME/vierfall/vierfall.conf"
 # Mesa's plain software renderer: no JIT for memcheck to wade through.
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
 
@@ -197,6 +202,12 @@ play record "Layers removed: *, level: *, pieces: *, time: *" \
   space space F12 click:2 Right click:2 p wait:1 p space Escape
 play replay "$(tail -n 1 "$out/record.stdout")" "-REPLAY $out/game.replay" \
   plus plus plus wait:6 Escape
+
+# The title screen of -PLAY alone, with settings of its own: Settings, Keys, the pause
+# given x, Escape back to the title, Play, Gentle, a drop, Escape.
+XDG_CONFIG_HOME="$out/title-config" play title "Layers removed: 0, level: 0, pieces: 1, time: *" "-PLAY" \
+  Down Down Down Return Return Down Down Down Down Down Down Down Down Down Down Down Down Down Down \
+  Down Down Down Down Down Down Down Down Return x Escape Escape Up Up Up Return Up Return space Escape
 
 play failed "***Error: Piece doesn't fit on board" "-DIM 2 2 1 6 -MYPIECES 2 12 11 -NOFALL" \
   space q space F11 F8

@@ -170,3 +170,26 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
 void FailScoreStep(ScoreStep, int)
 {
 }
+
+// The page has no files: its settings are not kept (the page's own storage is its
+// business), and a new best's name is given in the session's table.
+TextFile ReadTextFile(const std::string&, size_t)
+{
+    return TextFile();
+}
+
+std::string WriteTextFile(const std::string&, const std::string&)
+{
+    return "";
+}
+
+std::string RenameInScoreFile(const std::string&, const ScoreEntry& entry, const std::string& name)
+{
+    for (ScoreEntry& e : kept)
+        if (e.key == entry.key && e.layers == entry.layers && e.pieces == entry.pieces && e.when == entry.when &&
+            e.millis == entry.millis && e.name == entry.name) {
+            e.name = name;
+            break;
+        }
+    return "";
+}

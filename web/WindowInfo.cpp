@@ -7,3 +7,25 @@
 void SetWindowInfo()
 {
 }
+
+// The page starts its game at once for now: its own title screen and settings are
+// the page's work (web/page.js), which turns this on.
+bool TitleScreenHere()
+{
+    return false;
+}
+
+// The page's fullscreen, focus and visibility are the browser's (a hidden tab's
+// timers are slowed).
+void WatchWindowStatus(void (*)())
+{
+}
+
+void ToggleFullscreen()
+{
+}
+
+bool FocusElsewhere()
+{
+    return false;
+}

@@ -1,8 +1,10 @@
 #include "DataHome.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -64,6 +66,14 @@ std::string UseOwnDataHome()
     made = pattern;
     maker = getpid();
     setenv("XDG_DATA_HOME", made.c_str(), 1);
+    // The settings too: the plain game's start views and no pause when the focus
+    // goes, which the tests of -PLAY were written for; a test of the settings points
+    // XDG_CONFIG_HOME elsewhere.
+    std::string config = made + "/config";
+    mkdir(config.c_str(), 0700);
+    mkdir((config + "/vierfall").c_str(), 0700);
+    std::ofstream(config + "/vierfall/vierfall.conf") << "views = flat\npause-when-away = no\n";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     std::atexit(RemoveMade);
     return made;
 }

@@ -14,6 +14,8 @@
 #include "Main.h"
 #include "Play.h"
 #include "Recorder.h"
+#include "Screens.h"
+#include "Settings.h"
 #include "Rotor.h"
 #include "ScoreKeeper.h"
 #include "Stats.h"
@@ -100,6 +102,8 @@ void FreeGlobals()
     ClearRecorder();
     ClearWatch();
     ClearPlay();
+    ClearDoor();
+    ClearSettings();
     ClearScoreKeeper();
     ClearEndSignals();
 }

@@ -25,6 +25,7 @@
 namespace e2e {
 
 const char* const kGameTitle = "4-D Kubofall";
+const char* const kPlayTitle = "Vierfall";
 
 namespace {
 
@@ -568,7 +569,8 @@ Window XDriver::FindWindow(const std::string& title, Millis timeout)
                 XFree(children);
             for (Window w : candidates) {
                 XWindowAttributes attr;
-                if (XGetWindowAttributes(dpy_, w, &attr) && attr.map_state == IsViewable && Title(w) == title) {
+                if (XGetWindowAttributes(dpy_, w, &attr) && attr.map_state == IsViewable &&
+                    (Title(w) == title || (title == kGameTitle && Title(w) == kPlayTitle))) {
                     found = w;
                     break;
                 }

@@ -194,8 +194,10 @@ private:
 // environment when set.
 std::string VierfallBinary();
 
-// The window title of the game.
+// The window title of the game, and of -PLAY's; a window is looked for by the first
+// and found by either.
 extern const char* const kGameTitle;
+extern const char* const kPlayTitle;
 
 // One run of the game: the process, a connection to the X server and its window.
 class Game {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -31,7 +32,12 @@ TEST(PlayHostileLockTest, AFifoAsTheLockNeitherHangsTheGameNorItsSignals)
     std::string dir = data + "/vierfall";
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     ASSERT_EQ(mkfifo((dir + "/scores.lock").c_str(), 0444), 0);
-    std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + data};
+    // Settings of its own, which the user the game runs as may read.
+    std::string config = data + "/config";
+    ASSERT_EQ(mkdir(config.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((config + "/vierfall").c_str(), 0700), 0);
+    std::ofstream(config + "/vierfall/vierfall.conf") << "views = flat\npause-when-away = no\n";
+    std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + data, "XDG_CONFIG_HOME=" + config};
     if (geteuid() == 0) {
         // The superuser opens the FIFO for writing too; nobody cannot.
         ASSERT_EQ(std::system(("chown -R 65534:65534 '" + data + "'").c_str()), 0);

@@ -139,7 +139,7 @@ TEST_F(ScoresCommandTest, NoFileCreatedAndABadOneLeftAsItIs)
 }
 
 // The default game, its HUD and its lost game touch no file under the data
-// directory, seen by strace through every call that names a file.
+// directory and no settings file, seen by strace through every call that names a file.
 TEST_F(ScoresCommandTest, GameWithoutPlayOpensNoFileThere)
 {
     std::string log = data_ + "-strace.log";
@@ -147,7 +147,8 @@ TEST_F(ScoresCommandTest, GameWithoutPlayOpensNoFileThere)
     ASSERT_TRUE(display);
     std::string error;
     std::unique_ptr<e2e::Process> game = e2e::Process::Spawn(
-        {"/usr/bin/env", "XDG_DATA_HOME=" + data_, "/usr/bin/strace", "-f", "-qq", "-e", "trace=%file,%desc",
+        {"/usr/bin/env", "XDG_DATA_HOME=" + data_, "XDG_CONFIG_HOME=" + data_ + "-config", "/usr/bin/strace", "-f",
+         "-qq", "-e", "trace=%file,%desc",
          "-o", log, e2e::VierfallBinary(), "-HUD", "-GHOST", "-FALLTIME", "0", "1000", "-DIM", "4", "4", "4", "4"},
         &error);
     ASSERT_TRUE(game) << error;
@@ -166,8 +167,10 @@ TEST_F(ScoresCommandTest, GameWithoutPlayOpensNoFileThere)
     unlink(log.c_str());
     EXPECT_NE(trace.find("execve("), std::string::npos) << "strace saw the game";
     EXPECT_EQ(trace.find(data_), std::string::npos) << trace.substr(0, 2000);
+    EXPECT_EQ(trace.find("vierfall.conf"), std::string::npos) << trace.substr(0, 2000);
     struct stat st {};
     EXPECT_NE(stat((data_ + "/vierfall").c_str(), &st), 0);
+    EXPECT_NE(stat((data_ + "-config").c_str(), &st), 0);
 }
 
 }  // namespace

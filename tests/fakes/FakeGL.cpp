@@ -179,6 +179,7 @@ void glDisable(GLenum cap)
 
 void glBlendFunc(GLenum s, GLenum d) { Record("glBlendFunc", {static_cast<double>(s), static_cast<double>(d)}); }
 void glClear(GLbitfield mask) { Record("glClear", {static_cast<double>(mask)}); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { Record("glClearColor", {r, g, b, a}); }
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
 {
     viewport = {x, y, w, h};
@@ -320,6 +321,8 @@ int glutCreateWindow(const char* title)
     return 1;
 }
 
+void glutSetWindowTitle(const char* title) { calls.push_back({std::string("glutSetWindowTitle:") + title, {}}); }
+
 void glutDisplayFunc(void (*f)()) { callbacks.display = f; registrations.push_back("display"); }
 void glutKeyboardFunc(void (*f)(unsigned char, int, int)) { callbacks.keyboard = f; registrations.push_back("keyboard"); }
 void glutSpecialFunc(void (*f)(int, int, int)) { callbacks.special = f; registrations.push_back("special"); }
@@ -329,6 +332,8 @@ void glutMotionFunc(void (*f)(int, int)) { callbacks.motion = f; registrations.p
 void glutIdleFunc(void (*f)()) { callbacks.idle = f; registrations.push_back("idle"); }
 void glutReshapeFunc(void (*f)(int, int)) { callbacks.reshape = f; registrations.push_back("reshape"); }
 void glutCloseFunc(void (*f)()) { callbacks.close = f; registrations.push_back("close"); }
+void glutWindowStatusFunc(void (*f)(int)) { callbacks.windowStatus = f; registrations.push_back("windowStatus"); }
+void glutFullScreenToggle() { Record("glutFullScreenToggle"); }
 
 void glutTimerFunc(unsigned int ms, void (*f)(int), int value)
 {

@@ -32,6 +32,7 @@ struct Callbacks {
     void (*idle)() = nullptr;
     void (*reshape)(int, int) = nullptr;
     void (*close)() = nullptr;
+    void (*windowStatus)(int) = nullptr;
 };
 
 // Clears the record, the timers and the callbacks, and resets the GL state:

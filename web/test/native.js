@@ -29,7 +29,7 @@ class NativeGame {
     game.child.on('exit', (code) => { game.exited = code; });
     for (let i = 0; i < 200 && !game.window; i++) {
       try {
-        game.window = xdotool('search', '--onlyvisible', '--name', '^4-D Kubofall$').split('\n')[0];
+        game.window = xdotool('search', '--onlyvisible', '--name', '^(4-D Kubofall|Vierfall)$').split('\n')[0];
       } catch (e) {
         await sleep(100);
       }

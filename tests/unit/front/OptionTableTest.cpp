@@ -110,10 +110,11 @@ TEST_F(CapabilityTableTest, EachOptionTurnsOnItsOwnAndWhatItsRowBrings)
         {{"-HINT"}, {"hint", "deck"}},
         {{"-AUTOPLAY", "50"}, {"autoplay", "stats", "deck"}},
         {{"-SEED", "7"}, {"seed"}},
-        // Every game of -PLAY is recorded, in the folder of the replays.
-        {{"-PLAY"}, {"play", "hud", "stats", "deck", "ghost", "record"}},
+        // Every game of -PLAY is recorded, in the folder of the replays, and its
+        // screens before a game are there whenever it is.
+        {{"-PLAY"}, {"door", "play", "hud", "stats", "deck", "ghost", "record"}},
         // The first lesson, whose piece does not fall, shows no landing place.
-        {{"-LEARN"}, {"learn", "play", "hud", "stats", "deck"}},
+        {{"-LEARN"}, {"door", "learn", "play", "hud", "stats", "deck"}},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -164,6 +164,8 @@ std::vector<std::string> WordsOf(const Action& a)
     case Act::kRestart: return {"again"};
     case Act::kLessonText: return {"text"};
     case Act::kNothing: return {"nothing"};
+    case Act::kFullscreen: return {"whole screen"};
+    case Act::kMenu: return {"menu"};
     default: return {};
     }
 }
@@ -279,7 +281,9 @@ using KeysGameTest = ControlTest;
 
 TEST_F(KeysGameTest, PlaySendsEveryMoveAndTurnAsThePlainGameDoes)
 {
-    for (const KeyRow& row : KeyTable()) {
+    // A copy: each start-up sets the table up again.
+    const std::vector<KeyRow> table = KeyTable();
+    for (const KeyRow& row : table) {
         for (const Binding& b : row.bindings) {
             if (b.action.act != Act::kMove && b.action.act != Act::kTurn)
                 continue;

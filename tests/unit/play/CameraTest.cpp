@@ -89,6 +89,29 @@ TEST_F(CameraTest, ResetPutsEveryViewBackAndKeepsWhichOnesTurn)
     ExpectNear(Of(2), kIdentity, 0.0f);
 }
 
+// The turned start: no drawing axis of any view along the line of sight (each has a
+// part across the screen), and "v" comes back to it; the flat start looks down one.
+TEST_F(CameraTest, TurnedStartLooksDownNoAxisAndResetComesBackToIt)
+{
+    TurnedStartViews();
+    Matrix start[4];
+    for (int q = 0; q < 4; q++) {
+        start[q] = Of(q);
+        for (int c = 0; c < 3; c++) {
+            float across = std::hypot(start[q][c * 4], start[q][c * 4 + 1]);
+            EXPECT_GT(across, 0.3f) << "quadrant " << q << ", drawing axis " << c;
+        }
+    }
+    CameraDrag(1, 30, -70);
+    CameraSpin(2, 15);
+    ResetCameras();
+    for (int q = 0; q < 4; q++)
+        ExpectNear(Of(q), start[q], 0.0f);
+    FlatStartViews();
+    for (int q = 0; q < 4; q++)
+        ExpectNear(Of(q), kIdentity, 0.0f);
+}
+
 // A left drag in the bottom left quadrant of the 985-pixel window: that view alone
 // turns, by the same amount whether the pointer got there in one event or in ten;
 // the pointer without a button turns nothing and asks for no frame.

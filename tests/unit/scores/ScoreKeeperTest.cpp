@@ -105,6 +105,37 @@ TEST_F(ScoreKeeperTest, LostGamesAreEnteredAndShownBestFirst)
     EXPECT_FALSE(Has(Screen(), "New best"));
 }
 
+// The screens' own heading and name: a new best entered under the player's name and
+// renamed in the file and on the screen; the next game, a tie after it, is no new best.
+TEST_F(ScoreKeeperTest, NewBestTakesItsNameUnderTheDifficultysHeading)
+{
+    StartUp({"-PLAY", "-DIM", "4", "4", "4", "4", "-MYPIECES", "1", "4"});
+    SetTableHeading([] { return std::string("Gentle"); });
+    SetEntryName("ada");
+    ASSERT_NO_FATAL_FAILURE(LoseGame());
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(Kept()[0].name, "ada");
+    EXPECT_TRUE(LastGameIsNewBest());
+    std::vector<std::string> lines = ScoreScreenLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "Best games: Gentle");
+    EXPECT_EQ(RenameLastGame("bob"), "");
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(Kept()[0].name, "bob");
+    lines = ScoreScreenLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 14), "\tbob\tthis game");
+    EXPECT_NE(RenameLastGame("two words"), "") << "no name the table takes";
+    EXPECT_EQ(Kept()[0].name, "bob");
+
+    testing::internal::CaptureStdout();
+    NewGame();
+    testing::internal::GetCapturedStdout();
+    ASSERT_NO_FATAL_FAILURE(LoseGame());
+    EXPECT_FALSE(LastGameIsNewBest());
+    EXPECT_EQ(Kept().size(), 2u);
+}
+
 TEST_F(ScoreKeeperTest, RankBelowTheTenthAndNoPieceNoEntry)
 {
     StartUp({"-PLAY", "-HINT", "-NOFALL"});

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The games Play offers: three boards of the default kinds and fall period, and the
+// player's own (Custom), each the game of a command line and so of its table.
+struct Difficulty {
+    const char* id;    // as the settings file names it: "gentle"
+    const char* name;  // as the screens do: "Gentle"
+    int board[4];      // Custom's is the settings'
+};
+const std::vector<Difficulty>& Difficulties();
+// Its place in Difficulties(), Classic's for an id of none.
+int DifficultyIndex(const std::string& id);
+
+// The settings of the game (dims, kinds, fall period, falling) set for difficulty id;
+// Custom's from board, kinds and fall (seconds) as the player wrote them. "" when
+// set, else the refusal in the command line's words, the settings then unchanged.
+std::string UseDifficulty(const std::string& id, const std::string& board = "", const std::string& kinds = "",
+                          const std::string& fall = "");
+
+// The board, kinds and fall period in words: "4 x 4 x 4 in 10 layers, kinds 1 2 3, every 4 s".
+std::string GameInWords();

@@ -1,0 +1,545 @@
+// The front door of -PLAY: the settings file read at the start, the start views and
+// the pause when away; with -PLAY alone on the command line, the title screen and its
+// menus before the game and from the game-over screen (M).
+
+#include <GL/freeglut.h>
+
+#include <cstring>
+#include <iostream>
+
+#include "Camera.h"
+#include "Difficulty.h"
+#include "EndSignals.h"
+#include "HighScores.h"
+#include "Hud.h"
+#include "Keys.h"
+#include "Main.h"
+#include "Play.h"
+#include "ScoreFile.h"
+#include "ScoreKeeper.h"
+#include "Scores.h"
+#include "Screens.h"
+#include "Settings.h"
+#include "Stats.h"
+#include "WindowInfo.h"
+
+namespace {
+
+Screen screen = Screen::kGame;
+int highlight = 0;
+std::vector<std::string> notes;  // a refusal or a hint under the items
+std::string waitingFor;          // kNewKey: the action whose key comes next
+std::string fields[3];           // kCustom: board, kinds, fall period
+bool away = false;               // the focus is on another window
+std::string offered;             // kName: the name as typed so far
+
+// The screens that take the keys, the clicks and the frame: all but the game's own.
+bool OnMenus()
+{
+    return screen != Screen::kGame && screen != Screen::kName;
+}
+
+const char* const kTitleItems[] = {"Play", "Learn to play", "Best games", "Settings", "Quit"};
+
+void Go(Screen next, int item = 0)
+{
+    screen = next;
+    highlight = item;
+    notes.clear();
+    glutPostRedisplay();
+}
+
+std::string YesNo(bool b)
+{
+    return b ? "yes" : "no";
+}
+
+// ---- the pages
+
+ScreenPage PageOf(Screen s)
+{
+    ScreenPage page;
+    const PlayerSettings& set = Settings();
+    switch (s) {
+    case Screen::kTitle:
+        page.items.assign(std::begin(kTitleItems), std::end(kTitleItems));
+        break;
+    case Screen::kDifficulty:
+        page.heading = "Play";
+        page.items = {"Gentle: 3 x 3 x 3 in 8 layers", "Classic: 4 x 4 x 4 in 10 layers",
+                      "Deep: 5 x 5 x 5 in 12 layers", "Custom: a board of your own"};
+        break;
+    case Screen::kCustom:
+        page.heading = "Custom";
+        page.items = {"Board: " + fields[0], "Kinds: " + fields[1], "Fall period: " + fields[2] + " s", "Play"};
+        page.notes = {"Type the values of the highlighted line; Enter plays."};
+        break;
+    case Screen::kBest: {
+        page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(
+                                            DifficultyIndex(set.difficulty))].name);
+        page.items = {"Back"};
+        std::string path = ScorePath();
+        std::vector<ScoreEntry> table;
+        if (!path.empty())
+            table = TableOf(ReadScoreFile(path).parsed.entries, KeyFromSettings());
+        page.notes.push_back(GameInWords());
+        if (table.empty())
+            page.notes.push_back("No games kept yet.");
+        else
+            page.notes.push_back(HeadingRow());
+        for (size_t i = 0; i < table.size() && i < 10; i++)
+            page.notes.push_back(RowText(static_cast<int>(i) + 1, table[i]));
+        break;
+    }
+    case Screen::kSettings:
+        page.heading = "Settings";
+        page.items = {"Keys",
+                      "Pause when away: " + YesNo(set.pauseWhenAway),
+                      "Start views: " + std::string(set.turnedViews ? "turned" : "flat"),
+                      "Fullscreen: " + YesNo(set.fullscreen),
+                      "Name: " + (set.name.empty() ? LoginName() : set.name),
+                      "Back"};
+        break;
+    case Screen::kKeys:
+    case Screen::kNewKey:
+        page.heading = "Keys";
+        for (const std::string& action : ActionNames()) {
+            std::string keys;
+            for (const std::string& k : ActionKeys(action))
+                keys += (keys.empty() ? "" : " ") + k;
+            page.items.push_back(ActionWords(action) + ": " + keys);
+        }
+        page.items.push_back("Back to the defaults");
+        page.items.push_back("Back");
+        break;
+    case Screen::kGame:
+    case Screen::kName: break;
+    }
+    page.notes.insert(page.notes.end(), notes.begin(), notes.end());
+    return page;
+}
+
+// ---- the choices
+
+std::string Heading()
+{
+    const std::string& id = Settings().difficulty;
+    return id == "custom" ? GameInWords() : Difficulties()[static_cast<size_t>(DifficultyIndex(id))].name;
+}
+
+void OpenMenu()
+{
+    Go(Screen::kTitle);
+}
+
+// The game of the settings' difficulty, set up as that command line would.
+std::string SetUpDifficulty()
+{
+    const PlayerSettings& set = Settings();
+    std::string board;
+    for (int d : set.board)
+        board += std::to_string(d) + " ";
+    std::string kinds;
+    for (int k : set.kinds)
+        kinds += std::to_string(k) + " ";
+    if (set.kinds.empty())
+        kinds = "1 2 3 4 5 6 7 9 10 11 12";
+    std::string refused = UseDifficulty(set.difficulty, board, kinds, set.fall);
+    if (refused.empty()) {
+        KeepScores();
+        SetGameStart(fallsec, fallusec, AUTOFALL);
+    }
+    return refused;
+}
+
+void StartGame()
+{
+    screen = Screen::kGame;
+    NewGame(nullptr, 0, true);
+}
+
+void StartLessons()
+{
+    SetUpDifficulty();  // the real game after the lessons is the player's
+    screen = Screen::kGame;
+    LEARN = 1;
+    int count = 0;
+    const Capability* const* all = Capabilities(&count);
+    for (int i = 0; i < count; i++)
+        if (std::strcmp(all[i]->name, "learn") == 0 && all[i]->start)
+            all[i]->start();
+}
+
+// The end from the screens: no game to end, its one line; a signal's status when a
+// signal ends it.
+[[noreturn]] void Quit()
+{
+    std::cout << "Thanks for playing" << std::endl;
+    int signal = PendingSignal();
+    std::exit(signal ? 128 + signal : 0);
+}
+
+void Choose(int item)
+{
+    PlayerSettings& set = Settings();
+    switch (screen) {
+    case Screen::kTitle:
+        switch (item) {
+        case 0: Go(Screen::kDifficulty, DifficultyIndex(set.difficulty)); break;
+        case 1: StartLessons(); break;
+        case 2: SetUpDifficulty(); Go(Screen::kBest); break;
+        case 3: Go(Screen::kSettings); break;
+        default: Quit();
+        }
+        break;
+    case Screen::kDifficulty:
+        if (item == 3) {
+            fields[0].clear();
+            for (int d : set.board)
+                fields[0] += (fields[0].empty() ? "" : " ") + std::to_string(d);
+            fields[1].clear();
+            for (int k : set.kinds)
+                fields[1] += (fields[1].empty() ? "" : " ") + std::to_string(k);
+            if (set.kinds.empty())
+                fields[1] = "1 2 3 4 5 6 7 9 10 11 12";
+            fields[2] = set.fall;
+            Go(Screen::kCustom, 3);
+            break;
+        }
+        set.difficulty = Difficulties()[static_cast<size_t>(item)].id;
+        SaveSettings();
+        SetUpDifficulty();
+        StartGame();
+        break;
+    case Screen::kCustom: {
+        if (item != 3)
+            break;
+        std::string refused = UseDifficulty("custom", fields[0], fields[1], fields[2]);
+        if (!refused.empty()) {
+            notes = {"*" + refused};
+            glutPostRedisplay();
+            break;
+        }
+        std::copy(dims, dims + 4, set.board);
+        set.kinds.assign(mypieces, mypieces + numpieces);
+        set.fall = fields[2];
+        set.difficulty = "custom";
+        SaveSettings();
+        SetUpDifficulty();
+        StartGame();
+        break;
+    }
+    case Screen::kBest: Go(Screen::kTitle, 2); break;
+    case Screen::kSettings:
+        switch (item) {
+        case 0: Go(Screen::kKeys); return;
+        case 1: set.pauseWhenAway = !set.pauseWhenAway; break;
+        case 2:
+            set.turnedViews = !set.turnedViews;
+            if (set.turnedViews)
+                TurnedStartViews();
+            else
+                FlatStartViews();
+            ResetCameras();
+            break;
+        case 3:
+            set.fullscreen = !set.fullscreen;
+            ToggleFullscreen();
+            break;
+        case 4: notes = {"Type the name; Enter keeps it."}; glutPostRedisplay(); return;
+        default: Go(Screen::kTitle, 3); return;
+        }
+        SaveSettings();
+        glutPostRedisplay();
+        break;
+    case Screen::kKeys: {
+        std::vector<std::string> actions = ActionNames();
+        if (item < static_cast<int>(actions.size())) {
+            waitingFor = actions[static_cast<size_t>(item)];
+            screen = Screen::kNewKey;
+            notes = {"*Press the new key for " + ActionWords(waitingFor) + " (Escape: keep it)"};
+        } else if (item == static_cast<int>(actions.size())) {
+            DefaultKeys();
+            SaveSettings();
+            notes = {"Every key is back to its default."};
+        } else {
+            Go(Screen::kSettings);
+            return;
+        }
+        glutPostRedisplay();
+        break;
+    }
+    case Screen::kNewKey:
+    case Screen::kName:
+    case Screen::kGame: break;
+    }
+}
+
+// Escape: one screen back; on the title screen, the end.
+void Back()
+{
+    switch (screen) {
+    case Screen::kTitle: Quit();
+    case Screen::kDifficulty: Go(Screen::kTitle, 0); break;
+    case Screen::kCustom: Go(Screen::kDifficulty, 3); break;
+    case Screen::kBest: Go(Screen::kTitle, 2); break;
+    case Screen::kSettings: Go(Screen::kTitle, 3); break;
+    case Screen::kKeys: Go(Screen::kSettings, 0); break;
+    case Screen::kNewKey: screen = Screen::kKeys; notes.clear(); glutPostRedisplay(); break;
+    case Screen::kName:
+    case Screen::kGame: break;
+    }
+}
+
+// The key for the action awaited; "" or the refusal.
+void TakeNewKey(int key, bool special)
+{
+    std::string name = XKeyName(key, special);
+    std::string refused = name.empty() ? "that key has no name the game knows" : SetActionKeys(waitingFor, {name});
+    screen = Screen::kKeys;
+    if (refused.empty()) {
+        SaveSettings();
+        notes = {ActionWords(waitingFor) + ": " + name};
+    } else {
+        notes = {"*Refused: " + refused};
+    }
+    glutPostRedisplay();
+}
+
+// Typing into the highlighted field of Custom, or the name in Settings.
+bool Type(unsigned char key)
+{
+    std::string* field = nullptr;
+    std::string allowed;
+    if (screen == Screen::kCustom && highlight < 3) {
+        field = &fields[highlight];
+        allowed = highlight == 2 ? "0123456789." : "0123456789 ";
+    } else if (screen == Screen::kSettings && highlight == 4) {
+        field = &Settings().name;
+    } else {
+        return false;
+    }
+    if (key == '\b' || key == 127) {
+        if (!field->empty())
+            field->pop_back();
+    } else if (allowed.empty() ? (key > ' ' && key <= '~' && field->size() < 32)
+                               : allowed.find(static_cast<char>(key)) != std::string::npos && field->size() < 40) {
+        field->push_back(static_cast<char>(key));
+    } else {
+        return false;
+    }
+    if (screen == Screen::kSettings)
+        SaveSettings();
+    glutPostRedisplay();
+    return true;
+}
+
+// ---- the handlers
+
+bool DoorKey(unsigned char key, int, int)
+{
+    if (!OnMenus())
+        return false;
+    if (screen == Screen::kNewKey) {
+        if (key == 27)
+            Back();
+        else
+            TakeNewKey(key, false);
+        return true;
+    }
+    if (key == 13)
+        Choose(highlight);
+    else if (key == 27)
+        Back();
+    else
+        Type(key);
+    return true;
+}
+
+bool DoorSpecialKey(int key, int, int)
+{
+    if (!OnMenus())
+        return false;
+    if (screen == Screen::kNewKey) {
+        TakeNewKey(key, true);
+        return true;
+    }
+    int count = static_cast<int>(PageOf(screen).items.size());
+    if (key == GLUT_KEY_UP)
+        highlight = (highlight + count - 1) % count;
+    else if (key == GLUT_KEY_DOWN)
+        highlight = (highlight + 1) % count;
+    else if (key == GLUT_KEY_F11)
+        ToggleFullscreen();
+    glutPostRedisplay();
+    return true;
+}
+
+bool DoorMouse(int button, int state, int x, int y)
+{
+    if (!OnMenus())
+        return false;
+    if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN || screen == Screen::kNewKey)
+        return true;
+    int item = ScreenItemAt(PageOf(screen), highlight, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), x, y);
+    if (item >= 0) {
+        highlight = item;
+        Choose(item);
+    }
+    return true;
+}
+
+bool DoorMotion(int, int)
+{
+    return OnMenus();
+}
+
+void DrawPage(int w, int h)
+{
+    DrawScreenPage(PageOf(screen), highlight, w, h);
+}
+
+bool DoorDisplay()
+{
+    if (!OnMenus())
+        return false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawInWindowPixels(DrawPage);
+    glutSwapBuffers();
+    return true;
+}
+
+// Closing the window or a signal on a screen: the end, as Quit, no game to end.
+void DoorEnding()
+{
+    if (OnMenus())
+        Quit();
+}
+
+// ---- the name of a new best
+
+// A game's end: a lost game that is the first of its table asks for a name.
+void GameEnded(const GameFigures&)
+{
+    if (!PlayGameIsOver() || !LastGameIsNewBest())
+        return;
+    offered = Settings().name.empty() ? LoginName() : Settings().name;
+    screen = Screen::kName;
+}
+
+std::vector<std::string> NameLines()
+{
+    if (screen != Screen::kName)
+        return {};
+    return {"*Your name: " + offered + "_", "Enter keeps it"};
+}
+
+// The keys of the name's entry: letters, BackSpace, Enter to keep it, Escape to
+// leave the name as it was entered.
+bool NameKey(unsigned char key)
+{
+    if (screen != Screen::kName)
+        return false;
+    if (key == 13) {
+        screen = Screen::kGame;
+        if (!offered.empty() && RenameLastGame(offered).empty()) {
+            Settings().name = offered;
+            SetEntryName(offered);
+            SaveSettings();
+        }
+    } else if (key == 27) {
+        screen = Screen::kGame;
+    } else if (key == '\b' || key == 127) {
+        if (!offered.empty())
+            offered.pop_back();
+    } else if (key > ' ' && key <= '~' && offered.size() < 32) {
+        offered.push_back(static_cast<char>(key));
+    }
+    return true;
+}
+
+// ---- away
+
+void Away()
+{
+    if (Settings().pauseWhenAway && screen == Screen::kGame)
+        PauseGame();
+}
+
+void WatchFocus()
+{
+    bool now = FocusElsewhere();
+    if (now && !away)
+        Away();
+    away = now;
+}
+
+// ---- start
+
+void DoorReady()
+{
+    LoadSettings();
+}
+
+void DoorArguments(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere())
+        screen = Screen::kTitle;
+}
+
+void DoorStart()
+{
+    SetEntryName(Settings().name);
+    if (Settings().turnedViews)
+        TurnedStartViews();
+    ResetCameras();
+    WatchWindowStatus(Away);
+    PlayEvery(200, WatchFocus);
+    if (Settings().fullscreen)
+        ToggleFullscreen();
+    if (screen == Screen::kGame)
+        return;
+    SetMenu(OpenMenu);
+    SetTableHeading(Heading);
+    AddGameEndHook(GameEnded);
+    AddGameOverLines(NameLines);
+    SetGameOverKeys(NameKey);
+    HoldGame();
+    glutPostRedisplay();
+}
+
+Capability MakeCapability()
+{
+    Capability c{};
+    c.name = "door";
+    c.on = [] { return PLAY != 0; };
+    c.ready = DoorReady;
+    c.arguments = DoorArguments;
+    c.start = DoorStart;
+    c.key = DoorKey;
+    c.specialKey = DoorSpecialKey;
+    c.mouse = DoorMouse;
+    c.motion = DoorMotion;
+    c.display = DoorDisplay;
+    c.ending = DoorEnding;
+    return c;
+}
+
+}  // namespace
+
+Screen CurrentScreen()
+{
+    return screen;
+}
+
+void ClearDoor()
+{
+    screen = Screen::kGame;
+    highlight = 0;
+    notes.clear();
+    waitingFor.clear();
+    away = false;
+    offered.clear();
+}
+
+extern const Capability doorCapability = MakeCapability();

@@ -1,0 +1,108 @@
+#include <GL/freeglut.h>
+
+#include <algorithm>
+
+#include "Hud.h"
+#include "Screens.h"
+
+namespace {
+
+// Where the items go: the first item's baseline from the top, the pitch of a line.
+struct Layout {
+    HudFont font;
+    int pitch;
+    int top;        // the heading's baseline, pixels from the top
+    int firstItem;  // the first item shown's baseline, pixels from the top
+    int first;      // the first item shown
+    int shown;      // how many are
+};
+
+Layout LayoutFor(const ScreenPage& page, int highlight, int w, int h)
+{
+    Layout l{HudFontFor(w, h), 0, 0, 0, 0, 0};
+    l.pitch = l.font.line * 3 / 2;
+    int items = static_cast<int>(page.items.size());
+    int notes = static_cast<int>(page.notes.size()) * l.font.line;
+    int title = page.heading.empty() ? h / 3 : l.pitch * 2;
+    l.shown = std::max(1, std::min(items, (h - title - notes - l.pitch) / l.pitch));
+    l.first = std::max(0, std::min(highlight - l.shown / 2, items - l.shown));
+    int total = title + l.shown * l.pitch + notes;
+    l.top = std::max(l.pitch / 2, (h - total) / 2);
+    l.firstItem = l.top + title;
+    return l;
+}
+
+void Stroke(const char* text, int w, int baseline, float size)
+{
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
+    float s = size / 119.05f;  // the font's capital height
+    float length = static_cast<float>(glutStrokeLength(GLUT_STROKE_ROMAN, t)) * s;
+    if (length > static_cast<float>(w) * 0.9f) {
+        s *= static_cast<float>(w) * 0.9f / length;
+        length = static_cast<float>(w) * 0.9f;
+    }
+    glLineWidth(std::max(1.0f, size / 24.0f));
+    glPushMatrix();
+    glTranslatef((static_cast<float>(w) - length) / 2, static_cast<float>(baseline), 0.0f);
+    glScalef(s, s, 1.0f);
+    glutStrokeString(GLUT_STROKE_ROMAN, t);
+    glPopMatrix();
+    glLineWidth(1.0f);
+}
+
+// Text centred at a baseline counted from the top, cut to the window's width.
+void Centred(const HudFont& font, int w, int h, int fromTop, std::string text)
+{
+    while (text.size() > 1 && HudTextWidth(font, text) > w - 8)
+        text.erase(text.size() - 1);
+    HudText(font, (w - HudTextWidth(font, text)) / 2, h - fromTop, text);
+}
+
+}  // namespace
+
+void DrawScreenPage(const ScreenPage& page, int highlight, int w, int h)
+{
+    Layout l = LayoutFor(page, highlight, w, h);
+    if (page.heading.empty()) {
+        glColor3f(1.0f, 0.85f, 0.3f);
+        Stroke("Vierfall", w, h - (l.top + h / 6), static_cast<float>(std::min(w, h)) * 0.12f);
+        HudLight();
+        Centred(l.font, w, h, l.top + h / 6 + l.font.line * 2, "A falling-block puzzle in four dimensions");
+    } else {
+        HudBright();
+        Centred(l.font, w, h, l.top + l.font.line, page.heading);
+    }
+    int y = l.firstItem;
+    for (size_t i = static_cast<size_t>(l.first); i < static_cast<size_t>(l.first + l.shown); i++, y += l.pitch) {
+        bool lit = static_cast<int>(i) == highlight;
+        if (lit) {
+            int width = HudTextWidth(l.font, page.items[i]) + 2 * l.font.line;
+            int x0 = std::max(2, (w - width) / 2);
+            HudPanel(x0, h - y - l.font.line / 3, w - x0, h - y + l.font.line * 4 / 5);
+            HudBright();
+        } else {
+            HudLight();
+        }
+        Centred(l.font, w, h, y, page.items[i]);
+    }
+    for (const std::string& note : page.notes) {
+        bool bright = !note.empty() && note[0] == '*';
+        if (bright)
+            HudBright();
+        else
+            HudLight();
+        Centred(l.font, w, h, y, bright ? note.substr(1) : note);
+        y += l.font.line;
+    }
+}
+
+int ScreenItemAt(const ScreenPage& page, int highlight, int w, int h, int, int y)
+{
+    Layout l = LayoutFor(page, highlight, w, h);
+    for (int i = 0; i < l.shown; i++) {
+        int baseline = l.firstItem + i * l.pitch;
+        if (y > baseline - l.pitch + l.font.line / 2 && y <= baseline + l.font.line / 2)
+            return l.first + i;
+    }
+    return -1;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The player's settings under -PLAY, kept in $XDG_CONFIG_HOME/vierfall/vierfall.conf:
+// UTF-8 text, one "name = value" a line, '#' comments. The key bindings live in the
+// table of keys (Keys.h); the file holds them as key.<action> lines.
+
+struct PlayerSettings {
+    std::string difficulty = "classic";  // gentle, classic, deep or custom
+    int board[4] = {4, 4, 4, 10};        // Custom's board
+    std::vector<int> kinds;              // Custom's kinds; empty: the default kinds
+    std::string fall = "4";              // Custom's fall period in seconds
+    bool pauseWhenAway = true;
+    bool turnedViews = true;
+    bool fullscreen = false;
+    std::string name;  // the player's name for the table; "" for the login
+};
+
+// The settings in force.
+PlayerSettings& Settings();
+
+// Where the file is, from the values of XDG_CONFIG_HOME and HOME (null when unset):
+// XDG_CONFIG_HOME/vierfall/vierfall.conf when it is absolute, else
+// HOME/.config/vierfall/vierfall.conf; "" when neither is absolute.
+std::string SettingsPath(const char* xdgConfigHome, const char* home);
+// The same from the environment (the password database's home when HOME is not
+// absolute).
+std::string SettingsPath();
+
+// The file's text read into settings and the table of keys; warnings gets one line
+// per line it cannot use (named by path and its number, with the default kept), and
+// unused the lines themselves, to be written again.
+void ParseSettings(const std::string& text, const std::string& path, PlayerSettings& settings,
+                   std::vector<std::string>& warnings, std::vector<std::string>& unused);
+// The whole file for settings and the keys in force, the unused lines at its end.
+std::string FormatSettings(const PlayerSettings& settings, const std::vector<std::string>& unused);
+
+// From -PLAY's start: reads the file (each warning a ***Warning: line on standard
+// error), and writes it when there is none.
+void LoadSettings();
+// Writes the whole file again after a change; a failure is one ***Warning: line.
+void SaveSettings();
+
+// Back to the start, for the tests: the defaults, the keys of the table, no file read.
+void ClearSettings();

@@ -1,0 +1,556 @@
+// The front door of -PLAY in the real program: the still title screen and its Quit,
+// the difficulties chosen by Enter and remembered in the settings file, the file's
+// keys obeyed and its bad lines warned of, the game-over screen's way back to the
+// menu, the turned start views, and the pause when another window takes the focus.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "ScoreFile.h"
+#include "Scores.h"
+#include "XDriver.h"
+
+namespace {
+
+using e2e::Millis;
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What the game prints after its banner.
+std::string AfterBanner(const std::string& out)
+{
+    size_t at = out.find("see the README file.\n\n");
+    return at == std::string::npos ? out : out.substr(at + 22);
+}
+
+// Data and settings directories of the test's own, and the game started with them.
+class DoorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vierfall-e2e-door.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        conf_ = dir_ + "/config/vierfall/vierfall.conf";
+    }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
+
+    void WriteConf(const std::string& text)
+    {
+        ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/config/vierfall'").c_str()), 0);
+        std::ofstream(conf_) << text;
+    }
+
+    void Launch(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data",
+                                         "XDG_CONFIG_HOME=" + dir_ + "/config", e2e::VierfallBinary()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::string error;
+        game_ = e2e::Process::Spawn(argv, &error);
+        ASSERT_TRUE(game_) << error;
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display);
+        ASSERT_NO_FATAL_FAILURE(WaitGameOn(x_, display, *game_, &win_));
+        x_.Focus(win_);
+    }
+
+    void Key(KeySym k)
+    {
+        x_.Key(k);
+        x_.Sync();
+    }
+
+    // The window once two captures a little apart agree.
+    e2e::Image Settled()
+    {
+        e2e::Image last = x_.Capture(win_);
+        for (int i = 0; i < 100; i++) {
+            Pause(50);
+            e2e::Image now = x_.Capture(win_);
+            if (!now.Empty() && now.CountDifferent(last) == 0)
+                return now;
+            last = now;
+        }
+        ADD_FAILURE() << "the picture never settled";
+        return last;
+    }
+
+    // The window once it differs from before by more than a few pixels, settled.
+    e2e::Image Changed(const e2e::Image& before)
+    {
+        for (int i = 0; i < 250; i++) {
+            e2e::Image now = x_.Capture(win_);
+            if (!now.Empty() && now.CountDifferent(before) > 40)
+                return Settled();
+            Pause(20);
+        }
+        ADD_FAILURE() << "the picture did not change";
+        return before;
+    }
+
+    void ExpectEnd(const std::string& printed)
+    {
+        ASSERT_TRUE(game_->WaitExit(Millis(15000))) << game_->Stdout() << game_->Stderr();
+        EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+        EXPECT_EQ(game_->Stderr(), "");
+        EXPECT_EQ(AfterBanner(game_->Stdout()), printed);
+    }
+
+    std::vector<ScoreEntry> Kept() { return ReadScoreFile(dir_ + "/data/vierfall/scores").parsed.entries; }
+
+    std::string dir_;
+    std::string conf_;
+    std::unique_ptr<e2e::Process> game_;
+    e2e::XDriver x_;
+    Window win_ = 0;
+};
+
+// The first start writes the whole settings file; the title screen draws nothing more
+// while nobody acts; Quit (Up from Play) prints only its line and enters no game.
+TEST_F(DoorTest, TitleScreenStaysStillAndQuitSaysOnlyThanks)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    EXPECT_EQ(x_.Title(win_), "Vierfall");
+    e2e::Image title = Settled();
+    Pause(2500);  // a clock or a fall would have drawn by now
+    EXPECT_EQ(x_.Capture(win_).CountDifferent(title), 0);
+    std::string conf = Slurp(conf_);
+    for (const char* line : {"difficulty = classic\n", "views = turned\n", "pause-when-away = yes\n",
+                             "key.drop = space\n", "key.move-2-plus = 9 Prior\n", "key.pause = b\n"})
+        EXPECT_NE(conf.find(line), std::string::npos) << line << " in\n" << conf;
+
+    Key(XK_Up);
+    e2e::Image onQuit = Changed(title);
+    EXPECT_GT(onQuit.CountDifferent(title), 40);
+    Key(XK_Return);
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
+    EXPECT_TRUE(Kept().empty());
+}
+
+// A signal on the title screen ends it as Quit does, with the signal's status; so
+// does the window's closing, with 0.
+TEST_F(DoorTest, SignalOrCloseOnTheTitleScreenEndsWithItsOneLine)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    Settled();
+    ASSERT_EQ(kill(game_->Pid(), SIGTERM), 0);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 143) << game_->Exit().Describe();
+    EXPECT_EQ(AfterBanner(game_->Stdout()), "Thanks for playing\n");
+    x_.WaitWindowGone(e2e::kGameTitle, Millis(5000));
+
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    Settled();
+    x_.CloseWindow(win_);
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
+    EXPECT_TRUE(Kept().empty());
+}
+
+// Enter, Enter, Enter: Play, Classic (highlighted the first time), and into the game;
+// the game dropped once and left goes into Classic's table.
+TEST_F(DoorTest, EnterEnterEnterPlaysClassic)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    Key(XK_Return);
+    e2e::Image list = Changed(title);
+    Key(XK_Return);
+    e2e::Image game = Changed(list);
+    Key(XK_Return);
+    Key(XK_space);
+    Changed(game);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    std::string out = AfterBanner(game_->Stdout());
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "Thanks for playing\n") << out;
+    EXPECT_NE(out.find("pieces: 1,"), std::string::npos) << out;
+    std::vector<ScoreEntry> kept = Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(KeyTitle(kept[0].key), "4x4x4x10, kinds 1 2 3 4 5 6 7 9 10 11 12, -FALLTIME 4 0");
+}
+
+// Up to Gentle is remembered: the next start's list comes up on Gentle, and both games
+// are the table of -DIM 3 3 3 8.
+TEST_F(DoorTest, GentleIsRememberedAndItsGamesAreTheTableOfItsCommandLine)
+{
+    for (int run = 0; run < 2; run++) {
+        SCOPED_TRACE(run);
+        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+        e2e::Image title = Settled();
+        Key(XK_Return);
+        e2e::Image list = Changed(title);
+        if (run == 0)
+            Key(XK_Up);
+        Key(XK_Return);
+        Changed(list);
+        Key(XK_space);
+        Key(XK_Escape);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+        EXPECT_NE(Slurp(conf_).find("difficulty = gentle\n"), std::string::npos);
+    }
+    std::vector<std::string> argv = {"/usr/bin/env", "-u", "DISPLAY", "XDG_DATA_HOME=" + dir_ + "/data",
+                                     "XDG_CONFIG_HOME=" + dir_ + "/config", e2e::VierfallBinary(), "-SCORES",
+                                     "-DIM", "3", "3", "3", "8"};
+    std::string error;
+    std::unique_ptr<e2e::Process> scores = e2e::Process::Spawn(argv, &error);
+    ASSERT_TRUE(scores) << error;
+    ASSERT_TRUE(scores->WaitExit(Millis(15000)));
+    std::string table = scores->Stdout();
+    EXPECT_EQ(table.find("Best games on 3x3x3x8"), 0u) << table;
+    EXPECT_NE(table.find("\n   1 "), std::string::npos) << table;
+    EXPECT_NE(table.find("\n   2 "), std::string::npos) << table;
+}
+
+// A pause key of the file's is obeyed and the old one no longer; two lines the game
+// cannot use give one warning each, naming the file and the line, and stay in the file.
+TEST_F(DoorTest, FileKeysAreObeyedAndBadLinesWarnedOf)
+{
+    WriteConf("# mine\nviews = flat\npause-when-away = no\nkey.pause = x\nspeed = 11\nviews = sideways\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL"}));
+    e2e::Image playing = Settled();
+    Key(XK_b);
+    Pause(400);
+    EXPECT_LE(x_.Capture(win_).CountDifferent(playing), 40) << "b paused";
+    Key(XK_x);
+    e2e::Image paused = Changed(playing);
+    EXPECT_GT(paused.CountDifferent(playing), 1000);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_EQ(game_->Stderr(), "***Warning: " + conf_ + " line 5: no setting is named speed; the line is not used\n" +
+                                   "***Warning: " + conf_ + " line 6: views must be turned or flat; kept: flat\n");
+}
+
+// From the game-over screen M leaves the game (its lines printed) for the title
+// screen, whose Escape ends the program.
+TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
+{
+    WriteConf("difficulty = custom\nboard = 4 4 4 2\nfall = 0.001\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    Key(XK_Return);
+    e2e::Image list = Changed(title);
+    Key(XK_Return);  // Custom, remembered
+    e2e::Image custom = Changed(list);
+    Key(XK_Return);  // Play, highlighted
+    Changed(custom);
+    // The lost game is entered in the table as its game-over screen comes up.
+    for (int i = 0; i < 200 && Kept().empty(); i++)
+        Pause(50);
+    Pause(1200);  // the game-over screen takes no key in its first second
+    e2e::Image asking = Settled();
+    Key(XK_Return);  // the first game is a new best: its name kept
+    e2e::Image over = Changed(asking);
+    Key(XK_m);
+    e2e::Image back = Changed(over);
+    EXPECT_LE(back.CountDifferent(title), 40) << "the title screen again";
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    std::string out = AfterBanner(game_->Stdout());
+    EXPECT_EQ(out.find("Game Over, Man!\nLayers removed: 0"), 0u) << out;
+    EXPECT_EQ(out.substr(out.size() - 20), "\nThanks for playing\n") << out;
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(KeyTitle(Kept()[0].key).substr(0, 8), "4x4x4x2,");
+}
+
+// Settings, Keys: the pause action given x (kept in the file, obeyed in the game that
+// follows, b no longer), and q refused for the drop, which another action has.
+TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
+{
+    WriteConf("pause-when-away = no\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    auto press = [&](KeySym k, int times) {
+        for (int i = 0; i < times; i++)
+            Key(k);
+    };
+    press(XK_Down, 3);  // Settings
+    Key(XK_Return);
+    Key(XK_Return);  // Keys
+    press(XK_Down, 22);  // the pause, after 8 moves, the drop and 12 turns, falling
+    Key(XK_Return);
+    Key(XK_x);
+    for (int i = 0; i < 100 && Slurp(conf_).find("\nkey.pause = x\n") == std::string::npos; i++)
+        Pause(20);
+    EXPECT_NE(Slurp(conf_).find("\nkey.pause = x\n"), std::string::npos) << Slurp(conf_);
+    press(XK_Up, 14);  // the drop
+    Key(XK_Return);
+    Key(XK_q);
+    Pause(300);
+    EXPECT_NE(Slurp(conf_).find("\nkey.drop = space\n"), std::string::npos) << Slurp(conf_);
+    press(XK_Escape, 2);  // to Settings, to the title, Settings highlighted
+    press(XK_Up, 3);
+    e2e::Image back = Settled();
+    EXPECT_LE(back.CountDifferent(title), 40) << "the title screen, Play highlighted";
+    Key(XK_Return);
+    e2e::Image list = Changed(back);
+    Key(XK_Return);
+    e2e::Image playing = Changed(list);
+    Key(XK_b);
+    Pause(400);
+    EXPECT_LE(x_.Capture(win_).CountDifferent(playing), 40) << "b paused";
+    Key(XK_x);
+    EXPECT_GT(Changed(playing).CountDifferent(playing), 1000) << "x did not pause";
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_EQ(game_->Stderr(), "");
+}
+
+// A new best asks for a name, the login offered first; the name typed goes into the
+// table and the settings, and is offered the next time.
+TEST_F(DoorTest, NewBestAsksForAName)
+{
+    WriteConf("difficulty = custom\nboard = 4 4 4 2\nfall = 0.001\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    Key(XK_Return);
+    e2e::Image list = Changed(title);
+    Key(XK_Return);
+    e2e::Image custom = Changed(list);
+    Key(XK_Return);
+    Changed(custom);
+    for (int i = 0; i < 200 && Kept().empty(); i++)
+        Pause(50);
+    ASSERT_EQ(Kept().size(), 1u);
+    std::string login = Kept()[0].name;
+    Pause(1200);
+    e2e::Image asking = Settled();
+    for (size_t i = 0; i < login.size(); i++)
+        Key(XK_BackSpace);
+    for (KeySym k : {XK_a, XK_d, XK_a})
+        Key(k);
+    Key(XK_Return);
+    Changed(asking);
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(Kept()[0].name, "ada");
+    EXPECT_NE(Slurp(conf_).find("\nname = ada\n"), std::string::npos) << Slurp(conf_);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_EQ(game_->Stderr(), "");
+}
+
+// The brightness of a pixel, 0 to 765.
+int Light(const e2e::Image& image, int x, int y)
+{
+    e2e::Rgb p = image.At(x, y);
+    return p.r + p.g + p.b;
+}
+
+// The pixels of quadrant q (0 top left, 1 top right, 2 bottom left, 3 bottom right) of
+// a square picture that differ between two pictures.
+long QuadDifferent(const e2e::Image& a, const e2e::Image& b, int q)
+{
+    int half = a.width / 2;
+    long n = 0;
+    for (int y = (q / 2) * half; y < (q / 2 + 1) * half; y++)
+        for (int x = (q % 2) * half; x < (q % 2 + 1) * half; x++)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+// How far down the screen what lit up moved from what went dark, in quadrant q:
+// the mean row of the pixels brighter after less that of the pixels brighter before.
+double MovedDown(const e2e::Image& before, const e2e::Image& after, int q)
+{
+    int half = before.width / 2;
+    double lit = 0, litRows = 0, dark = 0, darkRows = 0;
+    for (int y = (q / 2) * half; y < (q / 2 + 1) * half; y++)
+        for (int x = (q % 2) * half; x < (q % 2 + 1) * half; x++) {
+            int d = Light(after, x, y) - Light(before, x, y);
+            if (d > 60) {
+                lit++;
+                litRows += y;
+            } else if (d < -60) {
+                dark++;
+                darkRows += y;
+            }
+        }
+    return lit && dark ? litRows / lit - darkRows / dark : 0;
+}
+
+// The views start turned: one layer down moves the piece down the screen in the three
+// views with the fall axis, and a move along any axis a view shows moves it there,
+// while the view that leaves that axis out stays as it was.
+TEST_F(DoorTest, TurnedViewsShowAMoveAlongEveryAxisTheyShow)
+{
+    WriteConf("pause-when-away = no\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-DIM", "5", "5", "5", "10"}));
+    // The quadrants' axes: 3 0 1 top left, 0 1 2 top right, 2 3 0 bottom left, 1 2 3.
+    const int kShows[4] = {0xB, 0x7, 0xD, 0xE};
+    const struct {
+        KeySym key;
+        int axis;
+    } kMoves[] = {{XK_3, 3}, {XK_6, 0}, {XK_8, 1}, {XK_9, 2}, {XK_3, 3}};
+    e2e::Image before = Settled();
+    for (const auto& m : kMoves) {
+        SCOPED_TRACE("axis " + std::to_string(m.axis));
+        Key(m.key);
+        e2e::Image after = Changed(before);
+        for (int q = 0; q < 4; q++) {
+            SCOPED_TRACE("quadrant " + std::to_string(q));
+            // A view that leaves the axis out redraws the piece's shading alone (a few
+            // hundred pixels); one that shows it moves the piece (thousands).
+            long changed = QuadDifferent(before, after, q);
+            if (kShows[q] & (1 << m.axis)) {
+                EXPECT_GT(changed, 2000);
+            } else {
+                EXPECT_LT(changed, 1000);
+            }
+            if (m.axis == 3 && q != 1) {
+                EXPECT_GT(MovedDown(before, after, q), 10.0);
+            }
+        }
+        before = after;
+    }
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+}
+
+// The mean brightness of the block of picture at (x0, y0) of side n.
+double BlockLight(const e2e::Image& image, double x0, double y0, double n)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y0 + n); y++)
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + n); x++, count++)
+            sum += Light(image, x, y);
+    return count ? sum / count : 0;
+}
+
+// A wide window draws the views of a square one, in the square in its middle and
+// scaled to it: the middle of each quadrant matches block for block (the HUD, in the
+// corners, and the axis labels, at the centre, keep their pixel sizes), and nothing of
+// the views is drawn beside the square.
+TEST_F(DoorTest, WideWindowDrawsTheSquareWindowsViewsScaledAndCentred)
+{
+    WriteConf("pause-when-away = no\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-SEED", "3"}));
+    e2e::Image square = Settled();
+    ASSERT_EQ(square.width, 985);
+    XMoveResizeWindow(x_.Dpy(), win_, 0, 0, 1600, 800);  // all of it on the screen, to be captured
+    XSync(x_.Dpy(), False);
+    for (int i = 0; i < 250 && x_.GetGeometry(win_).width != 1600; i++)
+        Pause(20);
+    Pause(200);
+    e2e::Image wide = Settled();
+    ASSERT_EQ(wide.width, 1600);
+    ASSERT_EQ(wide.height, 800);
+    const int kBlocks = 8;  // across the middle half of a quadrant
+    double worst = 0;
+    double lit = 0;
+    for (int q = 0; q < 4; q++)
+        for (int by = 0; by < kBlocks; by++)
+            for (int bx = 0; bx < kBlocks; bx++) {
+                // In units of the square's side: the middle half of the quadrant.
+                double u = (q % 2) * 0.5 + 0.125 + bx * 0.25 / kBlocks;
+                double v = (q / 2) * 0.5 + 0.125 + by * 0.25 / kBlocks;
+                double n = 0.25 / kBlocks;
+                double a = BlockLight(square, u * 985, v * 985, n * 985);
+                double b = BlockLight(wide, 400 + u * 800, v * 800, n * 800);
+                worst = std::max(worst, std::abs(a - b));
+                lit = std::max(lit, a);
+            }
+    EXPECT_GT(lit, 60.0) << "the views are drawn";
+    EXPECT_LT(worst, 25.0);
+    long beside = 0;
+    for (int y = 200; y < 600; y++)  // between the HUD's corners
+        for (int x = 0; x < 1600; x++)
+            if ((x < 395 || x >= 1205) && Light(wide, x, y) > 0)
+                beside++;
+    EXPECT_EQ(beside, 0);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+}
+
+// F11 takes the window to the screen's size and back.
+TEST_F(DoorTest, F11TogglesFullscreen)
+{
+    WriteConf("pause-when-away = no\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL"}));
+    ::Display* dpy = x_.Dpy();
+    int screenW = DisplayWidth(dpy, DefaultScreen(dpy));
+    int screenH = DisplayHeight(dpy, DefaultScreen(dpy));
+    auto waitSize = [&](int w, int h) {
+        for (int i = 0; i < 250; i++) {
+            e2e::Geometry g = x_.GetGeometry(win_);
+            if (g.width == w && g.height == h)
+                return true;
+            Pause(20);
+        }
+        return false;
+    };
+    Key(XK_F11);
+    EXPECT_TRUE(waitSize(screenW, screenH)) << x_.GetGeometry(win_).width << "x" << x_.GetGeometry(win_).height;
+    Key(XK_F11);
+    EXPECT_TRUE(waitSize(985, 985)) << x_.GetGeometry(win_).width << "x" << x_.GetGeometry(win_).height;
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+}
+
+// While another window has the keyboard focus, and while the window is unmapped (as
+// an iconified one is), the game waits paused, and stays paused when the player is
+// back; with the setting off, pieces land meanwhile.
+TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
+{
+    const struct {
+        const char* name;
+        bool unmap;
+        bool pause;
+    } kCases[] = {{"focus elsewhere", false, true}, {"unmapped", true, true}, {"setting off", false, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WriteConf(std::string("views = flat\npause-when-away = ") + (c.pause ? "yes" : "no") + "\n");
+        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-FALLTIME", "0", "400000", "-DIM", "4", "4", "4", "4"}));
+        ::Display* dpy = x_.Dpy();
+        Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 200, 200, 0, 0, 0);
+        XMapWindow(dpy, other);
+        XSync(dpy, False);
+        if (c.unmap) {
+            XUnmapWindow(dpy, win_);
+        } else {
+            Pause(100);
+            XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
+        }
+        XSync(dpy, False);
+        Pause(5000);  // the first piece lands after about 3 s when nothing holds the game
+        if (c.unmap) {
+            XMapWindow(dpy, win_);
+            XSync(dpy, False);
+            Pause(300);
+        }
+        XDestroyWindow(dpy, other);
+        x_.Focus(win_);
+        Pause(300);
+        Key(XK_Escape);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+        std::string out = game_->Stdout();
+        if (c.pause)
+            EXPECT_NE(out.find("pieces: 0,"), std::string::npos) << out;
+        else
+            EXPECT_EQ(out.find("pieces: 0,"), std::string::npos) << out;
+        game_.reset();
+    }
+}
+
+}  // namespace

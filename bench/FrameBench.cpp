@@ -40,7 +40,7 @@
 #include <utility>
 #include <vector>
 
-#include "../tests/unit/core/BoardFixture.h"
+#include "BenchPile.h"
 #include "Board.h"
 #include "Camera.h"
 #include "Deck.h"
@@ -49,7 +49,6 @@
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
-#include "Hyper.h"
 #include "Main.h"
 #include "Play.h"
 #include "PlayFrame.h"
@@ -302,32 +301,12 @@ Frame Capture()
 
 // ---- the game's state ----
 
-// Puts cells into the pile through the board, layer by layer from the bottom, leaving
-// one spot of every layer empty (a different one on each layer), until the pile
-// holds n cells.
+// The pile of n cells (bench/BenchPile.h), or the end of the benchmark.
 void FillPile(int n)
 {
-    static const int colors[] = {0x00FFFF, 0x0000FF, 0xFF0000, 0x00FF00, 0x0066FF, 0xFFFF00,
-                                 0xFF00FF, 0xFF6699, 0x99FF66, 0x666666, 0x6699FF};
-    int placed = 0;
-    for (int w = 0; w < DIM[3] && placed < n; w++) {
-        int gap = (w * 7) % (DIM[0] * DIM[1] * DIM[2]);
-        int k = 0;
-        for (int x = 0; x < DIM[0]; x++)
-            for (int y = 0; y < DIM[1]; y++)
-                for (int z = 0; z < DIM[2]; z++, k++) {
-                    if (k == gap || placed >= n)
-                        continue;
-                    int pos[4] = {x, y, z, w};
-                    Hyper* cell = CellAt(pos);
-                    cell->SetColor(colors[placed % 11]);
-                    Hyper* one[1] = {cell};
-                    if (!board->DonePiece(one, 1)) {
-                        std::fprintf(stderr, "bench_frame: the board refused a cell\n");
-                        std::exit(1);
-                    }
-                    placed++;
-                }
+    if (FillBenchPile(n) != n) {
+        std::fprintf(stderr, "bench_frame: the board refused a cell\n");
+        std::exit(1);
     }
 }
 

@@ -1,4 +1,6 @@
 // What the page asks of the game, for what it does around it (web/glut.js).
+#include "Page.h"
+
 #include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
@@ -7,8 +9,12 @@
 // in the plain game; 0 when there is no game to pause. The page pauses with it when
 // its tab is hidden or its window loses the focus (toggle 0: only a running game,
 // a paused one stays paused), and its pause button toggles with it (toggle 1).
+// Under -PLAY a hidden tab or a lost focus is the door's to pause, whatever key pauses,
+// as the setting "pause when away" says; nothing is left for the page to press.
 extern "C" int VierfallPauseBy(int toggle)
 {
+    if (!toggle && CallAway())
+        return 0;
     if (gameon == 0 || (!toggle && gameon != 1))
         return 0;  // over, or paused already (the pause, the chart of keys)
     return PLAY ? 'b' : 2;

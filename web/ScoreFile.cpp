@@ -4,8 +4,9 @@
 // (localStorage), under the name "vierfall scores": at most 100 games a table, a
 // damaged text kept aside under a name of its own with one warning, a later
 // version's left as it is. A storage that cannot be had (switched off, full) keeps no
-// game, and the page goes on. The program's unit is left out of the page
-// (web/CMakeLists.txt).
+// game, and the page goes on. The other text files (the player's settings) are kept
+// there too, each under "vierfall file " and its path. The program's unit is left out
+// of the page (web/CMakeLists.txt).
 #include "ScoreFile.h"
 
 #include <emscripten.h>
@@ -15,6 +16,8 @@
 namespace {
 
 const char* const kKey = "vierfall scores";
+// A text file's key: this and its path.
+const char* const kFileKey = "vierfall file ";
 
 // The length in bytes of the storage's value under key: -1 when there is none, -2 when
 // the browser gives no storage.
@@ -27,7 +30,7 @@ EM_JS(int, StorageLength, (const char* key), {
     }
 });
 EM_JS(void, StorageCopy, (const char* key, char* buffer, int size), {
-    stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || '', buffer, size);
+    stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || "", buffer, size);
 });
 // Sets key to text unless only is set and key has a value; 1 done, 0 refused.
 EM_JS(int, StorageSet, (const char* key, const char* text, int only), {
@@ -171,25 +174,50 @@ void FailScoreStep(ScoreStep, int)
 {
 }
 
-// The page has no files: its settings are not kept (the page's own storage is its
-// business), and a new best's name is given in the session's table.
-TextFile ReadTextFile(const std::string&, size_t)
+// Each text file is the storage's value under a key of its own: read whole, written
+// whole; a storage that cannot be had or refuses the text is a problem in words.
+TextFile ReadTextFile(const std::string& path, size_t)
 {
-    return TextFile();
+    TextFile t;
+    StoredText s = Fetch((kFileKey + path).c_str());
+    if (s.what == StoredText::kUnreadable) {
+        t.what = TextFile::kUnreadable;
+        t.problem = std::string("cannot be read (") + kUnusable + ")";
+    } else if (s.what == StoredText::kRead) {
+        t.what = TextFile::kRead;
+        t.text = s.text;
+    }
+    return t;
 }
 
-std::string WriteTextFile(const std::string&, const std::string&)
+std::string WriteTextFile(const std::string& path, const std::string& text)
 {
-    return "";
+    if (StorageSet((kFileKey + path).c_str(), text.c_str(), 0))
+        return "";
+    return "cannot write " + Printable(path) + " (the page's storage refuses it)";
 }
 
-std::string RenameInScoreFile(const std::string&, const ScoreEntry& entry, const std::string& name)
+// The name of a game of the table, changed in the storage's table as the file's is.
+std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, const std::string& name)
 {
-    for (ScoreEntry& e : kept)
-        if (e.key == entry.key && e.layers == entry.layers && e.pieces == entry.pieces && e.when == entry.when &&
-            e.millis == entry.millis && e.name == entry.name) {
+    ScoreEntry renamed = entry;
+    renamed.name = name;
+    if (!ValidEntry(renamed))
+        return path + ": the name is not kept: it is not a name the table takes";
+    StoredText s = Fetch(kKey);
+    ParsedScores parsed = s.what == StoredText::kRead ? ParseScores(s.text) : ParsedScores();
+    if (s.what != StoredText::kRead || parsed.state != ScoreState::kGood)
+        return path + ": the name is not kept: the table is not as the game wrote it";
+    bool found = false;
+    for (ScoreEntry& e : parsed.entries)
+        if (!found && e.key == entry.key && e.layers == entry.layers && e.pieces == entry.pieces &&
+            e.level == entry.level && e.millis == entry.millis && e.when == entry.when && e.name == entry.name) {
             e.name = name;
-            break;
+            found = true;
         }
+    if (!found)
+        return "";
+    if (!StorageSet(kKey, FormatScores(parsed.entries).c_str(), 0))
+        return path + ": the name is not kept: the storage refuses it";
     return "";
 }

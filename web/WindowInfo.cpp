@@ -4,27 +4,84 @@
 // 64 x 64 icon). The program's unit is left out of the page (web/CMakeLists.txt).
 #include "WindowInfo.h"
 
+#include <emscripten.h>
+
+#include "Page.h"
+
+namespace {
+
+void (*onAway)() = nullptr;
+
+// F11 and the setting: the stage (the canvas and the page's end over it) on the whole
+// screen through the browser's Fullscreen API, and back. A browser lets a page have
+// the screen only in answer to the player (a key, a click): asked at the start (the
+// setting), the stage takes the screen at the player's first key or click, unless a
+// toggle comes first; asked otherwise without the player, nothing happens. A refusal
+// is the browser's own, and no error.
+EM_JS(void, ToggleStageFullscreen, (), {
+    var page = Module['vierfallFullscreen'] || (Module['vierfallFullscreen'] = {pending: null});
+    var stage = Module['canvas'] && Module['canvas'].parentNode;
+    if (!stage || !stage.requestFullscreen) return;
+    function ask() {
+        var p = stage.requestFullscreen();
+        if (p && p.catch) p.catch(function() {});
+    }
+    if (page.pending) {
+        window.removeEventListener('keydown', page.pending, true);
+        window.removeEventListener('mousedown', page.pending, true);
+        page.pending = null;
+        return;
+    }
+    if (document.fullscreenElement) {
+        var q = document.exitFullscreen();
+        if (q && q.catch) q.catch(function() {});
+        return;
+    }
+    var active = navigator.userActivation ? navigator.userActivation.isActive : true;
+    if (active) return ask();
+    page.pending = function() {
+        window.removeEventListener('keydown', page.pending, true);
+        window.removeEventListener('mousedown', page.pending, true);
+        page.pending = null;
+        if (!document.fullscreenElement && !Module['vierfallEnded']()) ask();
+    };
+    window.addEventListener('keydown', page.pending, true);
+    window.addEventListener('mousedown', page.pending, true);
+});
+
+}  // namespace
+
 void SetWindowInfo()
 {
 }
 
-// The page starts its game at once for now: its own title screen and settings are
-// the page's work (web/page.js), which turns this on.
+// -PLAY alone on the page (its address's default) opens on the title screen too.
 bool TitleScreenHere()
 {
-    return false;
+    return true;
 }
 
-// The page's fullscreen, focus and visibility are the browser's (a hidden tab's
-// timers are slowed).
-void WatchWindowStatus(void (*)())
+// The page sees its tab hidden and its window losing the focus (web/page.js), and
+// tells the game through VierfallPauseBy (web/Page.cpp), which calls this.
+void WatchWindowStatus(void (*away)())
 {
+    onAway = away;
+}
+
+bool CallAway()
+{
+    if (!onAway)
+        return false;
+    onAway();
+    return true;
 }
 
 void ToggleFullscreen()
 {
+    ToggleStageFullscreen();
 }
 
+// The window's focus is the page's to watch (its blur).
 bool FocusElsewhere()
 {
     return false;

@@ -157,6 +157,7 @@ var DEFAULT_ARGS = '-PLAY';
   // ---- the canvas in a square
 
   function fit() {
+    if (fitFullscreen()) return canvas.width;
     // The touch controls under the views, or beside them on a screen wider than high.
     var beside = !pad.hidden && window.innerWidth > window.innerHeight;
     document.getElementById('play').className = beside ? 'beside' : '';
@@ -179,6 +180,20 @@ var DEFAULT_ARGS = '-PLAY';
     fitting = true;
     requestAnimationFrame(function() { fitting = false; fit(); });
   });
+
+  // ---- the stage on the whole screen (F11 and the setting, web/WindowInfo.cpp): the
+  // canvas takes the screen's shape, in whose middle the game draws its views
+
+  // Sizes the canvas to the whole screen while the stage has it; false when it has not.
+  function fitFullscreen() {
+    if (document.fullscreenElement !== stage) return false;
+    var ratio = window.devicePixelRatio || 1;
+    var w = Math.round(stage.clientWidth * ratio), h = Math.round(stage.clientHeight * ratio);
+    if (started && Module && !Module['vierfallEnded']() && (canvas.width !== w || canvas.height !== h))
+      Module['setCanvasSize'](w, h);
+    return true;
+  }
+  document.addEventListener('fullscreenchange', function() { fit(); });
 
   // Right button and middle button belong to the game's views, not to the browser.
   function listenOnCanvas() {

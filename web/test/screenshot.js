@@ -1,6 +1,7 @@
 // The README's picture of the page: node screenshot.js PAGE_DIR FILE. The page with
-// its default options (-PLAY) in headless Chromium, a few moves, turns and drops, one
-// view turned by a drag, then the whole page saved as a PNG.
+// its default options (-PLAY) in headless Chromium, Play and Classic on its title
+// screen, a few moves, turns and drops, one view turned by a drag, then the whole page
+// saved as a PNG.
 'use strict';
 const {serve, launch} = require('./browser');
 const {WebGame} = require('./webgame');
@@ -13,7 +14,11 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const browser = await launch({width: 760, height: 820});
   try {
     const errors = [];
-    const game = await WebGame.start(browser, server.url, null, errors);
+    // The default page opens on its title screen: Play, Classic.
+    const game = await WebGame.title(browser, server.url, errors);
+    await game.key('Enter');
+    await game.key('Enter');
+    await game.page.waitForFunction(() => /^Time: /m.test(Module.vierfallText()), {timeout: 5000});
     const c = game.width >> 1;
     await game.move(c, c);
     for (const keys of [['4', 'Space'], ['q', '2', 'Space'], ['6', '6', 'Space'], ['8', 'w', 'Space'], ['e', '9']]) {

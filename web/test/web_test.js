@@ -107,12 +107,15 @@ test('the page with -HUD -GHOST: four quadrants drawn, the HUD and "?" as native
   }
 });
 
-test('the page plays -PLAY by default: four quadrants, frames only on change, Escape ends it; a drag turns one view', async () => {
+test('the page plays -PLAY by default: Play, Classic from its title screen; four quadrants, frames only on change, Escape ends it; a drag turns one view', async () => {
   const errors = [];
-  const game = await WebGame.start(browser, server.url, null, errors);
+  const game = await WebGame.title(browser, server.url, errors);
   try {
     const args = await game.page.evaluate(() => Module.arguments.join(' '));
     check(args === '-PLAY', `the page plays with "${args}"`);
+    await game.key('Enter');
+    await game.key('Enter');
+    await game.page.waitForFunction(() => /^Time: /m.test(Module.vierfallText()), {timeout: 5000});
     const frame = await game.frame();
     const lit = litPixels(frame);
     check(lit.every((n) => n > 500), `a quadrant is not drawn: lit pixels ${lit.join(', ')}`);
@@ -254,7 +257,7 @@ test('Tab and Shift+Tab move the focus between the game and the form, but in -LE
   for (const args of [null, [], ['-LEARN']]) {
     const name = args === null ? 'the default page' : `"${args.join(' ')}"`;
     const errors = [];
-    const game = await WebGame.start(browser, server.url, args, errors);
+    const game = args === null ? await WebGame.title(browser, server.url, errors) : await WebGame.start(browser, server.url, args, errors);
     try {
       const focused = () => game.page.evaluate(() => {
         const e = document.activeElement;
@@ -656,7 +659,7 @@ const REFUSED = [
 
 test('the form refuses, as they are typed, values the command line does not take, and starts nothing until all are valid', async () => {
   const errors = [];
-  const game = await WebGame.start(browser, server.url, null, errors);
+  const game = await WebGame.title(browser, server.url, errors);
   const state = (name) => game.page.evaluate((name) => {
     const field = document.getElementById('options').elements[name];
     return {invalid: field.getAttribute('aria-invalid') === 'true',
@@ -748,7 +751,7 @@ function countingProxy() {
 async function visit(context, url) {
   const page = await context.newPage();
   await page.goto(url, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1, {timeout: 30000});
+  await page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1, {timeout: 30000});
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.close();
 }
@@ -798,7 +801,7 @@ test('the page installs: a manifest with the game\'s icons; its service worker p
   const port = Number(new URL(own.url).port);
   const context = await browser.createBrowserContext();
   let page;
-  const playing = () => page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() > 1,
+  const playing = () => page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1,
                                              {timeout: 30000});
   try {
     page = await loadPage(context, own.url, errors);

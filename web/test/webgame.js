@@ -2,7 +2,7 @@
 // keys and clicks through puppeteer, frames read from the canvas right after the
 // game drew them.
 'use strict';
-const {openPage} = require('./browser');
+const {openPage, loadPage} = require('./browser');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -14,15 +14,32 @@ class WebGame {
     const game = new WebGame();
     const address = args === null ? url : `${url}?args=${encodeURIComponent(args.join(' '))}${query || ''}`;
     game.page = await openPage(browser, address, errors, device);
-    const box = await game.page.evaluate(() => {
+    await game.place();
+    return game;
+  }
+
+  // Opens the page at an address that opens on the title screen (the default, or
+  // "-PLAY" alone), once the title screen is drawn: it draws one frame and waits.
+  static async title(browser, url, errors, args) {
+    const game = new WebGame();
+    const address = args ? `${url}?args=${encodeURIComponent(args.join(' '))}` : url;
+    game.page = await loadPage(browser, address, errors);
+    await game.page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1 &&
+                                    /^Learn to play$/m.test(Module.vierfallText()), {timeout: 30000});
+    await game.place();
+    return game;
+  }
+
+  // Where the canvas is on the page, once the page has settled.
+  async place() {
+    const box = await this.page.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return {x: r.left, y: r.top, width: r.width, height: r.height};
     });
-    game.box = box;
-    game.width = Math.round(box.width);
-    game.height = Math.round(box.height);
+    this.box = box;
+    this.width = Math.round(box.width);
+    this.height = Math.round(box.height);
     await sleep(300);
-    return game;
   }
 
   async key(name, modifier) {

@@ -217,7 +217,7 @@ std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, 
         }
     if (!found)
         return "";
-    if (!StorageSet(kKey, FormatScores(parsed.entries).c_str(), 0))
-        return path + ": the name is not kept: the storage refuses it";
-    return "";
+    return StorageSet(kKey, FormatScores(parsed.entries).c_str(), 0)
+               ? ""
+               : path + ": the name is not kept: the storage refuses it";
 }

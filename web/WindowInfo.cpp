@@ -4,6 +4,7 @@
 // 64 x 64 icon). The program's unit is left out of the page (web/CMakeLists.txt).
 #include "WindowInfo.h"
 
+#include <GL/gl.h>
 #include <emscripten.h>
 
 #include "Page.h"
@@ -51,6 +52,9 @@ EM_JS(void, ToggleStageFullscreen, (), {
 
 }  // namespace
 
+// web/Density.cpp answers the game's own glGetIntegerv in CSS pixels.
+extern "C" void __real_glGetIntegerv(GLenum pname, GLint* params);
+
 void SetWindowInfo()
 {
 }
@@ -85,4 +89,9 @@ void ToggleFullscreen()
 bool FocusElsewhere()
 {
     return false;
+}
+
+void WindowViewport(int viewport[4])
+{
+    __real_glGetIntegerv(GL_VIEWPORT, viewport);
 }

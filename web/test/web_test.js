@@ -994,6 +994,369 @@ test('-AUTOPLAY 0 removes layers within 20 s', async () => {
   }
 });
 
+// ---- the page's front door: the title screen of -PLAY alone, the settings in the
+// page's storage, the whole screen, the pause when away as the settings say
+
+// The settings' text (vierfall.conf) in the page's storage, under the key of its path.
+const SETTINGS_KEY = 'vierfall file /home/web_user/.config/vierfall/vierfall.conf';
+
+function storedOf(game) {
+  return game.page.evaluate(() => Object.assign({}, localStorage));
+}
+
+// The page's storage emptied and, with text, the settings' text put in it, from a page
+// of the same origin that plays no game.
+async function storeSettings(text) {
+  const page = await loadPage(browser, `${server.url}?args=-SCORES`, []);
+  try {
+    await page.evaluate((key, text) => {
+      localStorage.clear();
+      if (text !== null) localStorage.setItem(key, text);
+    }, SETTINGS_KEY, text);
+  } finally {
+    await page.close();
+  }
+}
+
+// The games of the table on a board ("4x4x4x10") that the page's storage holds, as
+// their names.
+async function keptGames(game, board) {
+  const table = (await storedOf(game))['vierfall scores'] || '';
+  return table.split('\n').filter((line) => line.split(' ')[1] === board).map((line) => line.split(' ').pop());
+}
+
+// Until the last frame shows a line that pattern matches. The still screens draw no
+// frame of their own: the page is polled on a timer, not at its animation frames. A
+// game started afresh ("Play again") throws for its text until its runtime is up, and
+// a predicate that threw would stop the polling.
+async function untilText(game, pattern, timeout) {
+  await game.page.waitForFunction((source) => {
+    try {
+      return new RegExp(source, 'm').test(Module.vierfallText());
+    } catch (e) {
+      return false;
+    }
+  }, {timeout: timeout || 5000, polling: 50}, pattern.source);
+}
+
+async function untilEnd(game) {
+  await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+  return game.closing();
+}
+
+// The page reloaded, once it shows its title screen again.
+async function reloadTitle(game) {
+  await game.page.reload({waitUntil: 'load'});
+  await untilText(game, /^Learn to play$/, 30000);
+}
+
+// From the title screen: Play, then the difficulty highlighted, until the game runs; then
+// one piece dropped and landed, and Escape.
+async function playOneDrop(game, keys) {
+  for (const k of keys) await game.key(k);
+  await untilText(game, /^Time: /);
+  await game.key('Space');
+  await untilText(game, /^Pieces: 1$/);
+  await game.key('Escape');
+  return untilEnd(game);
+}
+
+const clockOf = async (game) => {
+  await game.frame();
+  return (/^Time: .*$/m.exec(await game.text()) || ['none'])[0];
+};
+
+test('the default address and -PLAY alone open on the still title screen; Quit says "Thanks for playing" alone, keeps no game, offers "Play again"', async () => {
+  await storeSettings(null);
+  for (const args of [null, ['-PLAY']]) {
+    const name = args ? '"-PLAY"' : 'the default address';
+    const errors = [];
+    const game = await WebGame.title(browser, server.url, errors, args);
+    try {
+      const text = (await game.text()).split('\n');
+      for (const item of ['Play', 'Learn to play', 'Best games', 'Settings', 'Quit'])
+        check(text.includes(item), `${name}: no "${item}" on the title screen:\n${text.join('\n')}`);
+      check(!text.some((line) => /^(Time|Pieces): /.test(line)), `${name}: a game shows under the title screen:\n${text.join('\n')}`);
+      // Nothing falls and no clock runs: no frame while nobody acts.
+      const frames = await game.frames();
+      await sleep(2500);
+      const drawn = await game.frames() - frames;
+      check(drawn === 0, `${name}: ${drawn} frames drawn in 2.5 s on the still title screen`);
+      const lit = litPixels(await game.frame()).reduce((a, b) => a + b, 0);
+      check(lit > 2000, `${name}: the title screen is not drawn (${lit} pixels lit)`);
+      // The first start writes the whole settings.
+      const conf = (await storedOf(game))[SETTINGS_KEY] || '';
+      for (const line of ['difficulty = classic\n', 'pause-when-away = yes\n', 'views = turned\n', 'key.pause = b\n'])
+        check(conf.includes(line), `${name}: the page's settings have no "${line.trim()}":\n${conf}`);
+      // Up from Play is Quit.
+      await game.key('ArrowUp');
+      await game.key('Enter');
+      const closing = await untilEnd(game);
+      check(closing === 'Thanks for playing', `${name}: Quit shows "${closing}"`);
+      check(await game.page.evaluate(() => !document.getElementById('again').hidden && document.getElementById('mend').hidden),
+            `${name}: Quit does not offer "Play again"`);
+      check(!('vierfall scores' in await storedOf(game)), `${name}: Quit kept a game`);
+      await game.page.click('#again');
+      await untilText(game, /^Learn to play$/, 30000);
+      check(!(await game.ended()), `${name}: "Play again" did not open the title screen again`);
+      noErrors(errors);
+    } finally {
+      await game.page.evaluate(() => localStorage.clear());
+      await game.stop();
+    }
+  }
+});
+
+test('Enter, Enter, Enter plays Classic, into Classic\'s table; after a lost game the name is asked for and M goes back to the title screen', async () => {
+  await storeSettings(null);
+  const errors = [];
+  const game = await WebGame.title(browser, server.url, errors);
+  try {
+    const closing = await playOneDrop(game, ['Enter', 'Enter', 'Enter']);
+    check(/^Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: \d+:\d\d$/.test(closing), `the page shows "${closing}"`);
+    const kept = await keptGames(game, '4x4x4x10');
+    check(kept.length === 1, `Classic's table holds ${kept.length} games: ${JSON.stringify(await storedOf(game))}`);
+
+    // Custom from the settings: a board of two layers that fills at once.
+    await storeSettings('difficulty = custom\nboard = 4 4 4 2\nfall = 0.001\n');
+    await reloadTitle(game);
+    await game.key('Enter');  // Play: the list, Custom highlighted
+    await untilText(game, /^Custom: a board of your own$/);
+    await game.key('Enter');  // Custom: its lines, Play highlighted
+    await untilText(game, /^Board: 4 4 4 2$/);
+    await game.key('Enter');
+    await untilText(game, /^Your name: you_$/, 10000);
+    await sleep(1100);  // the game-over screen takes no key in its first second
+    await game.key('Enter');  // the name offered kept
+    await untilText(game, /M: menu/);
+    check((await keptGames(game, '4x4x4x2')).join(' ') === 'you', `the table of 4x4x4x2: ${JSON.stringify(await storedOf(game))}`);
+    await game.key('m');
+    await untilText(game, /^Learn to play$/);
+    check(!(await game.ended()), 'M ended the game');
+    await game.key('Escape');
+    const lines = (await untilEnd(game)).split('\n');
+    check(lines.length === 3 && lines[0] === 'Game Over, Man!' && /^Layers removed: 0, /.test(lines[1]) && lines[2] === 'Thanks for playing',
+          `after M and Escape the page shows:\n${lines.join('\n')}`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
+test('Up to Gentle is remembered across a reload: the next Play, Enter plays Gentle again, both games in its table', async () => {
+  await storeSettings(null);
+  const errors = [];
+  const game = await WebGame.title(browser, server.url, errors);
+  try {
+    await playOneDrop(game, ['Enter', 'ArrowUp', 'Enter']);
+    const conf = (await storedOf(game))[SETTINGS_KEY] || '';
+    check(conf.includes('\ndifficulty = gentle\n'), `the page's settings after Gentle:\n${conf}`);
+    await reloadTitle(game);
+    await playOneDrop(game, ['Enter', 'Enter']);
+    const kept = await keptGames(game, '3x3x3x8');
+    check(kept.length === 2 && (await keptGames(game, '4x4x4x10')).length === 0,
+          `after two games of Gentle the storage holds: ${JSON.stringify(await storedOf(game))}`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
+test('a key chosen in Settings is kept across a reload and obeyed: x pauses, b no longer; a key another action has is refused', async () => {
+  await storeSettings(null);
+  const errors = [];
+  const game = await WebGame.title(browser, server.url, errors);
+  const press = async (key, times) => { for (let i = 0; i < times; i++) await game.key(key); };
+  try {
+    await press('ArrowDown', 3);  // Settings
+    await game.key('Enter');
+    await game.key('Enter');  // Keys
+    await press('ArrowDown', 22);  // the pause, after 8 moves, the drop, 12 turns and falling
+    await game.key('Enter');
+    await untilText(game, /^Press the new key for /);
+    await game.key('x');
+    await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').includes('\nkey.pause = x\n'), {timeout: 5000}, SETTINGS_KEY);
+    await press('ArrowUp', 14);  // the drop
+    await game.key('Enter');
+    await game.key('q');
+    await untilText(game, /^Refused: /);
+    check((await storedOf(game))[SETTINGS_KEY].includes('\nkey.drop = space\n'), 'q, a turn\'s key, was taken for the drop');
+
+    await reloadTitle(game);
+    await game.key('Enter');
+    await game.key('Enter');
+    await untilText(game, /^Time: /);
+    // b: nothing, the clock goes on; x: "Paused", the clock stops.
+    await game.key('b');
+    const before = await clockOf(game);
+    await sleep(1500);
+    check(await clockOf(game) !== before, `b paused the game: the clock stayed at "${before}"`);
+    await game.key('x');
+    const box = yellowBox(await game.frame());
+    check(box && box.height >= 60 && Math.abs(box.left + box.right - game.width) <= 6, `x shows no "Paused": ${JSON.stringify(box)}`);
+    const paused = await clockOf(game);
+    await sleep(1500);
+    check(await clockOf(game) === paused, `x did not pause the game: "${paused}", then "${await clockOf(game)}"`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
+test('the page\'s settings: lines it cannot use warned of as the file\'s are, and kept; a storage that refuses them is one warning, and the game goes on', async () => {
+  const home = '/home/web_user/.config/vierfall/vierfall.conf';
+  await storeSettings('views = flat\nspeed = 11\nviews = sideways\n');
+  const errors = [];
+  const warnings = [];
+  const game = new WebGame();
+  // A page whose console's warnings are kept apart, its errors in errors.
+  const watched = async () => {
+    const page = await browser.newPage();
+    page.on('console', (message) => {
+      if (message.type() === 'warn') warnings.push(message.text());
+      if (message.type() === 'error') errors.push(`console: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
+    return page;
+  };
+  game.page = await watched();
+  try {
+    await game.page.goto(server.url, {waitUntil: 'load'});
+    await untilText(game, /^Learn to play$/, 30000);
+    await game.place();
+    const told = warnings.filter((line) => line.startsWith('***Warning: '));
+    check(told.join('\n') === `***Warning: ${home} line 2: no setting is named speed; the line is not used\n` +
+                              `***Warning: ${home} line 3: views must be turned or flat; kept: flat`,
+          `the warnings of the page's settings:\n${told.join('\n')}`);
+    // A change writes the whole text again, the lines it could not use at its end.
+    await game.key('ArrowUp');
+    await game.key('ArrowUp');  // Settings
+    await game.key('Enter');
+    await game.key('ArrowDown');
+    await game.key('ArrowDown');  // Start views
+    await game.key('Enter');
+    await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').includes('\nviews = turned\n'), {timeout: 5000}, SETTINGS_KEY);
+    const conf = (await storedOf(game))[SETTINGS_KEY];
+    check(/^# Vierfall's settings/.test(conf) && conf.endsWith('\nspeed = 11\nviews = sideways\n') && conf.includes('\nkey.drop = space\n'),
+          `the page's settings after a change:\n${conf}`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+
+  // A storage that takes nothing: one warning at the start (the settings not written),
+  // and the title screen and the game as ever.
+  warnings.length = 0;
+  game.page = await watched();
+  try {
+    await game.page.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    });
+    await game.page.goto(server.url, {waitUntil: 'load'});
+    await untilText(game, /^Learn to play$/, 30000);
+    await game.place();
+    const told = warnings.filter((line) => line.startsWith('***Warning: '));
+    check(told.length === 1 && told[0] === `***Warning: the settings are not kept: cannot write ${home} (the page's storage refuses it)`,
+          `the warnings of a storage that refuses the settings:\n${told.join('\n')}`);
+    await game.key('Enter');
+    await game.key('Enter');
+    await untilText(game, /^Time: /);
+    check(!(await game.ended()), 'the game ended');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
+test('F11 and the setting put the game on the whole screen and back; on a new visit the setting waits for the player\'s first key', async () => {
+  await storeSettings(null);
+  const errors = [];
+  let game = await WebGame.title(browser, server.url, errors);
+  const whole = () => game.page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+  const untilWhole = (on) => game.page.waitForFunction((on) => (document.fullscreenElement === document.getElementById('stage')) === on &&
+                                                       document.getElementById('canvas').width ===
+                                                       Math.round(document.getElementById('stage').clientWidth * devicePixelRatio),
+                                                       {timeout: 5000}, on);
+  try {
+    await game.key('F11');
+    await untilWhole(true);
+    const frame = await game.frame();
+    const size = await game.page.evaluate(() => [innerWidth, innerHeight]);
+    check(frame.width === size[0] && frame.height === size[1], `on the whole screen the frame is ${frame.width} x ${frame.height} of ${size.join(' x ')}`);
+    check(litPixels(frame).reduce((a, b) => a + b, 0) > 2000, 'nothing drawn on the whole screen');
+    await game.key('F11');
+    await untilWhole(false);
+    // Settings, Fullscreen: yes, kept.
+    await game.key('ArrowUp');
+    await game.key('ArrowUp');
+    await game.key('Enter');
+    await game.key('ArrowDown');
+    await game.key('ArrowDown');
+    await game.key('ArrowDown');
+    await game.key('Enter');
+    await untilWhole(true);
+    check(((await storedOf(game))[SETTINGS_KEY] || '').includes('\nfullscreen = yes\n'), 'the setting is not kept');
+    // A new visit starts without the player (a reload right after the keys above would
+    // still have the browser's leave): the page waits, and the first key takes the screen.
+    await game.stop();
+    game = await WebGame.title(browser, server.url, errors);
+    await sleep(300);
+    check(await whole() === null, `the page took the screen without the player: ${await whole()}`);
+    await game.key('ArrowDown');
+    await untilWhole(true);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
+test('"pause when away" governs the page: off, the game goes on away; on, it pauses whatever key pauses, and that key resumes it', async () => {
+  const errors = [];
+  const pieces = async (g) => {
+    await g.frame();
+    return Number(/^Pieces: (\d+)$/m.exec(await g.text())[1]);
+  };
+  for (const [settings, pauses] of [['pause-when-away = no\n', false], ['pause-when-away = yes\nkey.pause = x\n', true]]) {
+    await storeSettings(settings);
+    // A layer a tenth of a second on a board deep enough for the pieces of both ways
+    // away that land unpaused.
+    const game = await openWeb(['-PLAY', '-DIM', '4', '4', '4', '24', '-FALLTIME', '0', '100000'], errors);
+    try {
+      for (const [name, away, back] of AWAY) {
+        const before = await pieces(game);
+        await game.page.waitForFunction((n) => Number(/^Pieces: (\d+)$/m.exec(Module.vierfallText())[1]) > n,
+                                        {timeout: 5000}, before);
+        await away(game);
+        await sleep(1500);
+        await back(game);
+        const returned = await pieces(game);
+        const more = () => game.page.waitForFunction((n) => Number(/^Pieces: (\d+)$/m.exec(Module.vierfallText())[1]) > n,
+                                                     {timeout: 5000}, returned);
+        if (!pauses) {
+          check(!/^Paused$/m.test(await game.text()), `${settings.trim()}: ${name}: "Paused" after the return`);
+          await more();
+          continue;
+        }
+        await sleep(1000);
+        check(await pieces(game) === returned, `${settings.trim()}: ${name}: pieces went on falling after the return`);
+        const box = yellowBox(await game.frame());
+        check(box && box.height >= 60 && /^Paused$/m.test(await game.text()), `${settings.trim()}: ${name}: no "Paused" after the return`);
+        await game.key('x');
+        await more();
+      }
+      noErrors(errors);
+    } finally {
+      await game.page.evaluate(() => localStorage.clear());
+      await game.stop();
+    }
+  }
+});
+
 (async () => {
   let passed = 0;
   let failed = 0;
@@ -1009,7 +1372,7 @@ test('-AUTOPLAY 0 removes layers within 20 s', async () => {
         console.log(`ok      ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
       } catch (e) {
         failed++;
-        console.log(`FAILED  ${t.name}: ${e.message}`);
+        console.log(`FAILED  ${t.name}: ${e.message}`); if (process.env.WEB_STACK) console.log(e.stack);
       }
     }
   } finally {

@@ -25,7 +25,7 @@ class WebGame {
     const address = args ? `${url}?args=${encodeURIComponent(args.join(' '))}` : url;
     game.page = await loadPage(browser, address, errors);
     await game.page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1 &&
-                                    /^Learn to play$/m.test(Module.vierfallText()), {timeout: 30000});
+                                    /^Learn to play$/m.test(Module.vierfallText()), {timeout: 30000, polling: 50});
     await game.place();
     return game;
   }

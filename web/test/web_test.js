@@ -16,7 +16,8 @@ const os = require('os');
 const path = require('path');
 const {changedPixels, changedQuadrants, sameChanges, litPixels, differentShare} = require('./frames');
 
-const [pageDir, nativeProgram] = process.argv.slice(2);
+// The program is started from other folders too (a replay's own).
+const [pageDir, nativeProgram] = process.argv.slice(2).map((a) => path.resolve(a));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The game's window is 985 pixels square; the page's canvas is made the same size

@@ -62,7 +62,7 @@ std::string Open(ReplayWriter& w, const std::string& path, const std::string& st
     if (!problem.empty())
         return path + ": " + problem;
     if (!w.Append(start)) {
-        w.Close();
+        w.Forget();
         return path + ": cannot be written";
     }
     return "";
@@ -233,8 +233,8 @@ std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool
 
 void RecordNewGame(const std::string& folderPath)
 {
-    recordFile.Close();
-    folderFile.Close();
+    recordFile.Forget();
+    folderFile.Forget();
     text.clear();
     ended = false;
     landPending = false;
@@ -277,6 +277,13 @@ std::string FolderRecording()
     return folderFile.IsOpen() ? folderFile.Path() : "";
 }
 
+std::string LastRecording()
+{
+    if (!recordPath.empty() && recordFile.Path() == recordPath)
+        return recordPath;
+    return folderFile.Path();
+}
+
 const std::string& RecordedText()
 {
     return text;
@@ -291,8 +298,8 @@ void ClearRecorder()
 {
     given.clear();
     recordPath.clear();
-    recordFile.Close();
-    folderFile.Close();
+    recordFile.Forget();
+    folderFile.Forget();
     text.clear();
     landPending = false;
     ended = false;

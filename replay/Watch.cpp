@@ -442,6 +442,11 @@ bool Watching()
     return active;
 }
 
+bool WatchHeld()
+{
+    return held;
+}
+
 std::string WatchSpeed()
 {
     return kSpeedNames[speed];

@@ -13,6 +13,8 @@
 
 // True while a replay drives the game.
 bool Watching();
+// True while the watcher holds the replay (Space, the middle button, a step).
+bool WatchHeld();
 // The watching speed as a person reads it: "x1/4" ... "x8".
 std::string WatchSpeed();
 // A line for the screen while watching ("Replay x2, paused: ..."), "" when not

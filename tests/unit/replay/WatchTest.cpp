@@ -1,6 +1,7 @@
 // The recorder and the watching on the stand-in, where the test is the clock: the
 // playing time of each line with the pauses left out, the deal taken from the file
-// alone, the watching's pace, pause and step, and the first difference's line.
+// alone, the watching's pace, pause and step, and the first difference's line; the
+// file that holds the game's replay, for the page's "Save this game".
 
 #include <gtest/gtest.h>
 #include <GL/freeglut.h>
@@ -9,11 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Board.h"
 #include "ControlFixture.h"
 #include "FakeGL.h"
 #include "Main.h"
+#include "Recorder.h"
+#include "ReplayFile.h"
 
 namespace {
 
@@ -209,6 +213,58 @@ TEST_F(ReplayControlTest, APieceDealtWhereTheFileHasNoneDiffers)
     StartUp({"-REPLAY", file_});
     EXPECT_EXIT(FireNext(), testing::ExitedWithCode(1),
                 "^\\*\\*\\*Error: the replay differs at line 5: land 0 expected, a piece was dealt\n$");
+}
+
+// A board of one layer under -PLAY: the second single cell cannot enter.
+const std::vector<std::string> kLostAtOnce = {"-PLAY", "-NOFALL", "-DIM", "4", "4", "4", "1", "-MYPIECES", "1", "12"};
+
+// Two single cells lose the game.
+void Lose()
+{
+    Keyboard(' ', 0, 0);
+    Keyboard(' ', 0, 0);
+    ASSERT_EQ(gameon, 0);
+}
+
+// After the game-over screen's second, Enter starts the next game.
+void PlayOn()
+{
+    fakegl::elapsedMs += 2000;
+    testing::internal::CaptureStdout();
+    fakegl::Registered().keyboard('\r', 0, 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(gameon, 1);
+}
+
+TEST_F(ReplayControlTest, TheLastRecordingIsTheGamesOwnFileInTheFolderOfReplays)
+{
+    StartUp(kLostAtOnce);
+    const std::string first = LastRecording();
+    EXPECT_EQ(first, FolderRecording());
+    EXPECT_EQ(first.rfind(ReplayFolder() + "/", 0), 0u) << first;
+    Lose();
+    // Named after the game once it is over.
+    const std::string kept = LastRecording();
+    EXPECT_NE(kept.find("-L0-P2-T"), std::string::npos) << kept;
+    std::ifstream in(kept);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "vierfall-replay 1");
+    PlayOn();
+    EXPECT_NE(LastRecording(), kept) << "the next game is still the last one";
+    EXPECT_EQ(LastRecording(), FolderRecording());
+}
+
+TEST_F(ReplayControlTest, TheLastRecordingIsRecordsFileUnderPlayToo)
+{
+    std::vector<std::string> args = kLostAtOnce;
+    args.insert(args.end(), {"-RECORD", file_});
+    StartUp(args);
+    EXPECT_EQ(LastRecording(), file_);
+    Lose();
+    PlayOn();
+    EXPECT_EQ(LastRecording(), file_);
+    EXPECT_NE(FolderRecording(), "");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "Marks.h"
 #include "Pile.h"
 #include "Shared.h"
+#include "WindowInfo.h"
 
 namespace {
 
@@ -385,8 +386,8 @@ void DrawPlayFrame()
     glLoadIdentity();
     glOrtho(-5.01, 5.01, -5.01, 5.01, -5.01, 5.01);
     cpack(0);
-    GLint window[4];
-    glGetIntegerv(GL_VIEWPORT, window);
+    int window[4];
+    WindowViewport(window);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The views in the largest square the window has, in its middle, so that a
     // board's square floor stays square in a window of any shape.

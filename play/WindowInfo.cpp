@@ -66,6 +66,11 @@ bool TitleScreenHere()
     return true;
 }
 
+void WindowViewport(int viewport[4])
+{
+    glGetIntegerv(GL_VIEWPORT, viewport);
+}
+
 void WatchWindowStatus(void (*away)())
 {
     onAway = away;

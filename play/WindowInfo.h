@@ -15,3 +15,6 @@ void ToggleFullscreen();
 // The keyboard focus is on another window of the display than the game's (false
 // when no window has it, or it follows the pointer).
 bool FocusElsewhere();
+// The viewport in the window's own pixels, as Reshape set it (the page's device
+// pixels: its HUD reads the viewport in CSS pixels).
+void WindowViewport(int viewport[4]);

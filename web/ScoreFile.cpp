@@ -172,7 +172,7 @@ void FailScoreStep(ScoreStep, int)
 }
 
 // The page has no files: its settings are not kept (the page's own storage is its
-// business), and a new best's name is given in the session's table.
+// business). A new best's name is written into the stored table.
 TextFile ReadTextFile(const std::string&, size_t)
 {
     return TextFile();
@@ -183,13 +183,26 @@ std::string WriteTextFile(const std::string&, const std::string&)
     return "";
 }
 
-std::string RenameInScoreFile(const std::string&, const ScoreEntry& entry, const std::string& name)
+std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, const std::string& name)
 {
-    for (ScoreEntry& e : kept)
-        if (e.key == entry.key && e.layers == entry.layers && e.pieces == entry.pieces && e.when == entry.when &&
-            e.millis == entry.millis && e.name == entry.name) {
+    ScoreEntry renamed = entry;
+    renamed.name = name;
+    if (!ValidEntry(renamed))
+        return path + ": the name is not kept: it is not a name the table takes";
+    StoredText s = Fetch(kKey);
+    ParsedScores parsed = s.what == StoredText::kRead ? ParseScores(s.text) : ParsedScores();
+    if (s.what != StoredText::kRead || parsed.state != ScoreState::kGood)
+        return path + ": the name is not kept: the table is not as the game wrote it";
+    bool found = false;
+    for (ScoreEntry& e : parsed.entries)
+        if (!found && e.key == entry.key && e.layers == entry.layers && e.pieces == entry.pieces &&
+            e.level == entry.level && e.millis == entry.millis && e.when == entry.when && e.name == entry.name) {
             e.name = name;
-            break;
+            found = true;
         }
-    return "";
+    if (!found)
+        return "";
+    return StorageSet(kKey, FormatScores(parsed.entries).c_str(), 0)
+               ? ""
+               : path + ": the name is not kept: the storage refuses it";
 }

@@ -85,6 +85,16 @@ void Strokes(const StrokeFont& font, const unsigned char* string, float* x, floa
         DrawWindowTriangles(bands, CurrentColor());
 }
 
+// Draws string and moves the pen past it, as freeglut does with a translation.
+void Pen(const StrokeFont& font, const unsigned char* string)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    Strokes(font, string, &x, &y);
+    if (x != 0.0f || y != 0.0f)
+        glTranslatef(x, y, 0.0f);
+}
+
 }  // namespace
 
 extern "C" {
@@ -94,11 +104,8 @@ void glutStrokeString(void* face, const unsigned char* string)
     const StrokeFont* font = StrokeFontOf(face);
     if (!font || !string || *string == '\0')
         return;
-    float x = 0.0f;
-    float y = 0.0f;
-    Strokes(*font, string, &x, &y);
-    if (x != 0.0f || y != 0.0f)
-        glTranslatef(x, y, 0.0f);
+    NoteFrameText(string);
+    Pen(*font, string);
 }
 
 void glutStrokeCharacter(void* face, int character)
@@ -106,8 +113,10 @@ void glutStrokeCharacter(void* face, int character)
     // freeglut's font has no newline character: nothing is drawn and the pen stays.
     if (character < 1 || character > 255 || character == '\n')
         return;
+    const StrokeFont* font = StrokeFontOf(face);
     unsigned char text[2] = {static_cast<unsigned char>(character), 0};
-    glutStrokeString(face, text);
+    if (font)
+        Pen(*font, text);
 }
 
 int glutStrokeWidth(void* face, int character)

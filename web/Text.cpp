@@ -151,6 +151,12 @@ void EndTextFrame()
     frameText.clear();
 }
 
+void NoteFrameText(const unsigned char* string)
+{
+    frameText += reinterpret_cast<const char*>(string);
+    frameText += '\n';
+}
+
 extern "C" {
 
 const char* VierfallText()
@@ -179,8 +185,7 @@ void glutBitmapString(void* face, const unsigned char* string)
     const BitmapFont* font = FontOf(face);
     if (!font || !string || !raster.valid)
         return;
-    frameText += reinterpret_cast<const char*>(string);
-    frameText += '\n';
+    NoteFrameText(string);
     std::vector<Point> points;
     float scale = Density();
     float startX = raster.x;

@@ -38,6 +38,9 @@ void DrawWindowTriangles(const std::vector<WindowPoint>& points, const GLfloat* 
 // The frame is finished: its text becomes the last whole frame's.
 void EndTextFrame();
 
+// A string drawn in this frame, bitmap or stroke.
+void NoteFrameText(const unsigned char* string);
+
 // What the text calls drew in the frame so far and in the last whole frame, one
 // string a line, for the page's tests (Module.vierfallText()).
 extern "C" const char* VierfallText();

@@ -4,6 +4,11 @@
 // 64 x 64 icon). The program's unit is left out of the page (web/CMakeLists.txt).
 #include "WindowInfo.h"
 
+#include <GL/gl.h>
+
+// web/Density.cpp answers the game's own glGetIntegerv in CSS pixels.
+extern "C" void __real_glGetIntegerv(GLenum pname, GLint* params);
+
 void SetWindowInfo()
 {
 }
@@ -28,4 +33,9 @@ void ToggleFullscreen()
 bool FocusElsewhere()
 {
     return false;
+}
+
+void WindowViewport(int viewport[4])
+{
+    __real_glGetIntegerv(GL_VIEWPORT, viewport);
 }

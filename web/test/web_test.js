@@ -505,7 +505,7 @@ async function touchGame(device) {
     await tap('drop');
     await tap('move along axis 0, minus');
     await tap('drop');
-    check(await figure('Layers') === 1, `two cells side by side removed ${await figure('Layers')} layers`);
+    check(await figure("Layers") === 1, `two cells side by side removed ${await figure("Layers")} layers:\n${await game.text()}`);
     // The pause: "Paused", no piece moves, the pause again resumes.
     await tap('pause');
     const box2 = yellowBox(await game.frame());

@@ -214,6 +214,7 @@ bool WatchedFromScreen()
 void LeaveWatched()
 {
     void (*back)() = watchBack;
+    WatchEndTime();
     LeaveGame();
     StopWatching();
     SetWatchEscape(nullptr);

@@ -404,11 +404,9 @@ bool Mouse(int button, int state, int, int)
     return true;
 }
 
-// The replay's time stays as the file has it at its end.
 void Ending()
 {
-    if (FileHasEnd() && over)
-        SetClock(static_cast<long>(watched.events.back().ms), true);
+    WatchEndTime();
 }
 
 const Option kOptions[] = {
@@ -507,6 +505,12 @@ bool WatchNext(const std::string& text, std::string* error)
     watched = r.replay;
     pending = true;
     return true;
+}
+
+void WatchEndTime()
+{
+    if (FileHasEnd() && over)
+        SetClock(static_cast<long>(watched.events.back().ms), true);
 }
 
 void StopWatching()

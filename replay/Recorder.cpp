@@ -208,6 +208,11 @@ void SetGivenOptions(int argc, char** argv)
         given.push_back(argv[i]);
 }
 
+void SetGivenOptions(const std::vector<std::string>& options)
+{
+    given = options;
+}
+
 const std::vector<std::string>& GivenOptions()
 {
     return given;

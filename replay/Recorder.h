@@ -10,6 +10,8 @@
 // The command line's options as given (argv[1 .. argc - 1]); the header of every
 // recording names them. Set before the first recording starts.
 void SetGivenOptions(int argc, char** argv);
+// The same for options chosen otherwise (a difficulty of the title screen's).
+void SetGivenOptions(const std::vector<std::string>& options);
 const std::vector<std::string>& GivenOptions();
 
 // Starts recording a new game into path as well (the header now); "" or what went

@@ -31,5 +31,14 @@ void ReplayNewGame(const std::string& folderPath);
 // false, with the reason in *error, when text is not a replay of this configuration.
 bool WatchNext(const std::string& text, std::string* error);
 
+// Once the replay has come to its end: the playing time is the file's, as the game's
+// summary line had it.
+void WatchEndTime();
+// The watching stops where it is: no more events come, and Watching() answers false.
+void StopWatching();
+// While set, Escape while watching calls leave in place of ending the program (a replay
+// watched from a screen before the game goes back there); null: Escape ends it.
+void SetWatchEscape(void (*leave)());
+
 // Back to the start, for the tests.
 void ClearWatch();

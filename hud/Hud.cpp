@@ -470,12 +470,21 @@ HudFont HudFontFor(int width, int height)
 
 int HudTextWidth(const HudFont& font, const std::string& text)
 {
-    return Width({font.face, font.line}, text);
+    return Width({font.face, font.line, font.stroke}, text);
 }
 
 void HudText(const HudFont& font, int x, int y, const std::string& text)
 {
-    Text({font.face, font.line}, x, y, text);
+    Text({font.face, font.line, font.stroke}, x, y, text);
+}
+
+HudFont HudFitting(const HudFont& font, int w, int h,
+                   const std::function<void(const HudFont& font, int* width, int* height)>& measure)
+{
+    Font fits = Fitting(Font{font.face, font.line, font.stroke}, w, h, [&](const Font& f, int* width, int* height) {
+        measure({f.face, f.line, f.stroke}, width, height);
+    });
+    return {fits.face, fits.line, fits.stroke};
 }
 
 void HudTable(const HudFont& font, int w, int h, const std::vector<std::vector<std::string>>& rows,

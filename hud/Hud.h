@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,15 @@ void ClearHud();
 struct HudFont {
     void* face;
     int line;  // pixels from one baseline to the next
+    float stroke = 0.0f;  // > 0: GLUT's stroke font at this scale in place of face
 };
 // The HUD's type for a window of this size.
 HudFont HudFontFor(int width, int height);
 int HudTextWidth(const HudFont& font, const std::string& text);
+// font, or when the text it sets does not fit a window of w x h (measure: its width
+// and height in that font), the stroke font as large as fits: smaller, never cut off.
+HudFont HudFitting(const HudFont& font, int w, int h,
+                   const std::function<void(const HudFont& font, int* width, int* height)>& measure);
 // Text with its baseline starting at window pixel (x, y), y counted from the bottom.
 void HudText(const HudFont& font, int x, int y, const std::string& text);
 // The dark see-through panel with a thin frame of the chart.

@@ -373,28 +373,51 @@ struct Layout {
     int box[4];
 };
 
+// The panel's text set in font, in lines no wider than width.
+void SetText(Layout* out, const HudFont& font, int width)
+{
+    out->font = font;
+    out->lines.clear();
+    int textWidth = width - 2 * (font.line / 2);
+    std::vector<std::string> text = PanelText();
+    out->brightLines = 0;
+    for (size_t t = 0; t < text.size(); t++) {
+        std::vector<std::string> lines = Fit(font, text[t], textWidth);
+        if (t == 0)
+            out->brightLines = static_cast<int>(lines.size());
+        out->lines.insert(out->lines.end(), lines.begin(), lines.end());
+    }
+}
+
+int PanelHeight(const Layout& l)
+{
+    return static_cast<int>(l.lines.size()) * l.font.line + 2 * (l.font.line / 2);
+}
+
 // The panel hangs from the middle of the window into the bottom views, under the
 // line where the views name their axes: there the views show the room above their
-// boards, empty while a lesson's piece lies in the board.
+// boards, empty while a lesson's piece lies in the board. In a small window a long
+// text raises it as far as it must, and smaller type keeps it whole when even the
+// window's height is too little.
 Layout LayOut(int w, int h)
 {
+    const int margin = 8;
     Layout out;
-    out.font = HudFontFor(w, h);
-    int pad = out.font.line / 2;
-    int width = std::min(w - 2 * 8, 660);
-    int textWidth = width - 2 * pad;
-    std::vector<std::string> text = PanelText();
-    out.brightLines = 0;
-    for (size_t t = 0; t < text.size(); t++) {
-        std::vector<std::string> lines = Fit(out.font, text[t], textWidth);
-        if (t == 0)
-            out.brightLines = static_cast<int>(lines.size());
-        out.lines.insert(out.lines.end(), lines.begin(), lines.end());
+    int width = std::min(w - 2 * margin, 660);
+    SetText(&out, HudFontFor(w, h), width);
+    if (PanelHeight(out) > h - 2 * margin) {
+        HudFont font = HudFitting(out.font, w, h, [&](const HudFont& f, int* wide, int* high) {
+            Layout trial;
+            SetText(&trial, f, width);
+            *wide = 0;  // set in lines of the panel's width
+            *high = PanelHeight(trial) + 2 * margin - f.line;
+        });
+        SetText(&out, font, width);
     }
-    int height = static_cast<int>(out.lines.size()) * out.font.line + 2 * pad;
+    int height = PanelHeight(out);
     out.box[0] = (w - width) / 2;
     out.box[2] = out.box[0] + width;
-    out.box[3] = h / 2 - 8 - out.font.line - 4;
+    out.box[3] = std::max(h / 2 - margin - out.font.line - 4, margin + height);
     out.box[1] = out.box[3] - height;
     return out;
 }

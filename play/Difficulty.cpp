@@ -168,3 +168,26 @@ std::string GameInWords()
         text += ", no fall";
     return text;
 }
+
+std::vector<std::string> DifficultyOptions()
+{
+    std::vector<std::string> words = {"-PLAY", "-DIM"};
+    for (int a = 0; a < 4; a++)
+        words.push_back(std::to_string(dims[a]));
+    std::vector<int> sorted(mypieces, mypieces + numpieces);
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != std::vector<int>(kDefaultKinds, kDefaultKinds + 11)) {
+        words.push_back("-MYPIECES");
+        words.push_back(std::to_string(numpieces));
+        for (int i = 0; i < numpieces; i++)
+            words.push_back(std::to_string(mypieces[i]));
+    }
+    if (fallsec != 4 || fallusec != 0) {
+        words.push_back("-FALLTIME");
+        words.push_back(std::to_string(fallsec));
+        words.push_back(std::to_string(fallusec));
+    }
+    if (!AUTOFALL)
+        words.push_back("-NOFALL");
+    return words;
+}

@@ -22,3 +22,7 @@ std::string UseDifficulty(const std::string& id, const std::string& board = "", 
 
 // The board, kinds and fall period in words: "4 x 4 x 4 in 10 layers, kinds 1 2 3, every 4 s".
 std::string GameInWords();
+
+// The command line of the game the settings hold now, under -PLAY: "-PLAY -DIM 3 3 3 8",
+// with -MYPIECES and -FALLTIME when the kinds or the fall period are not the default.
+std::vector<std::string> DifficultyOptions();

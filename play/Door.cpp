@@ -4,6 +4,9 @@
 
 #include <GL/freeglut.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -15,12 +18,16 @@
 #include "Keys.h"
 #include "Main.h"
 #include "Play.h"
+#include "Recorder.h"
+#include "ReplayFile.h"
+#include "ReplayText.h"
 #include "ScoreFile.h"
 #include "ScoreKeeper.h"
 #include "Scores.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "Stats.h"
+#include "Watch.h"
 #include "WindowInfo.h"
 
 namespace {
@@ -32,6 +39,12 @@ std::string waitingFor;          // kNewKey: the action whose key comes next
 std::string fields[3];           // kCustom: board, kinds, fall period
 bool away = false;               // the focus is on another window
 std::string offered;             // kName: the name as typed so far
+
+// kBest: the games of the table shown, best first, and the path of each one's replay
+// ("" for a game whose replay is not kept, or is not a replay of this table's game).
+const size_t kBestShown = 10;
+std::vector<ScoreEntry> best;
+std::vector<std::string> bestReplays;
 
 // The screens that take the keys, the clicks and the frame: all but the game's own.
 bool OnMenus()
@@ -74,23 +87,32 @@ ScreenPage PageOf(Screen s)
         page.items = {"Board: " + fields[0], "Kinds: " + fields[1], "Fall period: " + fields[2] + " s", "Play"};
         page.notes = {"Type the values of the highlighted line; Enter plays."};
         break;
-    case Screen::kBest: {
+    case Screen::kBest:
         page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(
                                             DifficultyIndex(set.difficulty))].name);
-        page.items = {"Back"};
-        std::string path = ScorePath();
-        std::vector<ScoreEntry> table;
-        if (!path.empty())
-            table = TableOf(ReadScoreFile(path).parsed.entries, KeyFromSettings());
         page.notes.push_back(GameInWords());
-        if (table.empty())
+        if (best.empty()) {
             page.notes.push_back("No games kept yet.");
-        else
-            page.notes.push_back(HeadingRow());
-        for (size_t i = 0; i < table.size() && i < 10; i++)
-            page.notes.push_back(RowText(static_cast<int>(i) + 1, table[i]));
+        } else {
+            page.items.push_back("Rank\tLayers\tLevel\tPieces\tTime\tDate\tName\tReplay");
+            page.shownOnly.push_back(true);
+            for (size_t i = 0; i < best.size(); i++) {
+                const ScoreEntry& e = best[i];
+                page.items.push_back(std::to_string(i + 1) + "\t" + std::to_string(e.layers) + "\t" +
+                                     std::to_string(e.level) + "\t" + std::to_string(e.pieces) + "\t" +
+                                     ClockText(static_cast<long>(e.millis)) + "\t" + DateText(e.when) + "\t" +
+                                     e.name + "\t" + (bestReplays[i].empty() ? "" : "watch"));
+                page.shownOnly.push_back(bestReplays[i].empty());
+            }
+            bool any = false;
+            for (const std::string& r : bestReplays)
+                any = any || !r.empty();
+            page.notes.push_back(any ? "Enter or a click on a game with a replay watches it."
+                                     : "None of these games has its replay kept.");
+        }
+        page.items.push_back("Back");
+        page.shownOnly.push_back(false);
         break;
-    }
     case Screen::kSettings:
         page.heading = "Settings";
         page.items = {"Keys",
@@ -116,7 +138,81 @@ ScreenPage PageOf(Screen s)
     case Screen::kName: break;
     }
     page.notes.insert(page.notes.end(), notes.begin(), notes.end());
+    page.shownOnly.resize(page.items.size(), false);
     return page;
+}
+
+// ---- the best games and their replays
+
+// The replay of entry, when the folder keeps one of this table's game: its path, else "".
+std::string ReplayOf(const ScoreEntry& entry, const std::string& folder)
+{
+    if (folder.empty())
+        return "";
+    std::string path = folder + "/" + KeptReplayName(entry.when, entry.layers, entry.pieces, entry.millis);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return "";
+    ReplayFileText f = ReadReplayFile(path);
+    ReplayRead r = f.ok ? ParseReplay(f.text) : ReplayRead();
+    if (!r.ok)
+        return "";
+    // The game of another board or other kinds would not play on this one.
+    std::vector<int> kinds = r.replay.kinds;
+    std::sort(kinds.begin(), kinds.end());
+    for (int a = 0; a < 4; a++)
+        if (r.replay.dims[a] != entry.key.dim[a])
+            return "";
+    return kinds == entry.key.kinds ? path : "";
+}
+
+// The table of the settings' difficulty, read again, and which of its games have a replay.
+void LoadBest()
+{
+    best.clear();
+    bestReplays.clear();
+    std::string path = ScorePath();
+    if (!path.empty())
+        best = TableOf(ReadScoreFile(path).parsed.entries, KeyFromSettings());
+    if (best.size() > kBestShown)
+        best.resize(kBestShown);
+    std::string folder = ReplayFolder();
+    for (const ScoreEntry& e : best)
+        bestReplays.push_back(ReplayOf(e, folder));
+}
+
+// The item of Best games highlighted first: the best game with a replay, else Back.
+int FirstWatchable()
+{
+    for (size_t i = 0; i < bestReplays.size(); i++)
+        if (!bestReplays[i].empty())
+            return static_cast<int>(i) + 1;  // after the heading's row
+    return best.empty() ? 0 : static_cast<int>(best.size()) + 1;
+}
+
+int bestWatched = 0;  // the item of the game being watched
+
+void BackToBest()
+{
+    LoadBest();
+    Go(Screen::kBest, bestWatched);
+}
+
+// The game of item (its rank) watched in the window, as R watches the game just over.
+void WatchBest(int item)
+{
+    ReplayFileText f = ReadReplayFile(bestReplays[static_cast<size_t>(item - 1)]);
+    std::string problem = f.ok ? "" : f.error;
+    if (problem.empty()) {
+        bestWatched = item;
+        screen = Screen::kGame;
+        problem = WatchFromScreen(f.text, BackToBest, "Best games");
+    }
+    if (!problem.empty()) {
+        screen = Screen::kBest;
+        notes = {"*That replay cannot be watched: " + problem};
+        glutPostRedisplay();
+    }
 }
 
 // ---- the choices
@@ -146,6 +242,8 @@ std::string SetUpDifficulty()
         kinds = "1 2 3 4 5 6 7 9 10 11 12";
     std::string refused = UseDifficulty(set.difficulty, board, kinds, set.fall);
     if (refused.empty()) {
+        // Its replays name the game as its command line would, so that -REPLAY plays them.
+        SetGivenOptions(DifficultyOptions());
         KeepScores();
         SetGameStart(fallsec, fallusec, AUTOFALL);
     }
@@ -187,7 +285,11 @@ void Choose(int item)
         switch (item) {
         case 0: Go(Screen::kDifficulty, DifficultyIndex(set.difficulty)); break;
         case 1: StartLessons(); break;
-        case 2: SetUpDifficulty(); Go(Screen::kBest); break;
+        case 2:
+            SetUpDifficulty();
+            LoadBest();
+            Go(Screen::kBest, FirstWatchable());
+            break;
         case 3: Go(Screen::kSettings); break;
         default: Quit();
         }
@@ -229,7 +331,12 @@ void Choose(int item)
         StartGame();
         break;
     }
-    case Screen::kBest: Go(Screen::kTitle, 2); break;
+    case Screen::kBest:
+        if (item >= 1 && static_cast<size_t>(item) <= best.size())
+            WatchBest(item);
+        else
+            Go(Screen::kTitle, 2);
+        break;
     case Screen::kSettings:
         switch (item) {
         case 0: Go(Screen::kKeys); return;
@@ -364,12 +471,17 @@ bool DoorSpecialKey(int key, int, int)
         TakeNewKey(key, true);
         return true;
     }
-    int count = static_cast<int>(PageOf(screen).items.size());
-    if (key == GLUT_KEY_UP)
-        highlight = (highlight + count - 1) % count;
-    else if (key == GLUT_KEY_DOWN)
-        highlight = (highlight + 1) % count;
-    else if (key == GLUT_KEY_F11)
+    ScreenPage page = PageOf(screen);
+    int count = static_cast<int>(page.items.size());
+    int step = key == GLUT_KEY_UP ? count - 1 : key == GLUT_KEY_DOWN ? 1 : 0;
+    if (step) {
+        // Past the items that are shown only (a game without its replay).
+        for (int i = 0; i < count; i++) {
+            highlight = (highlight + step) % count;
+            if (!page.shownOnly[static_cast<size_t>(highlight)])
+                break;
+        }
+    } else if (key == GLUT_KEY_F11)
         ToggleFullscreen();
     glutPostRedisplay();
     return true;
@@ -381,8 +493,9 @@ bool DoorMouse(int button, int state, int x, int y)
         return false;
     if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN || screen == Screen::kNewKey)
         return true;
-    int item = ScreenItemAt(PageOf(screen), highlight, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), x, y);
-    if (item >= 0) {
+    ScreenPage page = PageOf(screen);
+    int item = ScreenItemAt(page, highlight, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), x, y);
+    if (item >= 0 && !page.shownOnly[static_cast<size_t>(item)]) {
         highlight = item;
         Choose(item);
     }
@@ -421,7 +534,7 @@ void DoorEnding()
 // A game's end: a lost game that is the first of its table asks for a name.
 void GameEnded(const GameFigures&)
 {
-    if (!PlayGameIsOver() || !LastGameIsNewBest())
+    if (!PlayGameIsOver() || Watching() || !LastGameIsNewBest())
         return;
     offered = Settings().name.empty() ? LoginName() : Settings().name;
     screen = Screen::kName;
@@ -540,6 +653,9 @@ void ClearDoor()
     waitingFor.clear();
     away = false;
     offered.clear();
+    best.clear();
+    bestReplays.clear();
+    bestWatched = 0;
 }
 
 extern const Capability doorCapability = MakeCapability();

@@ -58,6 +58,8 @@ int lastX = 0;
 int lastY = 0;
 
 void (*openMenu)() = nullptr;  // the game-over screen's M
+void (*watchBack)() = nullptr;  // a replay watched from a screen: the way back there
+std::string watchWhere;         // that screen's name
 bool (*overKeys)(unsigned char key) = nullptr;  // a unit's own keys there
 
 std::vector<GameEndHook> endHooks;
@@ -202,11 +204,32 @@ void KeepReplay(const GameFigures& figures)
     PruneReplays(kept.substr(0, kept.rfind('/')), table, kOtherReplays);
 }
 
+// A replay watched from a screen is being watched (not taken over).
+bool WatchedFromScreen()
+{
+    return watchBack && Watching();
+}
+
+// Leaves the replay watched from a screen for that screen.
+void LeaveWatched()
+{
+    void (*back)() = watchBack;
+    WatchEndTime();
+    LeaveGame();
+    StopWatching();
+    SetWatchEscape(nullptr);
+    watchBack = nullptr;
+    back();
+}
+
 // A watched game is not a game of the table's, and its replay is the file watched.
 void EnterGameAndReplay(const GameFigures& figures)
 {
     if (Watching())
         return;
+    // A replay taken over has become a game of the player's.
+    watchBack = nullptr;
+    SetWatchEscape(nullptr);
     EnterGame(figures);
     KeepReplay(figures);
 }
@@ -234,6 +257,12 @@ void OverKey(unsigned char key, int, int)
 {
     if (Now() - overAt < 1000)
         return;
+    if (WatchedFromScreen()) {
+        Action action = FindAction(kPlayGame, key, false, 0);
+        if (key == 27 || action.act == Act::kNewGame)
+            LeaveWatched();
+        return;
+    }
     if (overKeys && overKeys(key)) {
         glutPostRedisplay();
         return;
@@ -344,6 +373,12 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
         {"Pieces: " + std::to_string(PiecesLaid()) + "    Time: " + ClockText(PlayedMillis())},
     };
     std::vector<bool> bright = {true, false, false};
+    if (WatchedFromScreen()) {
+        rows.push_back({"Enter or Escape: back to " + watchWhere});
+        bright.push_back(true);
+        HudTable(font, w, h, rows, bright);
+        return;
+    }
     for (std::string line : GameOverExtraLines()) {
         bool b = !line.empty() && line[0] == '*';
         if (b)
@@ -363,6 +398,23 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
     rows.push_back({openMenu ? "Enter or N: new game, M: menu, Escape: quit" : "Enter or N: new game, Escape: quit"});
     bright.push_back(true);
     HudTable(font, w, h, rows, bright);
+}
+
+// The end of a replay watched from a screen that was not lost: its way back, at the
+// foot of the window where the watching keys were.
+void DrawWatchedEnd()
+{
+    if (!WatchedFromScreen() || gameon == 0 || !WatchLine().empty())
+        return;
+    DrawInWindowPixels([](int w, int h) {
+        std::string line = "The replay is over. Escape: back to " + watchWhere;
+        HudFont font = HudFitting(HudFontFor(w, h), w, h, [&](const HudFont& f, int* wide, int* high) {
+            *wide = HudTextWidth(f, line);
+            *high = f.line;
+        });
+        HudBright();
+        HudText(font, (w - HudTextWidth(font, line)) / 2, font.line / 2, line);
+    });
 }
 
 }  // namespace
@@ -387,6 +439,7 @@ void StartPlay()
     CatchEndingSignals();
     SetGameOverScreen(PlayGameOverScreen);
     AddFrameOverlay(DrawWatchLine);
+    AddFrameOverlay(DrawWatchedEnd);
     glutPostRedisplay();
 }
 
@@ -702,9 +755,24 @@ void PauseGame()
     FollowPause();
 }
 
+std::string WatchFromScreen(const std::string& text, void (*back)(), const std::string& where)
+{
+    std::string error;
+    if (!WatchNext(text, &error))
+        return error;
+    RecordNewGame("");  // the game held behind the screens is recorded no further
+    watchBack = back;
+    watchWhere = where;
+    SetWatchEscape(LeaveWatched);
+    NewGame(nullptr, 0, true);
+    return "";
+}
+
 void ClearPlay()
 {
     openMenu = nullptr;
+    watchBack = nullptr;
+    watchWhere.clear();
     overKeys = nullptr;
     PLAY = 0;
     SetGameOverScreen(nullptr);

@@ -109,6 +109,12 @@ void SetGameOverKeys(bool (*take)(unsigned char key));
 void SetGameStart(int fallsec, int fallusec, int autofall);
 // Paused as the pause key pauses (the window has lost the player).
 void PauseGame();
+// A replay watched from a screen before the game (Best games): text (a whole replay)
+// plays in the window with the watching keys of R, recorded nowhere; Escape, and at
+// its end Escape or Enter on the game-over screen, leave it (its closing and summary
+// lines, as the game's) and call back. The game-over screen says "back to " where.
+// "" or why text cannot be watched (nothing changes then).
+std::string WatchFromScreen(const std::string& text, void (*back)(), const std::string& where);
 
 // Back to the start, for the tests: no hooks, no state kept.
 void ClearPlay();

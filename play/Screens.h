@@ -19,10 +19,12 @@ enum class Screen {
 };
 
 // What a screen shows: its heading, its items (the highlighted one chosen by Enter
-// or a click), and lines of text under them (a refusal, a hint, a table).
+// or a click), and lines of text under them (a refusal, a hint). Items with tabs are
+// the rows of a table: their columns line up over all of them.
 struct ScreenPage {
     std::string heading;  // "" on the title screen, which shows the game's name
     std::vector<std::string> items;
+    std::vector<bool> shownOnly;  // for each item: shown, never highlighted or chosen
     std::vector<std::string> notes;
 };
 

@@ -398,6 +398,11 @@ int AutoplayBusy()
     return worker && worker->Busy();
 }
 
+int AutoplaySearching()
+{
+    return worker && worker->Searching();
+}
+
 int AutoplayPending()
 {
     return asked;

@@ -27,6 +27,8 @@ void ClearAutoplay();
 void SetWorkerBounds(long spots, int millis);
 // 1 while the worker thread has a question it has not answered.
 int AutoplayBusy();
+// 1 while the worker thread is searching (its question begun, not only asked).
+int AutoplaySearching();
 // 1 while the game waits for an answer of the worker it has not yet taken up (taken
 // in DrawHint and AutoplayStep): a loop that draws frames only on a change keeps
 // drawing, or calling AutoplayStep, until it is 0.

@@ -97,6 +97,12 @@ int SearchWorker::Busy()
     return pending || running;
 }
 
+int SearchWorker::Searching()
+{
+    std::lock_guard<std::mutex> hold(lock);
+    return running;
+}
+
 void SearchWorker::Stop()
 {
     {

@@ -58,6 +58,8 @@ public:
     void Stop();
     // 1 while a job is asked and not yet answered.
     int Busy();
+    // 1 while the thread is at work on a job (begun, not yet answered or stopped).
+    int Searching();
 
 private:
     void Loop();

@@ -62,7 +62,7 @@ std::string Open(ReplayWriter& w, const std::string& path, const std::string& st
     if (!problem.empty())
         return path + ": " + problem;
     if (!w.Append(start)) {
-        w.Close();
+        w.Forget();
         return path + ": cannot be written";
     }
     return "";
@@ -208,6 +208,11 @@ void SetGivenOptions(int argc, char** argv)
         given.push_back(argv[i]);
 }
 
+void SetGivenOptions(const std::vector<std::string>& options)
+{
+    given = options;
+}
+
 const std::vector<std::string>& GivenOptions()
 {
     return given;
@@ -233,8 +238,8 @@ std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool
 
 void RecordNewGame(const std::string& folderPath)
 {
-    recordFile.Close();
-    folderFile.Close();
+    recordFile.Forget();
+    folderFile.Forget();
     text.clear();
     ended = false;
     landPending = false;
@@ -277,6 +282,13 @@ std::string FolderRecording()
     return folderFile.IsOpen() ? folderFile.Path() : "";
 }
 
+std::string LastRecording()
+{
+    if (!recordPath.empty() && recordFile.Path() == recordPath)
+        return recordPath;
+    return folderFile.Path();
+}
+
 const std::string& RecordedText()
 {
     return text;
@@ -291,8 +303,8 @@ void ClearRecorder()
 {
     given.clear();
     recordPath.clear();
-    recordFile.Close();
-    folderFile.Close();
+    recordFile.Forget();
+    folderFile.Forget();
     text.clear();
     landPending = false;
     ended = false;

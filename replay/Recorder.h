@@ -10,6 +10,8 @@
 // The command line's options as given (argv[1 .. argc - 1]); the header of every
 // recording names them. Set before the first recording starts.
 void SetGivenOptions(int argc, char** argv);
+// The same for options chosen otherwise (a difficulty of the title screen's).
+void SetGivenOptions(const std::vector<std::string>& options);
 const std::vector<std::string>& GivenOptions();
 
 // Starts recording a new game into path as well (the header now); "" or what went
@@ -34,6 +36,10 @@ std::string NextFolderPath();
 // The game in play's replay in the folder, renamed to name there (it goes on being
 // written); its path, or "" when the game is not recorded there.
 std::string KeepFolderRecording(const std::string& name);
+// The file that holds the replay of the game in play, or of the last one once it
+// ended: -RECORD's file, else its file in the folder of replays; "" when neither
+// records it.
+std::string LastRecording();
 // True while some file records the game.
 bool Recording();
 

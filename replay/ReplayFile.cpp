@@ -46,6 +46,7 @@ bool WriteAll(int fd, const char* data, size_t size)
 std::string ReplayWriter::Open(const std::string& path)
 {
     Close();
+    path_.clear();
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == ELOOP ? "is a symbolic link" : "cannot be written (" + Why(errno) + ")";

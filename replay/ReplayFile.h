@@ -24,6 +24,14 @@ public:
     bool Append(const std::string& text);
     // Flushes it to the disk and closes it; nothing when not open.
     void Close();
+    // Closes it and forgets its path (Path() is "" then).
+    void Forget()
+    {
+        Close();
+        path_.clear();
+    }
+    // The file recorded into, or last recorded into once closed; "" before the first
+    // Open and after one that failed.
     const std::string& Path() const { return path_; }
     // The file is now at path (renamed while open).
     void Renamed(const std::string& path) { path_ = path; }

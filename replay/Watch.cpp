@@ -40,6 +40,7 @@ int chain = 0;        // only the latest timer acts
 bool landPending = false;  // a landing whose layers the file's next land line removes
 bool sawRemoval = false;
 int removedNow = 0;
+void (*escape)() = nullptr;  // Escape's way back, null: the end
 
 [[noreturn]] void Differs(int line, const std::string& expected, const std::string& happened)
 {
@@ -71,7 +72,8 @@ void Finish()
     if (over)
         return;
     over = true;
-    std::cout << "The replay has come to its end (line " << (NextLine() - 1) << "): Escape quits" << std::endl;
+    std::cout << "The replay has come to its end (line " << (NextLine() - 1)
+              << (escape ? "): Escape goes back" : "): Escape quits") << std::endl;
     glutPostRedisplay();
 }
 
@@ -359,7 +361,11 @@ bool GameOver()
 bool Key(unsigned char key, int, int)
 {
     switch (key) {
-    case 27: EndGame(0);
+    case 27:
+        if (!escape)
+            EndGame(0);
+        escape();
+        return true;
     case ' ': Hold(); return true;
     case '+':
     case '=': Faster(1); return true;
@@ -398,11 +404,9 @@ bool Mouse(int button, int state, int, int)
     return true;
 }
 
-// The replay's time stays as the file has it at its end.
 void Ending()
 {
-    if (FileHasEnd() && over)
-        SetClock(static_cast<long>(watched.events.back().ms), true);
+    WatchEndTime();
 }
 
 const Option kOptions[] = {
@@ -442,6 +446,11 @@ bool Watching()
     return active;
 }
 
+bool WatchHeld()
+{
+    return held;
+}
+
 std::string WatchSpeed()
 {
     return kSpeedNames[speed];
@@ -465,8 +474,12 @@ void DrawWatchLine()
     if (WatchLine().empty())
         return;
     DrawInWindowPixels([](int w, int h) {
-        HudFont font = HudFontFor(w, h);
         std::string line = WatchLine();
+        // Smaller in a narrow window, whole.
+        HudFont font = HudFitting(HudFontFor(w, h), w, h, [&](const HudFont& f, int* wide, int* high) {
+            *wide = HudTextWidth(f, line);
+            *high = f.line;
+        });
         HudBright();
         HudText(font, (w - HudTextWidth(font, line)) / 2, font.line / 2, line);
     });
@@ -503,8 +516,28 @@ bool WatchNext(const std::string& text, std::string* error)
     return true;
 }
 
+void WatchEndTime()
+{
+    if (FileHasEnd() && over)
+        SetClock(static_cast<long>(watched.events.back().ms), true);
+}
+
+void StopWatching()
+{
+    active = false;
+    pending = false;
+    over = true;
+    chain++;
+}
+
+void SetWatchEscape(void (*leave)())
+{
+    escape = leave;
+}
+
 void ClearWatch()
 {
+    escape = nullptr;
     path.clear();
     watched = Replay{};
     active = false;

@@ -13,6 +13,8 @@
 
 // True while a replay drives the game.
 bool Watching();
+// True while the watcher holds the replay (Space, the middle button, a step).
+bool WatchHeld();
 // The watching speed as a person reads it: "x1/4" ... "x8".
 std::string WatchSpeed();
 // A line for the screen while watching ("Replay x2, paused: ..."), "" when not
@@ -28,6 +30,15 @@ void ReplayNewGame(const std::string& folderPath);
 // The next new game is the replay of text (a whole replay, as RecordedText gives it);
 // false, with the reason in *error, when text is not a replay of this configuration.
 bool WatchNext(const std::string& text, std::string* error);
+
+// Once the replay has come to its end: the playing time is the file's, as the game's
+// summary line had it.
+void WatchEndTime();
+// The watching stops where it is: no more events come, and Watching() answers false.
+void StopWatching();
+// While set, Escape while watching calls leave in place of ending the program (a replay
+// watched from a screen before the game goes back there); null: Escape ends it.
+void SetWatchEscape(void (*leave)());
 
 // Back to the start, for the tests.
 void ClearWatch();

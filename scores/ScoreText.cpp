@@ -100,7 +100,9 @@ bool Date(const std::string& text, long long& when)
     std::tm asked = t;
     std::time_t seconds = timegm(&t);
     std::tm back{};
-    if (seconds < 0 || seconds > kMaxWhen || !gmtime_r(&seconds, &back))
+    // As long long: where time_t has 32 bits (the page) the bound is out of its reach,
+    // and a date past 2038 fails in timegm instead.
+    if (seconds < 0 || static_cast<long long>(seconds) > kMaxWhen || !gmtime_r(&seconds, &back))
         return false;
     if (back.tm_year != asked.tm_year || back.tm_mon != asked.tm_mon || back.tm_mday != asked.tm_mday ||
         back.tm_hour != asked.tm_hour || back.tm_min != asked.tm_min || back.tm_sec != asked.tm_sec)

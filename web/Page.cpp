@@ -4,15 +4,22 @@
 #include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
+#include "Recorder.h"
+#include "Watch.h"
+
+#include <string>
 
 // The game's own pause as the player gives it: "b" under -PLAY, the middle button (2)
-// in the plain game; 0 when there is no game to pause. The page pauses with it when
-// its tab is hidden or its window loses the focus (toggle 0: only a running game,
-// a paused one stays paused), and its pause button toggles with it (toggle 1).
-// Under -PLAY a hidden tab or a lost focus is the door's to pause, whatever key pauses,
-// as the setting "pause when away" says; nothing is left for the page to press.
+// in the plain game, Space while a replay is watched; 0 when there is no game to
+// pause. The page pauses with it when its tab is hidden or its window loses the focus
+// (toggle 0: only a running game, a paused one stays paused), and its pause button
+// toggles with it (toggle 1). Under -PLAY a hidden tab or a lost focus is the door's
+// to pause a game, whatever key pauses, as the setting "pause when away" says; nothing
+// is left for the page to press.
 extern "C" int VierfallPauseBy(int toggle)
 {
+    if (Watching())
+        return toggle || !WatchHeld() ? ' ' : 0;
     if (!toggle && CallAway())
         return 0;
     if (gameon == 0 || (!toggle && gameon != 1))
@@ -25,4 +32,14 @@ extern "C" int VierfallPauseBy(int toggle)
 extern "C" int VierfallTakesTab()
 {
     return LEARN;
+}
+
+// The file in the page's file system that holds the replay of the game in play or of
+// the last one (-RECORD's file, else the game's in the folder of replays), for the
+// page's "Save this game"; "" when the game is recorded nowhere.
+extern "C" const char* VierfallReplayFile()
+{
+    static std::string path;
+    path = LastRecording();
+    return path.c_str();
 }

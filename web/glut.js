@@ -9,7 +9,9 @@
 // - when the game ends (exit), no timer, idle call, frame or input event reaches it
 //   again, and the page is told (Module.onGameEnd);
 // - the page can pause the game as the player does (Module.vierfallPause) and give it
-//   character keys (Module.vierfallKey), for its touch controls;
+//   character keys (Module.vierfallKey), for its touch controls; it can find the
+//   game's replay (Module.vierfallReplayFile) and leave a game for another
+//   (Module.vierfallLeave);
 // - the touch listeners may keep the browser's scrolling and zooming from the canvas;
 // - the page counts frames and can read a finished frame's pixels (for its tests).
 
@@ -74,6 +76,16 @@ var LibraryVierfall = {
           if (by == 2) Vierfall.press(-1);
           else if (by) Vierfall.press(by);
         });
+      };
+      // The file of the game's replay in its file system (web/Page.cpp), "" for none;
+      // it is there after the game's end too.
+      Module['vierfallReplayFile'] = function() { return UTF8ToString(_VierfallReplayFile()); };
+      // Leaves the game at once, as closing the tab does: no closing lines and no
+      // Module.onGameEnd (the page starts another game in its place).
+      Module['vierfallLeave'] = function() {
+        if (Vierfall.ended) return;
+        Module['onGameEnd'] = null;
+        callUserCallback(function() { exit(0); });
       };
       // A character key of the game, from the touch controls.
       Module['vierfallKey'] = function(key) {

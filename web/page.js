@@ -2,7 +2,8 @@
 // or the form, the canvas in the largest square the window has room for (in device
 // pixels, so that it is sharp on a high-density screen; a new size is the game's
 // Reshape), and the end: the game's closing lines with "Play again", or the form after
-// an error in the options.
+// an error in the options. A replay to watch comes from the address (?replay=<address>)
+// or the file field; after a game, "Save this game" downloads its replay.
 
 // The options the page plays with when the address names none: the player's game.
 var DEFAULT_ARGS = '-PLAY';
@@ -143,6 +144,7 @@ var DEFAULT_ARGS = '-PLAY';
   function playWith(text) {
     var query = new URLSearchParams(window.location.search);
     query.set('args', text);
+    query.delete('replay');
     window.location.search = query.toString();
   }
 
@@ -274,6 +276,7 @@ var DEFAULT_ARGS = '-PLAY';
     document.getElementById('end').hidden = false;
     offer(status === 0 && !scoresOnly);
     if (scoresOnly) document.getElementById('mend').hidden = true;
+    replayEnd(status);
   }
 
   // After a game, "Play again"; after an error in the options, the form to mend them.
@@ -303,7 +306,8 @@ var DEFAULT_ARGS = '-PLAY';
       listenOnCanvas();
     }
     Module = window.Module = {
-      arguments: args.slice(),
+      arguments: gameArgs(),
+      preRun: [putReplay],
       // ?batch=0: every primitive its own draw call, for comparing pictures and speed.
       vierfallBatching: params.get('batch') !== '0',
       canvas: canvas,
@@ -332,6 +336,138 @@ var DEFAULT_ARGS = '-PLAY';
     };
     window.VierfallGame(Module);
   }
+
+  // ---- replays: one to watch, from the address (?replay=<address>, fetched) or the
+  // file field ("Watch a replay"), written into the game's file system and played with
+  // -REPLAY and the options of the address, as the window plays one; after a game,
+  // "Save this game" downloads the game's replay (web/Page.cpp says which file).
+
+  // The replay to watch, {name, data}; null for a game.
+  var watch = null;
+  // The ended game's replay, {name, data}, for "Save this game"; null when none.
+  var saved = null;
+  var MEND = document.getElementById('mend').textContent;
+
+  // The options of the game: with a replay to watch, the address's own (none when it
+  // names none: the replay's header has the game's) and -REPLAY with its file.
+  function gameArgs() {
+    if (!watch) return args.slice();
+    return (params.has('args') ? args : []).concat(['-REPLAY', watch.name]);
+  }
+
+  // A replay's name in the game's file system, from the last part of its address or
+  // its file's name: the name the game's errors give it, as the window's do.
+  function replayName(name) {
+    var base = String(name).split(/[\/\\]/).pop().replace(/[\x00-\x1f]/g, '');
+    return base === '' || base === '.' || base === '..' ? 'game.replay' : base;
+  }
+
+  // Before the game's main: the replay in a folder of its own, where the game starts.
+  function putReplay(module) {
+    if (!watch) return;
+    var fs = module['FS'];
+    fs.mkdir('/watch');
+    fs.chdir('/watch');
+    fs.writeFile(watch.name, watch.data);
+  }
+
+  // Watches the replay: the game in play, if any, is left for it.
+  function watchReplay(name, data) {
+    watch = {name: replayName(name), data: data};
+    withGame(function() {
+      if (Module && !Module['vierfallEnded']()) Module['vierfallLeave']();
+      startGame();
+    });
+  }
+
+  // Calls then once the game's script is there (a page that started no game has not
+  // loaded it).
+  function withGame(then) {
+    if (window.VierfallGame) return then();
+    var script = document.querySelector('script[src="vierfall.js"]');
+    if (!script) {
+      script = document.createElement('script');
+      script.src = 'vierfall.js';
+      document.body.appendChild(script);
+    }
+    script.addEventListener('load', then);
+  }
+
+  // The replay of the address: fetched, then watched; a replay that cannot be had says
+  // so, with the form.
+  function fetchReplay() {
+    var address = params.get('replay');
+    var url;
+    try {
+      url = new URL(address, window.location.href);
+    } catch (e) {
+      return refuseReplay('The replay ' + address + ' is not an address.');
+    }
+    fetch(url).then(function(response) {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }).then(function(buffer) {
+      var parts = url.pathname.split('/');
+      var last = parts[parts.length - 1];
+      try {
+        last = decodeURIComponent(last);
+      } catch (e) {}
+      watchReplay(last, new Uint8Array(buffer));
+    }).catch(function(e) {
+      refuseReplay('The replay ' + address + ' could not be fetched: ' + e.message);
+    });
+  }
+
+  function refuseReplay(text) {
+    document.getElementById('closing').textContent = text;
+    document.getElementById('end').hidden = false;
+    offer(false);
+    replayEnd(1);
+  }
+
+  // The end of a game: "Save this game" when it was recorded (a header alone is no
+  // game); after a replay the page offers another, or the same again.
+  function replayEnd(status) {
+    saved = null;
+    var file = Module && Module['vierfallReplayFile'] ? Module['vierfallReplayFile']() : '';
+    if (file) {
+      try {
+        var data = Module['FS'].readFile(file);
+        var lines = 0;
+        for (var i = 0; i < data.length && lines <= 2; i++) if (data[i] === 10) lines++;
+        var base = file.split('/').pop();
+        // The folder's replays are named by their game; a download says whose.
+        if (lines > 2) saved = {name: /\/vierfall\/replays\//.test(file) ? 'vierfall-' + base : base, data: data};
+      } catch (e) {
+        saved = null;
+      }
+    }
+    document.getElementById('save').hidden = !saved || scoresOnly;
+    document.getElementById('again').textContent = watch ? 'Watch again' : 'Play again';
+    document.getElementById('mend').textContent = watch || params.has('replay')
+        ? 'Choose another replay (Watch a replay, above), or mend the options and press Play.' : MEND;
+  }
+
+  document.getElementById('save').addEventListener('click', function() {
+    if (!saved) return;
+    var url = URL.createObjectURL(new Blob([saved.data], {type: 'text/plain'}));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = saved.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+  });
+
+  document.getElementById('replayfile').addEventListener('change', function(event) {
+    var file = event.target.files && event.target.files[0];
+    if (!file || !hasWebGL()) return;
+    file.arrayBuffer().then(function(buffer) {
+      event.target.value = '';
+      watchReplay(file.name, new Uint8Array(buffer));
+    });
+  });
 
   // The game draws with WebGL: without it the page says so, and loads no game.
   function hasWebGL() {
@@ -368,6 +504,6 @@ var DEFAULT_ARGS = '-PLAY';
   fit();
   var script = document.createElement('script');
   script.src = 'vierfall.js';
-  script.onload = startGame;
+  script.onload = params.has('replay') ? fetchReplay : startGame;
   document.body.appendChild(script);
 })();

@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fakegl {
@@ -22,6 +23,8 @@ bool blend = false;
 std::array<float, 4> color = {1, 1, 1, 1};
 std::array<int, 4> viewport = {0, 0, 985, 985};
 std::array<int, 2> raster = {0, 0};
+std::array<double, 2> rasterWindow = {0, 0};  // the raster position in window pixels
+std::vector<TextBox> boxes;
 // What glPushAttrib saved: the state this stand-in keeps of the groups asked for.
 struct Saved {
     unsigned int mask;
@@ -56,6 +59,20 @@ void Multiply(const Matrix& m)
     top = r;
 }
 
+// A point of object space in window pixels, through the two matrices and the viewport.
+std::array<double, 2> InWindow(double x, double y)
+{
+    const Matrix& m = modelview.back();
+    const Matrix& p = projection.back();
+    double eye[4], clip[4];
+    for (int r = 0; r < 4; r++)
+        eye[r] = m[r] * x + m[4 + r] * y + m[12 + r];
+    for (int r = 0; r < 4; r++)
+        clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] + p[12 + r] * eye[3];
+    return {viewport[0] + (clip[0] / clip[3] + 1) / 2 * viewport[2],
+            viewport[1] + (clip[1] / clip[3] + 1) / 2 * viewport[3]};
+}
+
 void Record(const char* name, std::vector<double> args = {})
 {
     calls.push_back({name, std::move(args)});
@@ -85,6 +102,8 @@ void Reset()
     elapsedMs = 0;
     viewport = {0, 0, 985, 985};
     raster = {0, 0};
+    rasterWindow = {0, 0};
+    boxes.clear();
     attribs.clear();
 }
 
@@ -103,7 +122,13 @@ std::vector<Call> Only(const std::vector<std::string>& names)
 }
 
 // The memory goes too, so that what the record held is not counted as the game's.
-void ClearCalls() { std::vector<Call>().swap(calls); }
+void ClearCalls()
+{
+    std::vector<Call>().swap(calls);
+    boxes.clear();
+}
+
+std::vector<TextBox> TextBoxes() { return boxes; }
 std::vector<PendingTimer>& Timers() { return timers; }
 Callbacks& Registered() { return callbacks; }
 std::vector<std::string>& Registrations() { return registrations; }
@@ -220,6 +245,7 @@ void glVertex2i(GLint x, GLint y) { Record("glVertex2i", {double(x), double(y)})
 void glRasterPos2i(GLint x, GLint y)
 {
     raster = {x, y};
+    rasterWindow = InWindow(x, y);
     Record("glRasterPos2i", {double(x), double(y)});
 }
 
@@ -367,6 +393,18 @@ void glLineWidth(GLfloat w) { Record("glLineWidth", {w}); }
 
 void glutStrokeString(void*, const unsigned char* text)
 {
+    // The Roman font's characters reach 119.05 units up and 33.33 down.
+    double length = glutStrokeLength(GLUT_STROKE_ROMAN, text);
+    TextBox box{reinterpret_cast<const char*>(text), 1e300, 1e300, -1e300, -1e300};
+    for (double x : {0.0, length})
+        for (double y : {-33.33, 119.05}) {
+            std::array<double, 2> p = InWindow(x, y);
+            box.x0 = std::min(box.x0, p[0]);
+            box.y0 = std::min(box.y0, p[1]);
+            box.x1 = std::max(box.x1, p[0]);
+            box.y1 = std::max(box.y1, p[1]);
+        }
+    boxes.push_back(box);
     calls.push_back({std::string("glutStrokeString:") + reinterpret_cast<const char*>(text), {}});
 }
 
@@ -393,6 +431,12 @@ int CharWidth(void* font)
 
 void glutBitmapString(void* font, const unsigned char* text)
 {
+    // No printable ASCII character of Helvetica 12 reaches more than 11 pixels over its
+    // baseline or 3 under it (9 and 3 drawn by freeglut); of Helvetica 18, 16 and 4 (14 and 4).
+    bool large = font == GLUT_BITMAP_HELVETICA_18;
+    double width = glutBitmapLength(font, text);
+    boxes.push_back({reinterpret_cast<const char*>(text), rasterWindow[0], rasterWindow[1] - (large ? 4 : 3),
+                     rasterWindow[0] + width, rasterWindow[1] + (large ? 16 : 11)});
     calls.push_back({std::string("glutBitmapString:") + reinterpret_cast<const char*>(text),
                      {double(raster[0]), double(raster[1]), double(CharWidth(font))}});
 }

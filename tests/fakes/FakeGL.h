@@ -65,6 +65,16 @@ std::vector<std::string> Texts();
 constexpr int kCharWidth18 = 10;
 constexpr int kCharWidth = 7;
 
+// Where each text drawn since the last ClearCalls lies, in window pixels from the
+// bottom left: from its raster position (or, for the stroke font, its transform) and
+// the width glutBitmapLength (glutStrokeLength) answers, up to the font's ascent and
+// down to its descent.
+struct TextBox {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+std::vector<TextBox> TextBoxes();
+
 std::array<float, 16> Modelview();
 std::array<float, 16> Projection();
 std::array<float, 4> Color();  // the current colour (r, g, b, a)

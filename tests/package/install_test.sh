@@ -110,10 +110,10 @@ play_and_quit() {
   xdotool mousemove --window "$GAME_WIN" 492 492 windowfocus --sync "$GAME_WIN" key Escape
   local status=0
   wait_exit "$GAME_PID" 20 || status=$?
-  local closing
-  closing=$(tail -n 2 "$tmp/stdout" | head -n 1)
-  [ "$status" -eq 0 ] && [ "$closing" = "Thanks for playing" ] &&
-    grep -q '^Layers removed: 0, level: 0, pieces: 0, time: ' <(tail -n 1 "$tmp/stdout") ||
+  # The entry's -PLAY opens on the title screen, where Escape quits: the closing line
+  # after the start text, and no game's summary.
+  [ "$status" -eq 0 ] && [ "$(tail -n 1 "$tmp/stdout")" = "Thanks for playing" ] &&
+    ! grep -q '^Layers removed: ' "$tmp/stdout" ||
     { echo "status $status, last lines:"; tail -n 2 "$tmp/stdout"; cat "$tmp/stderr"; return 1; }
 }
 check "the installed program opens its window with the entry's class and ends with Escape" play_and_quit

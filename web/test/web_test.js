@@ -4,7 +4,7 @@
 //   node web_test.js PAGE_DIR NATIVE_PROGRAM
 // Prints one line per test and ends with "N passed, N failed".
 'use strict';
-const {serve, launch, loadPage} = require('./browser');
+const {serve, launch, loadPage, openPage} = require('./browser');
 const {WebGame} = require('./webgame');
 const {NativeGame} = require('./native');
 const {execFileSync} = require('child_process');
@@ -16,7 +16,8 @@ const os = require('os');
 const path = require('path');
 const {changedPixels, changedQuadrants, sameChanges, litPixels, differentShare} = require('./frames');
 
-const [pageDir, nativeProgram] = process.argv.slice(2);
+// The program is started from other folders too (a replay's own).
+const [pageDir, nativeProgram] = process.argv.slice(2).map((a) => path.resolve(a));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The game's window is 985 pixels square; the page's canvas is made the same size
@@ -1354,6 +1355,285 @@ test('"pause when away" governs the page: off, the game goes on away; on, it pau
       await game.page.evaluate(() => localStorage.clear());
       await game.stop();
     }
+  }
+});
+
+// ---- replays: the window's files played on the page, the page's games saved and
+// played in the window, and what the page says of a file that is no replay.
+
+// A short game on a board where two single cells side by side fill a layer.
+const REPLAY_BOARD = ['-NOFALL', '-DIM', '2', '1', '1', '3', '-MYPIECES', '1', '12'];
+
+// Serves files from the page's folder for the time of a test, at test-replays/NAME:
+// put(name, text) writes one and returns its address; clear() removes them all.
+function servedReplays() {
+  const dir = path.join(pageDir, 'test-replays');
+  fs.mkdirSync(dir, {recursive: true});
+  return {
+    dir,
+    put(name, text) {
+      fs.writeFileSync(path.join(dir, name), text);
+      return `test-replays/${encodeURIComponent(name)}`;
+    },
+    clear() { fs.rmSync(dir, {recursive: true, force: true}); },
+  };
+}
+
+// A page opened at the address's query, driven as the other tests drive a game.
+async function openQuery(query, errors) {
+  const game = new WebGame();
+  game.page = await openPage(browser, `${server.url}${query}`, errors);
+  game.box = await game.page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {x: r.left, y: r.top, width: r.width, height: r.height};
+  });
+  return game;
+}
+
+// The last two lines a game printed: its closing line and summary line.
+function endLines(text) {
+  return text.trimEnd().split('\n').slice(-2).join('\n');
+}
+
+// Waits until the game's frames show text (Module.vierfallText).
+async function waitText(game, text, ms) {
+  await game.page.waitForFunction((t) => !Module.vierfallEnded() && Module.vierfallText().includes(t),
+                                  {timeout: ms || 5000}, text);
+}
+
+// Plays a replay in the window (-REPLAY file, in the file's folder) to the end of the
+// file, then Escape; resolves to what it printed and its status.
+async function watchNatively(file) {
+  const native = await NativeGame.start(nativeProgram, ['-REPLAY', file]);
+  try {
+    for (let waited = 0; !/come to its end/.test(native.stdout) && native.exited === null && waited < 30000; waited += 100)
+      await sleep(100);
+    check(/come to its end/.test(native.stdout), `the window's replay did not come to its end:\n${native.stdout}`);
+    await native.key('Escape');
+    const status = await native.waitExit(5000);
+    return {status, stdout: native.stdout};
+  } finally {
+    native.stop();
+  }
+}
+
+// "Save this game": the download the page makes, into dir; resolves to its name.
+async function saveGame(page, dir) {
+  const session = await browser.target().createCDPSession();
+  try {
+    let name = null;
+    const done = new Promise((resolve, reject) => {
+      session.on('Browser.downloadWillBegin', (e) => { name = e.suggestedFilename; });
+      session.on('Browser.downloadProgress', (e) => {
+        if (e.state === 'completed') resolve();
+        else if (e.state === 'canceled') reject(new Error('the download was cancelled'));
+      });
+      setTimeout(() => reject(new Error('no download within 10 s')), 10000);
+    });
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir, eventsEnabled: true});
+    await page.click('#save');
+    await done;
+    return name;
+  } finally {
+    await session.send('Browser.setDownloadBehavior', {behavior: 'default'}).catch(() => {});
+    await session.detach().catch(() => {});
+  }
+}
+
+test('a replay recorded in the window plays on the page from ?replay= and the file field: its keys, the same end and summary', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vierfall-replay-'));
+  const served = servedReplays();
+  const errors = [];
+  let game = null;
+  try {
+    // The window's game: a while with nothing but the first piece (the page pauses its
+    // replay in that while), a drop, a move and a drop that fill a layer, two more.
+    const file = path.join(dir, 'window game.replay');
+    const native = await NativeGame.start(nativeProgram, ['-RECORD', file, '-HUD', ...REPLAY_BOARD]);
+    try {
+      await sleep(4000);
+      for (const key of ['Space', '4', 'Space', 'Space', 'Space']) {
+        await native.key(key);
+        await sleep(250);
+      }
+      await native.key('Escape');
+      check(await native.waitExit(5000) === 0, `the recorded game ended with ${native.exited}:\n${native.stdout}`);
+    } finally {
+      native.stop();
+    }
+    const recorded = fs.readFileSync(file, 'utf8');
+    check(/^Layers removed: 1, /m.test(native.stdout), `the recorded game removed no layer:\n${native.stdout}`);
+    const events = recorded.trimEnd().split('\n').length - 2;
+
+    game = await openQuery(`?replay=${served.put('window game.replay', recorded)}`, errors);
+    const args = await game.page.evaluate(() => Module.arguments);
+    check(JSON.stringify(args) === '["-REPLAY","window game.replay"]', `the page watches with ${JSON.stringify(args)}`);
+    await waitText(game, 'Replay x1: Space pause, + - speed, . step');
+    // Away from the page the watching pauses as Space pauses it, and a paused one
+    // stays paused.
+    for (const [name, away, back] of AWAY) {
+      await away(game);
+      await sleep(500);
+      await back(game);
+      await game.frame();
+      check((await game.text()).includes('Replay x1, paused'), `${name}: the watching shows\n${await game.text()}`);
+    }
+    // The keys of the watching, as in the window: the pause (Space, the middle
+    // button), the speed (+, -, Up), then to the end one event at a time (.).
+    await game.key('Space');
+    await waitText(game, 'Replay x1: ');
+    await game.key('Space');
+    await waitText(game, 'Replay x1, paused');
+    await game.click(CENTRE, CENTRE, 2);
+    await waitText(game, 'Replay x1: ');
+    await game.click(CENTRE, CENTRE, 2);
+    await waitText(game, 'Replay x1, paused');
+    for (const key of ['+', '+', '+']) await game.key(key);
+    await waitText(game, 'Replay x8, paused');
+    await game.key('-');
+    await waitText(game, 'Replay x4, paused');
+    await game.key('ArrowUp');
+    await waitText(game, 'Replay x8, paused');
+    let steps = 0;
+    for (; steps <= events && (await game.text()).includes('Replay x8, paused'); steps++) {
+      await game.key('.');
+      await game.frame();
+    }
+    check(steps >= 1 && steps <= events && !(await game.text()).includes('Replay'),
+          `${steps} steps of a file of ${events} events, and the frame has:\n${await game.text()}`);
+    await game.key('Escape');
+    await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+    const closing = await game.closing();
+    check(/^The replay has come to its end \(line \d+\): Escape quits\n/.test(closing) &&
+          endLines(closing) === endLines(native.stdout),
+          `the page's replay ends with:\n${closing}\nthe window's game with:\n${endLines(native.stdout)}`);
+    check(await game.page.evaluate(() => !document.getElementById('again').hidden && document.getElementById('save').hidden),
+          'the end of a replay that was not taken over offers no "Watch again", or offers to save a game');
+    await game.stop();
+
+    // The file field: the game in play is left for the replay, which plays the same.
+    game = await WebGame.start(browser, server.url, ['-HUD'], errors);
+    const field = await game.page.$('#replayfile');
+    await field.uploadFile(file);
+    await game.page.waitForFunction(() => Module.arguments.includes('-REPLAY') && Module.vierfallFrames() > 1, {timeout: 30000});
+    const watched = await game.page.evaluate(() => Module.arguments.join(' '));
+    check(watched === '-HUD -REPLAY window game.replay', `the file field watches with "${watched}"`);
+    check(await game.page.evaluate(() => document.getElementById('end').hidden), 'the game left for the replay shows an end');
+    await game.key('Space');
+    await waitText(game, 'Replay x1, paused');
+    for (let n = 0; n <= events && (await game.text()).includes('Replay'); n++) {
+      await game.key('.');
+      await game.frame();
+    }
+    await game.key('Escape');
+    await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+    check(endLines(await game.closing()) === endLines(native.stdout), `the file field's replay ends with:\n${await game.closing()}`);
+    noErrors(errors);
+  } finally {
+    if (game) await game.stop();
+    served.clear();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
+
+test('a game played on the page, saved with "Save this game", plays in the window with -REPLAY: the same end and summary', async () => {
+  // -PLAY keeps every game in its folder of replays; -RECORD in its own file.
+  const cases = [
+    [['-PLAY', ...REPLAY_BOARD], /^vierfall-\d{8}-\d{6}-L1-P3-T\d+\.replay$/],
+    [['-RECORD', 'mine.replay', '-HUD', ...REPLAY_BOARD], /^mine\.replay$/],
+  ];
+  for (const [args, name] of cases) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vierfall-saved-'));
+    const errors = [];
+    const game = await openWeb(args, errors);
+    try {
+      // A drop, a move and a drop that fill a layer (gone once the HUD counts it), a drop.
+      for (const key of ['Space', '4', 'Space']) {
+        await game.key(key);
+        await game.frame();
+      }
+      await waitText(game, 'Layers: 1');
+      await game.key('Space');
+      await game.frame();
+      await game.key('Escape');
+      await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
+      const closing = await game.closing();
+      check(/^Layers removed: 1, /m.test(closing), `${args[0]}: the page's game ends with:\n${closing}`);
+      check(await game.page.evaluate(() => !document.getElementById('save').hidden), `${args[0]}: no "Save this game"`);
+      const saved = await saveGame(game.page, dir);
+      check(name.test(saved), `${args[0]}: the download is called "${saved}"`);
+      const text = fs.readFileSync(path.join(dir, saved), 'utf8');
+      check(text.startsWith(`vierfall-replay 1\noption ${args.join(' ')}\n`) && /end Thanks for playing\n$/.test(text),
+            `${args[0]}: the saved replay is:\n${text}`);
+      const native = await watchNatively(path.join(dir, saved));
+      check(native.status === 0 && endLines(native.stdout) === endLines(closing),
+            `${args[0]}: the window's replay (status ${native.status}) ends with:\n${endLines(native.stdout)}\nthe page's game with:\n${closing}`);
+      noErrors(errors);
+    } finally {
+      await game.stop();
+      fs.rmSync(dir, {recursive: true, force: true});
+    }
+  }
+});
+
+test('a replay that is none, or not there: the program\'s ***Error: line in the page, the form, no "Play again", nothing thrown', async () => {
+  const served = servedReplays();
+  const header = `vierfall-replay 1\noption ${REPLAY_BOARD.join(' ')}\n`;
+  // A file that is no replay, a deal the options do not deal (both refused before the
+  // game), and a landing that removes no layer where the file says one (while it plays).
+  const cases = [
+    ['garbage.replay', 'hello\n'],
+    ['kind.replay', `${header}100 deal 3\n`],
+    ['differs.replay', `${header}100 deal 12\n200 drop\n200 deal 12\n300 land 1\n`],
+  ];
+  // What the page shows after a refused replay.
+  const refused = (page) => page.evaluate(() => ({
+    closing: document.getElementById('closing').textContent,
+    offered: !document.getElementById('end').hidden && document.getElementById('again').hidden &&
+             document.getElementById('save').hidden && !document.getElementById('mend').hidden,
+  }));
+  try {
+    for (const [name, text] of cases) {
+      served.put(name, text);
+      const native = require('child_process').spawnSync(nativeProgram, ['-REPLAY', name],
+                                                         {cwd: served.dir, encoding: 'utf8', timeout: 30000});
+      check(native.status === 1 && /^\*\*\*Error: /.test(native.stderr), `${name}: the program ended ${native.status}: ${native.stderr}`);
+      const errors = [];
+      const page = await loadPage(browser, `${server.url}?replay=test-replays/${name}`, errors);
+      try {
+        await page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 30000});
+        const shown = await refused(page);
+        check(shown.closing === native.stderr.trim(), `${name}: the page shows "${shown.closing}", the program "${native.stderr.trim()}"`);
+        check(shown.offered, `${name}: the page does not offer the form alone`);
+        noErrors(errors);
+      } finally {
+        await page.close();
+      }
+    }
+
+    // An address with nothing there: the page says so (the browser's console notes
+    // the 404), and throws nothing.
+    const errors = [];
+    const page = await loadPage(browser, `${server.url}?replay=test-replays/none.replay`, errors);
+    try {
+      await page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 30000});
+      const shown = await refused(page);
+      check(shown.closing === 'The replay test-replays/none.replay could not be fetched: 404 Not Found' && shown.offered,
+            `a replay not there: the page shows "${shown.closing}"`);
+      check(errors.every((e) => /^console: Failed to load resource/.test(e)), `the page threw: ${errors.join('\n')}`);
+
+      // The file field, from there: the same error as the address's.
+      await (await page.$('#replayfile')).uploadFile(path.join(served.dir, 'garbage.replay'));
+      await page.waitForFunction(() => /garbage\.replay/.test(document.getElementById('closing').textContent), {timeout: 30000});
+      const field = await refused(page);
+      check(/^\*\*\*Error: garbage\.replay: line 1: /.test(field.closing) && field.offered,
+            `the file field's garbage: the page shows "${field.closing}"`);
+      check(errors.every((e) => /^console: Failed to load resource/.test(e)), `the page threw: ${errors.join('\n')}`);
+    } finally {
+      await page.close();
+    }
+  } finally {
+    served.clear();
   }
 });
 

@@ -244,7 +244,9 @@ TEST_F(WorkerHintTest, TheAutoplayerFollowsTheWorkersPlanToItsPlace)
 }
 
 // Every ending joins the worker while it searches: the process ends at once with the
-// ending's status (a thread still running at exit would end it with an abort).
+// ending's status (a thread still running at exit would end it with an abort). The
+// search of a five-cell kind on the widest box takes most of a second: the ending
+// comes as soon as the thread is at work on it.
 struct WorkerEnding {
     const char* name;
     void (*end)();
@@ -261,11 +263,12 @@ class WorkerEndingTest : public ControlTest, public testing::WithParamInterface<
 TEST_P(WorkerEndingTest, TheWorkerIsJoinedAtOnceWhileItSearches)
 {
     auto play = [] {
-        StartUp({"-HINT", "-NOFALL", "-DIM", "24", "24", "24", "24"});
+        StartUp({"-HINT", "-NOFALL", "-DIM", "24", "24", "24", "24", "-MYPIECES", "1", "7"});
         SetWorkerBounds(0, 600000);
         DrawHint(13);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (!AutoplayBusy())
+        while (AutoplayBusy() && !AutoplaySearching())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!AutoplaySearching())
             std::_Exit(3);  // the search must still be at work
         GetParam().end();
     };

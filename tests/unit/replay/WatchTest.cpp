@@ -1,6 +1,7 @@
 // The recorder and the watching on the stand-in, where the test is the clock: the
 // playing time of each line with the pauses left out, the deal taken from the file
-// alone, the watching's pace, pause and step, and the first difference's line.
+// alone, the watching's pace, pause and step, and the first difference's line; the
+// file that holds the game's replay, for the page's "Save this game".
 
 #include <gtest/gtest.h>
 #include <GL/freeglut.h>
@@ -9,11 +10,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Board.h"
 #include "ControlFixture.h"
 #include "FakeGL.h"
 #include "Main.h"
+#include "Play.h"
+#include "Recorder.h"
+#include "ReplayFile.h"
+#include "ScoreFile.h"
+#include "Scores.h"
+#include "Stats.h"
 
 namespace {
 
@@ -209,6 +217,151 @@ TEST_F(ReplayControlTest, APieceDealtWhereTheFileHasNoneDiffers)
     StartUp({"-REPLAY", file_});
     EXPECT_EXIT(FireNext(), testing::ExitedWithCode(1),
                 "^\\*\\*\\*Error: the replay differs at line 5: land 0 expected, a piece was dealt\n$");
+}
+
+// A board of one layer under -PLAY: the second single cell cannot enter.
+const std::vector<std::string> kLostAtOnce = {"-PLAY", "-NOFALL", "-DIM", "4", "4", "4", "1", "-MYPIECES", "1", "12"};
+
+// Two single cells lose the game.
+void Lose()
+{
+    Keyboard(' ', 0, 0);
+    Keyboard(' ', 0, 0);
+    ASSERT_EQ(gameon, 0);
+}
+
+// After the game-over screen's second, Enter starts the next game.
+void PlayOn()
+{
+    fakegl::elapsedMs += 2000;
+    testing::internal::CaptureStdout();
+    fakegl::Registered().keyboard('\r', 0, 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(gameon, 1);
+}
+
+TEST_F(ReplayControlTest, TheLastRecordingIsTheGamesOwnFileInTheFolderOfReplays)
+{
+    StartUp(kLostAtOnce);
+    const std::string first = LastRecording();
+    EXPECT_EQ(first, FolderRecording());
+    EXPECT_EQ(first.rfind(ReplayFolder() + "/", 0), 0u) << first;
+    Lose();
+    // Named after the game once it is over.
+    const std::string kept = LastRecording();
+    EXPECT_NE(kept.find("-L0-P2-T"), std::string::npos) << kept;
+    std::ifstream in(kept);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "vierfall-replay 1");
+    PlayOn();
+    EXPECT_NE(LastRecording(), kept) << "the next game is still the last one";
+    EXPECT_EQ(LastRecording(), FolderRecording());
+}
+
+TEST_F(ReplayControlTest, TheLastRecordingIsRecordsFileUnderPlayToo)
+{
+    std::vector<std::string> args = kLostAtOnce;
+    args.insert(args.end(), {"-RECORD", file_});
+    StartUp(args);
+    EXPECT_EQ(LastRecording(), file_);
+    Lose();
+    PlayOn();
+    EXPECT_EQ(LastRecording(), file_);
+    EXPECT_NE(FolderRecording(), "");
+}
+
+// A lost game whose end line comes after its last deal: the summary line takes the
+// file's time at its end, as -REPLAY's does.
+const char kLostGame[] =
+    "vierfall-replay 1\n"
+    "option -PLAY -DIM 2 1 1 3 -MYPIECES 1 12\n"
+    "0 deal 12 12\n"
+    "700 drop\n700 deal 12 12\n700 land 0\n"
+    "1400 drop\n1400 deal 12 12\n1400 land 0\n"
+    "2100 drop\n2100 deal 12 12\n2100 land 0\n"
+    "2800 drop\n2800 deal 12 12\n"
+    "4000 end Game Over, Man!\n";
+
+// Best games of the title screen, with data and settings of the test's own: the table
+// of the difficulty played last (Custom, the board and kinds of kLostGame) holds one
+// game, kept with the replay given.
+class BestGamesTest : public ReplayControlTest {
+protected:
+    void SetUp() override
+    {
+        ReplayControlTest::SetUp();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            const char* old = std::getenv(name);
+            old_.push_back(old ? old : "");
+            setenv(name, dir_.c_str(), 1);
+        }
+    }
+    void TearDown() override
+    {
+        ReplayControlTest::TearDown();
+        setenv("XDG_DATA_HOME", old_[0].c_str(), 1);
+        setenv("XDG_CONFIG_HOME", old_[1].c_str(), 1);
+    }
+    void Keep(const std::string& replay)
+    {
+        ASSERT_EQ(MakeFolder(dir_ + "/vierfall"), "");
+        std::ofstream(dir_ + "/vierfall/vierfall.conf") << "difficulty = custom\nboard = 2 1 1 3\nkinds = 12\n";
+        ScoreEntry e;
+        e.key.dim[0] = 2;
+        e.key.dim[1] = 1;
+        e.key.dim[2] = 1;
+        e.key.dim[3] = 3;
+        e.key.kinds = {12};
+        e.pieces = 4;
+        e.millis = 4000;
+        e.when = 1700000000;
+        e.name = "Ann";
+        ASSERT_EQ(MakeFolder(ReplayFolder()), "");  // and the folder of the table
+        ASSERT_TRUE(AddToScoreFile(ScorePath(), {e}).written);
+        std::ofstream(ReplayFolder() + "/" + KeptReplayName(e.when, e.layers, e.pieces, e.millis)) << replay;
+    }
+    std::vector<std::string> old_;
+};
+
+// What a key the window hands on prints.
+std::string Printed(unsigned char key)
+{
+    testing::internal::CaptureStdout();
+    fakegl::Registered().keyboard(key, 0, 0);
+    return testing::internal::GetCapturedStdout();
+}
+
+// The watching's "." (one event) until done(), 40 times at most.
+void StepUntil(bool (*done)())
+{
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 40 && !done(); i++)
+        fakegl::Registered().keyboard('.', 0, 0);
+    testing::internal::GetCapturedStdout();
+}
+
+// Left at its end the replay's summary line has the file's time, as -REPLAY's has;
+// left before its end, the time so far.
+TEST_F(BestGamesTest, AWatchedReplaysSummaryHasTheFilesTimeAtItsEndAndTheTimeSoFarBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(Keep(kLostGame));
+    StartUp({"-PLAY"});
+    SpecialKeyboard(GLUT_KEY_DOWN, 0, 0);
+    SpecialKeyboard(GLUT_KEY_DOWN, 0, 0);
+    Printed(13);  // Best games, on the kept game
+    ASSERT_EQ(Printed(13), "");  // watched
+    StepUntil(PlayGameIsOver);
+    ASSERT_TRUE(PlayGameIsOver());
+    fakegl::elapsedMs += 2000;  // the game-over screen's first second takes no key
+    std::string out = Printed(13);
+    EXPECT_EQ(out, "Game Over, Man!\nLayers removed: 0, level: 0, pieces: 4, time: 0:04\n");
+
+    ASSERT_EQ(Printed(13), "");  // Best games again, on the game: watched again
+    StepUntil([] { return PiecesLaid() == 2; });
+    ASSERT_EQ(PiecesLaid(), 2);
+    out = Printed(27);
+    EXPECT_EQ(out, "Thanks for playing\nLayers removed: 0, level: 0, pieces: 2, time: 0:01\n");
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// Best games of the title screen in the real program: a game played from the title
+// screen is offered there with its replay, which plays in the window to the game's
+// own last picture and summary and comes back to Best games (at its end and at
+// Escape); a game whose replay is gone is listed without the offer.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "ScoreFile.h"
+#include "XDriver.h"
+
+namespace {
+
+using e2e::Millis;
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        n++;
+    return n;
+}
+
+std::string LastLines(const std::string& text, int n)
+{
+    size_t at = text.size();
+    if (at > 0 && text[at - 1] == '\n')
+        at--;
+    while (n-- > 0 && at != std::string::npos && at > 0)
+        at = text.rfind('\n', at - 1);
+    return at == std::string::npos || at == 0 ? text : text.substr(at + 1);
+}
+
+// The pixels that differ between two pictures of the window outside the middle band,
+// where the game-over screens put their panels and the views name their axes, and
+// outside the corner of the playing time.
+long ViewsDifferent(const e2e::Image& a, const e2e::Image& b)
+{
+    long n = 0;
+    for (int y = 0; y < a.height; y++) {
+        if (y > a.height / 3 && y < a.height * 2 / 3)
+            continue;
+        for (int x = 0; x < a.width; x++)
+            if (!(y > a.height - 60 && x < 160))
+                n += a.At(x, y) != b.At(x, y);
+    }
+    return n;
+}
+
+class BestReplayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vierfall-e2e-bestreplay.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        folder_ = dir_ + "/data/vierfall/replays";
+        // Custom: pieces of one cell on a board two cells wide, so that the fourth drop
+        // ends the game.
+        ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/config/vierfall'").c_str()), 0);
+        std::ofstream(dir_ + "/config/vierfall/vierfall.conf")
+            << "views = flat\npause-when-away = no\ndifficulty = custom\nboard = 2 1 1 3\nkinds = 12\n";
+    }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
+
+    void Launch()
+    {
+        std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data",
+                                         "XDG_CONFIG_HOME=" + dir_ + "/config", e2e::VierfallBinary(), "-PLAY"};
+        std::string error;
+        game_ = e2e::Process::Spawn(argv, &error);
+        ASSERT_TRUE(game_) << error;
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display);
+        ASSERT_NO_FATAL_FAILURE(WaitGameOn(x_, display, *game_, &win_));
+        x_.Focus(win_);
+    }
+
+    void Key(KeySym k)
+    {
+        x_.Key(k);
+        x_.Sync();
+    }
+
+    // The window once two captures a little apart agree.
+    e2e::Image Settled()
+    {
+        e2e::Image last = x_.Capture(win_);
+        for (int i = 0; i < 100; i++) {
+            Pause(50);
+            e2e::Image now = x_.Capture(win_);
+            if (!now.Empty() && now.CountDifferent(last) == 0)
+                return now;
+            last = now;
+        }
+        ADD_FAILURE() << "the picture never settled";
+        return last;
+    }
+
+    // The window once it differs from before by more than a few pixels, settled.
+    e2e::Image Changed(const e2e::Image& before)
+    {
+        for (int i = 0; i < 250; i++) {
+            e2e::Image now = x_.Capture(win_);
+            if (!now.Empty() && now.CountDifferent(before) > 40)
+                return Settled();
+            Pause(20);
+        }
+        ADD_FAILURE() << "the picture did not change";
+        return before;
+    }
+
+    // Standard output once it holds part n times.
+    std::string WaitPrinted(const std::string& part, size_t n)
+    {
+        for (int i = 0; i < 500 && Count(game_->Stdout(), part) < n; i++)
+            Pause(20);
+        EXPECT_EQ(Count(game_->Stdout(), part), n) << game_->Stdout();
+        return game_->Stdout();
+    }
+
+    std::vector<std::string> Replays()
+    {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(folder_.c_str())) {
+            while (struct dirent* e = readdir(d))
+                if (std::string(e->d_name).find("-L") != std::string::npos)
+                    names.push_back(e->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+
+    std::string dir_;
+    std::string folder_;
+    std::unique_ptr<e2e::Process> game_;
+    e2e::XDriver x_;
+    Window win_ = 0;
+};
+
+TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    e2e::Image title = Settled();
+    Key(XK_Return);  // Play
+    e2e::Image list = Changed(title);
+    Key(XK_Return);  // Custom, remembered
+    e2e::Image custom = Changed(list);
+    Key(XK_Return);  // its Play, highlighted
+    e2e::Image playing = Changed(custom);
+    for (int i = 0; i < 4; i++) {
+        Key(XK_space);
+        playing = Changed(playing);
+    }
+    for (int i = 0; i < 200 && ReadScoreFile(dir_ + "/data/vierfall/scores").parsed.entries.empty(); i++)
+        Pause(50);
+    Pause(1200);  // the game-over screen takes no key in its first second
+    e2e::Image asking = Settled();
+    Key(XK_Return);  // the first game of its table: the name offered is kept
+    e2e::Image over = Changed(asking);
+    Key(XK_m);
+    ASSERT_LE(Changed(over).CountDifferent(title), 40) << "the title screen again";
+    std::string played = LastLines(WaitPrinted("Game Over, Man!\n", 1), 2);
+    ASSERT_NE(played.find("Game Over, Man!\nLayers removed: 0, level: 0, pieces: 4,"), std::string::npos) << played;
+
+    // The replay is kept under the entry's name, and names the board it was played on.
+    std::vector<std::string> kept = Replays();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].find("-L0-P4-T"), std::string::npos) << kept[0];
+    EXPECT_NE(Slurp(folder_ + "/" + kept[0]).find("\noption -PLAY -DIM 2 1 1 3 -MYPIECES 1 12\n"), std::string::npos)
+        << Slurp(folder_ + "/" + kept[0]);
+
+    Key(XK_Down);
+    Key(XK_Down);
+    Key(XK_Return);  // Best games, on the game with its replay
+    e2e::Image best = Changed(title);
+    Key(XK_Return);
+    e2e::Image watching = Changed(best);
+    Key(XK_plus);
+    Key(XK_plus);
+    ASSERT_TRUE(game_->WaitForStdout("The replay has come to its end", Millis(30000))) << game_->Stdout();
+    e2e::Image end = Settled();
+    EXPECT_GT(end.CountDifferent(watching), 40);
+    EXPECT_EQ(ViewsDifferent(end, over), 0) << "the last picture is not the game's";
+    Pause(1200);
+    Key(XK_Return);
+    EXPECT_LE(Changed(end).CountDifferent(best), 40) << "Best games again";
+    EXPECT_EQ(LastLines(WaitPrinted("Game Over, Man!\n", 2), 2), played);
+
+    // Escape while watching (paused at once) comes back too, with the lines of the
+    // game so far.
+    Key(XK_Return);
+    Key(XK_space);
+    e2e::Image paused = Changed(best);
+    Key(XK_Escape);
+    EXPECT_LE(Changed(paused).CountDifferent(best), 40) << "Best games again";
+    WaitPrinted("Thanks for playing\n", 1);
+
+    // Without its replay the game is listed but not offered: Up from Back finds no
+    // game to highlight, and Enter goes back to the title screen.
+    ASSERT_EQ(std::remove((folder_ + "/" + kept[0]).c_str()), 0);
+    Key(XK_Escape);  // the title screen, Best games highlighted
+    e2e::Image onBest = Changed(best);
+    Key(XK_Return);
+    e2e::Image bare = Changed(onBest);
+    EXPECT_GT(bare.CountDifferent(best), 40);
+    Key(XK_Up);
+    Key(XK_Return);
+    EXPECT_LE(Changed(bare).CountDifferent(onBest), 40) << "the title screen again";
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+    EXPECT_EQ(game_->Stderr(), "");
+    EXPECT_EQ(Count(game_->Stdout(), "The replay has come to its end"), 1u) << game_->Stdout();
+}
+
+}  // namespace

@@ -841,9 +841,18 @@ test('the page installs: a manifest with the game\'s icons; its service worker p
     const spacing = () => page.evaluate(() => getComputedStyle(document.getElementById('tabnote')).letterSpacing);
     check(await spacing() !== '3px', 'the tab of the old build got a file of the new');
     await page.close();
-    page = await loadPage(context, own.url, errors);
-    await playing();
-    await page.waitForFunction(async () => (await caches.keys()).join(' ') === 'vierfall-ffffffffffffffff', {timeout: 15000});
+    // The closed tab leaves the service workers' count a moment after it is gone: a visit
+    // in that moment is still the old build's, and keeps it waiting. Such a visit is
+    // left and made again.
+    for (const end = Date.now() + 15000; ;) {
+      page = await loadPage(context, own.url, errors);
+      await playing();
+      const builds = await page.evaluate(async () => (await caches.keys()).join(' '));
+      if (builds === 'vierfall-ffffffffffffffff') break;
+      check(Date.now() < end, `the next visits keep the builds ${builds}`);
+      await page.close();
+      await sleep(200);
+    }
     check(await spacing() === '3px', 'the next visit did not play the new build');
     noErrors(errors);
   } finally {
@@ -1303,10 +1312,23 @@ test('F11 and the setting put the game on the whole screen and back; on a new vi
     check(((await storedOf(game))[SETTINGS_KEY] || '').includes('\nfullscreen = yes\n'), 'the setting is not kept');
     // A new visit starts without the player (a reload right after the keys above would
     // still have the browser's leave): the page waits, and the first key takes the screen.
+    // Until the title screen the page is watched through the protocol alone: puppeteer's
+    // evaluate acts as a gesture of the player's, and would give the leave.
     await game.stop();
-    game = await WebGame.title(browser, server.url, errors);
+    game = new WebGame();
+    game.page = await loadPage(browser, server.url, errors);
+    const protocol = await game.page.target().createCDPSession();
+    const untouched = async (expression) => (await protocol.send('Runtime.evaluate', {expression, returnByValue: true})).result.value;
+    for (const end = Date.now() + 30000; !(await untouched('(() => { try { return /^Learn to play$/m.test(Module.vierfallText()); } catch (e) { return false; } })()'));) {
+      check(Date.now() < end, 'no title screen on the new visit');
+      await sleep(100);
+    }
     await sleep(300);
-    check(await whole() === null, `the page took the screen without the player: ${await whole()}`);
+    const taken = await untouched('document.fullscreenElement && document.fullscreenElement.id');
+    check(!taken, `the page took the screen without the player: ${taken}`);
+    await protocol.detach();
+    await game.place();
+    check(await whole() === null, 'the page took the screen before the player\'s first key');
     await game.key('ArrowDown');
     await untilWhole(true);
     noErrors(errors);

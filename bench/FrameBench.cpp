@@ -372,6 +372,15 @@ T Median(std::vector<T> v)
 // gathering of primitives (the pile's kept between frames) against without it, in
 // alternating blocks; the medians over the blocks, and the median of the ratios of each
 // block with the gathering to the block without it just before it.
+// -PLAY as its option turns it on (play/Play.cpp's table): the player's game, with the
+// HUD and the ghost it brings along (hud/Hud.cpp's table).
+void PlayOn()
+{
+    PLAY = 1;
+    HUD = STATS = DEALAHEAD = 1;
+    GHOST = 1;
+}
+
 void PlayGame(int cells)
 {
     FreshBoard();

@@ -840,19 +840,30 @@ test('the page installs: a manifest with the game\'s icons; its service worker p
     await page.waitForFunction(async () => (await caches.keys()).includes('vierfall-ffffffffffffffff'), {timeout: 15000});
     const spacing = () => page.evaluate(() => getComputedStyle(document.getElementById('tabnote')).letterSpacing);
     check(await spacing() !== '3px', 'the tab of the old build got a file of the new');
+    // The closed tab lets the new build's worker take over a moment after it is gone (a
+    // visit in that moment would still be the old build's): the workers are watched
+    // through the protocol, from a blank tab that is no client of theirs, until the
+    // newest is the one left, activated.
+    const watcher = await context.newPage();
+    const protocol = await watcher.target().createCDPSession();
+    const versions = new Map();
+    protocol.on('ServiceWorker.workerVersionUpdated', ({versions: changed}) => {
+      for (const v of changed) versions.set(Number(v.versionId), v.status);
+    });
+    await protocol.send('ServiceWorker.enable');
     await page.close();
-    // The closed tab leaves the service workers' count a moment after it is gone: a visit
-    // in that moment is still the old build's, and keeps it waiting. Such a visit is
-    // left and made again.
-    for (const end = Date.now() + 15000; ;) {
-      page = await loadPage(context, own.url, errors);
-      await playing();
-      const builds = await page.evaluate(async () => (await caches.keys()).join(' '));
-      if (builds === 'vierfall-ffffffffffffffff') break;
-      check(Date.now() < end, `the next visits keep the builds ${builds}`);
-      await page.close();
-      await sleep(200);
-    }
+    const handedOver = () => {
+      const live = [...versions].filter(([, status]) => status !== 'redundant');
+      return live.length === 1 && live[0][1] === 'activated' && live[0][0] === Math.max(...versions.keys());
+    };
+    for (const end = Date.now() + 15000; !handedOver(); await sleep(50))
+      check(Date.now() < end, `the old build's worker did not give way: ${JSON.stringify([...versions])}`);
+    await protocol.detach();
+    await watcher.close();
+    page = await loadPage(context, own.url, errors);
+    await playing();
+    const builds = await page.evaluate(async () => (await caches.keys()).join(' '));
+    check(builds === 'vierfall-ffffffffffffffff', `the next visit keeps the builds ${builds}`);
     check(await spacing() === '3px', 'the next visit did not play the new build');
     noErrors(errors);
   } finally {

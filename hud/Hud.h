@@ -9,10 +9,6 @@
 // keys on "?", and a game-over screen that waits for a key.
 extern int HUD;  // 1: Display draws the HUD, and a lost game waits
 
-// Takes -HUD or -GHOST from the command line, setting what each turns on; 0 for
-// any other argument.
-int ReadViewOption(const char* arg);
-
 // Draws the HUD over the finished views, in window pixels. Leaves the matrices, the
 // matrix mode and every enable and blending state as it found them.
 void DrawHud();

@@ -184,10 +184,15 @@ TEST_F(PlayReplayTest, RWatchesTheGameJustOver)
     Keys(x, {XK_space, XK_space, XK_space, XK_space});
     Pause(1500);
     Keys(x, {XK_r});  // the lost game's lines, and its replay
-    ASSERT_TRUE(g->WaitForStdout("Game Over, Man!", Millis(10000)));
-    Pause(200);
-    std::string first = LastLines(g->Stdout(), 2);
-    ASSERT_NE(first.find("pieces: 4,"), std::string::npos) << g->Stdout();
+    // The lost game's closing and summary lines, each written whole; the replay of a
+    // game this short may print its own end line at once after them.
+    ASSERT_TRUE(g->WaitForStdout("Game Over, Man!\nLayers removed: ", Millis(10000)));
+    std::string out = g->Stdout();
+    size_t at = out.find("Game Over, Man!\n");
+    size_t end = out.find('\n', at + 16);
+    ASSERT_NE(end, std::string::npos) << out;
+    std::string first = out.substr(at, end + 1 - at);
+    ASSERT_NE(first.find("pieces: 4,"), std::string::npos) << out;
     ASSERT_TRUE(g->WaitForStdout(kReplayOver, Millis(30000))) << g->Stdout() << g->Stderr();
     Pause(1200);
     Keys(x, {XK_Escape});

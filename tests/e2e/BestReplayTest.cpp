@@ -179,7 +179,7 @@ TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
     e2e::Image over = Changed(asking);
     Key(XK_m);
     ASSERT_LE(Changed(over).CountDifferent(title), 40) << "the title screen again";
-    std::string played = LastLines(WaitPrinted("Game Over, Man!\n", 1), 2);
+    std::string played = LastLines(WaitPrinted("Game Over, Man!\nLayers removed: ", 1), 2);
     ASSERT_NE(played.find("Game Over, Man!\nLayers removed: 0, level: 0, pieces: 4,"), std::string::npos) << played;
 
     // The replay is kept under the entry's name, and names the board it was played on.
@@ -204,7 +204,7 @@ TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
     Pause(1200);
     Key(XK_Return);
     EXPECT_LE(Changed(end).CountDifferent(best), 40) << "Best games again";
-    EXPECT_EQ(LastLines(WaitPrinted("Game Over, Man!\n", 2), 2), played);
+    EXPECT_EQ(LastLines(WaitPrinted("Game Over, Man!\nLayers removed: ", 2), 2), played);
 
     // Escape while watching (paused at once) comes back too, with the lines of the
     // game so far.

@@ -205,9 +205,22 @@ bool BlendOn()
     return blend != enables.end() && blend->second;
 }
 
-// The least margin of a nested box on the screen: the browser's renderer may snap
-// vertices to a sixteenth of a pixel (SwiftShader's), so a few sixteenths.
-const double kPagePixels = 0.2;
+// The least margin of a nested box on the screen: wider than the rounding of the
+// inner box's vertices and the outer box's together, whatever the direction, to the
+// steps of the renderer's grid (GL_SUBPIXEL_BITS: 4 in SwiftShader, 8 in most
+// others), so two steps; never less than the window's hundredth.
+double NestPixels()
+{
+    static double pixels = 0.0;
+    if (pixels == 0.0) {
+        GLint bits = 0;
+        __real_glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+        if (bits < 4 || bits > 16)
+            bits = 4;
+        pixels = std::max(0.01, 2.0 / static_cast<double>(1 << bits));
+    }
+    return pixels;
+}
 
 void DrawKeptSlot(const std::vector<GatherPrimitive>& all, const std::vector<GatherVertex>& vertices, int slot,
                   bool changed, const GatherHidden& hidden)
@@ -227,7 +240,7 @@ void DrawKeptSlot(const std::vector<GatherPrimitive>& all, const std::vector<Gat
             std::copy(viewport, viewport + 4, place);
         else
             __real_glGetIntegerv(GL_VIEWPORT, place);
-        shown = ChooseShown(hidden, true, modelview, projection, place, kPagePixels);
+        shown = ChooseShown(hidden, true, modelview, projection, place, NestPixels());
         // Blending that draws an opaque section as without it reads no pixel under it.
         if (hidden.opaque && BlendOn()) {
             __real_glDisable(GL_BLEND);

@@ -35,6 +35,9 @@ struct Segment {
     std::vector<GatherPrimitive> primitives;
     std::vector<GatherVertex> vertices;
     GatherHidden hidden;
+    // The current colour of its draw: without GL's colour rules, that of every
+    // primitive without a colour of its own, set again before the segment is drawn.
+    GLfloat color[4];
 };
 struct Step {
     int call;  // -1: segment a of the section's; else a GatherStateCall
@@ -51,6 +54,8 @@ struct Kept {
 };
 Kept kept[kSlots];
 int keeping = -1;
+
+void DrawPending();
 
 bool SameKey(const GatherKey& a, const GatherKey& b)
 {
@@ -138,9 +143,10 @@ bool GatherColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
         return false;
     }
     // A primitive without a colour of its own takes the current colour of its draw, so
-    // it is drawn before the colour changes.
+    // it is drawn before the colour changes (in a kept section, as a segment that sets
+    // its colour again).
     if (!output->glColorRules && anyUncolored && (r != current[0] || g != current[1] || b != current[2] || a != current[3]))
-        FlushGathered();
+        DrawPending();
     SetColorTo(current, r, g, b, a);
     if (output->glColorRules)
         SetColorTo(vertexColor, r, g, b, a);
@@ -167,6 +173,12 @@ void DrawPending()
 {
     if (primitives.empty())
         return;
+    if (!output->glColorRules && anyUncolored)
+        // What such a primitive is drawn in, for the hidden ones' rules.
+        for (const GatherPrimitive& p : primitives)
+            if (!p.colored)
+                for (GLsizei i = 0; i < p.count; i++)
+                    std::memcpy(vertices[static_cast<size_t>(p.first + i)].rgba, current, sizeof current);
     int slot = -1;
     const GatherHidden* hidden = nullptr;
     if (keeping >= 0) {
@@ -176,6 +188,7 @@ void DrawPending()
             seg.primitives = primitives;
             seg.vertices = vertices;
             FindHidden(seg.primitives, seg.vertices, &seg.hidden);
+            std::memcpy(seg.color, current, sizeof current);
             hidden = &seg.hidden;
             slot = keeping * kSegments + k.segments;
             k.steps.push_back({-1, static_cast<GLenum>(k.segments), 0});
@@ -227,6 +240,8 @@ bool DrawKept(int slot, const GatherKey& key)
     for (const Step& step : k.steps) {
         if (step.call < 0) {
             const Segment& seg = k.segment[step.a];
+            if (!output->glColorRules)
+                output->setColor(seg.color);
             output->draw(seg.primitives, seg.vertices, slot * kSegments + static_cast<int>(step.a), false, &seg.hidden);
         } else {
             output->state(step.call, step.a, step.b);

@@ -110,13 +110,8 @@ bool OpaqueOverwrites()
     __real_glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &f[5]);
     if (f[4] != GL_FUNC_ADD || f[5] != GL_FUNC_ADD)
         return false;
-    for (int c = 0; c < 4; c += 2) {
-        bool alpha = f[c] == GL_SRC_ALPHA && f[c + 1] == GL_ONE_MINUS_SRC_ALPHA;
-        bool replace = f[c] == GL_ONE && f[c + 1] == GL_ZERO;
-        if (!alpha && !replace)
-            return false;
-    }
-    return true;
+    return BlendOverwrites(static_cast<GLenum>(f[0]), static_cast<GLenum>(f[1]), static_cast<GLenum>(f[2]),
+                           static_cast<GLenum>(f[3]));
 }
 
 // Blending that an opaque section draws as without it (found by OpaqueOverwrites):
@@ -137,10 +132,10 @@ const std::vector<GatherPrimitive>& Shown(const std::vector<GatherPrimitive>& al
     __real_glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     __real_glGetFloatv(GL_PROJECTION_MATRIX, projection);
     __real_glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!NestedHold(hidden, modelview, projection, viewport))
-        return hidden.visible;
-    tally.outermost++;
-    return hidden.outermost;
+    GatherShown shown = ChooseShown(hidden, true, modelview, projection, viewport);
+    if (shown == ShowOutermost)
+        tally.outermost++;
+    return ShownList(shown, all, hidden);
 }
 
 void Draw(const std::vector<GatherPrimitive>& all, const std::vector<GatherVertex>& vertices, int slot, bool changed,

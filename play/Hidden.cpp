@@ -255,7 +255,7 @@ void FindHidden(const std::vector<GatherPrimitive>& primitives, const std::vecto
     }
 }
 
-bool NestedHold(const GatherHidden& hidden, const float* mv, const float* proj, const int* viewport)
+bool NestedHold(const GatherHidden& hidden, const float* mv, const float* proj, const int* viewport, double pixels)
 {
     // Affine: the last rows are (0, 0, 0, 1).
     for (const float* m : {mv, proj})
@@ -293,5 +293,35 @@ bool NestedHold(const GatherHidden& hidden, const float* mv, const float* proj, 
     }
     double mid = (b00 + b11) / 2, half = (b00 - b11) / 2;
     double least = mid - std::sqrt(half * half + b01 * b01);
-    return least > 0 && std::sqrt(least) * kNestMargin >= 0.01;
+    return least > 0 && std::sqrt(least) * kNestMargin >= pixels;
+}
+
+bool BlendOverwrites(GLenum sourceRGB, GLenum destinationRGB, GLenum sourceAlpha, GLenum destinationAlpha)
+{
+    const GLenum f[4] = {sourceRGB, destinationRGB, sourceAlpha, destinationAlpha};
+    for (int c = 0; c < 4; c += 2) {
+        bool alpha = f[c] == GL_SRC_ALPHA && f[c + 1] == GL_ONE_MINUS_SRC_ALPHA;
+        bool replace = f[c] == GL_ONE && f[c + 1] == GL_ZERO;
+        if (!alpha && !replace)
+            return false;
+    }
+    return true;
+}
+
+GatherShown ChooseShown(const GatherHidden& hidden, bool overwrites, const float* modelview, const float* projection,
+                        const int* viewport, double pixels)
+{
+    if (!overwrites)
+        return ShowAll;
+    return NestedHold(hidden, modelview, projection, viewport, pixels) ? ShowOutermost : ShowVisible;
+}
+
+const std::vector<GatherPrimitive>& ShownList(GatherShown shown, const std::vector<GatherPrimitive>& all,
+                                              const GatherHidden& hidden)
+{
+    switch (shown) {
+    case ShowVisible: return hidden.visible;
+    case ShowOutermost: return hidden.outermost;
+    default: return all;
+    }
 }

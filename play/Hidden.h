@@ -50,4 +50,23 @@ void FindHidden(const std::vector<GatherPrimitive>& primitives, const std::vecto
 // (x, y, width, height). The whole section must lie inside the clip volume, the
 // transform must be affine, and kNestMargin must be at least a hundredth of a pixel on
 // the screen in every direction.
-bool NestedHold(const GatherHidden& hidden, const float* modelview, const float* projection, const int* viewport);
+//
+// pixels is that least margin on the screen: a hundredth suits a renderer that snaps
+// vertices to a 256th of a pixel (Mesa's); one with coarser steps needs more.
+bool NestedHold(const GatherHidden& hidden, const float* modelview, const float* projection, const int* viewport,
+                double pixels = 0.01);
+
+// Whether blending by this function (and GL_FUNC_ADD) writes an opaque colour as it
+// is, so that an opaque primitive still overwrites what is under it.
+bool BlendOverwrites(GLenum sourceRGB, GLenum destinationRGB, GLenum sourceAlpha, GLenum destinationAlpha);
+
+// The choice each platform makes for a draw of a kept section: overwrites is whether
+// an opaque primitive overwrites what is under it under the state in force (no depth,
+// alpha, stencil or scissor test, no culling, stipple or logic op, every colour
+// written, filled polygons, and blending off or BlendOverwrites); then the transform
+// decides between the visible and the outermost primitives (NestedHold).
+enum GatherShown { ShowAll, ShowVisible, ShowOutermost };
+GatherShown ChooseShown(const GatherHidden& hidden, bool overwrites, const float* modelview, const float* projection,
+                        const int* viewport, double pixels = 0.01);
+const std::vector<GatherPrimitive>& ShownList(GatherShown shown, const std::vector<GatherPrimitive>& all,
+                                              const GatherHidden& hidden);

@@ -1,14 +1,19 @@
+// The buffer calls of GL 1.5, which the emulation has.
+#define GL_GLEXT_PROTOTYPES 1
 #include "Batch.h"
 
+#include <GL/glext.h>
 #include <GL/glut.h>
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "Gather.h"
+#include "Hidden.h"
 #include "Text.h"
 
 // The emulation's own functions, reached under these names once the linker has sent
@@ -36,6 +41,7 @@ void __real_glBlendFunc(GLenum source, GLenum destination);
 void __real_glClear(GLbitfield mask);
 void __real_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
 void __real_glLineWidth(GLfloat width);
+void __real_glGetIntegerv(GLenum name, GLint* out);
 void __real_glutSwapBuffers();
 // 0 when the page has asked for no batching (web/glut.js).
 int VierfallBatchingWanted();
@@ -62,6 +68,9 @@ GLenum blendSource = GL_ONE;
 GLenum blendDestination = GL_ZERO;
 GLenum matrixMode = GL_MODELVIEW;
 GLfloat lineWidth = 1.0f;
+// The viewport as glViewport last set it (in the canvas's pixels), once it has.
+GLint viewport[4] = {0, 0, 0, 0};
+bool viewportSet = false;
 
 // A colour channel as the emulation stores it in a vertex: clamped, times 255,
 // truncated.
@@ -75,9 +84,9 @@ uint8_t Channel(GLfloat c)
     return static_cast<uint8_t>(v * 255.0);
 }
 
-void Draw(GLenum drawMode, bool withColor, const std::vector<Vertex>& vertices)
+void Draw(GLenum drawMode, bool withColor, const Vertex* vertices, size_t n)
 {
-    if (vertices.empty())
+    if (n == 0)
         return;
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
@@ -85,7 +94,7 @@ void Draw(GLenum drawMode, bool withColor, const std::vector<Vertex>& vertices)
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), vertices[0].rgba);
     }
-    glDrawArrays(drawMode, 0, static_cast<GLsizei>(vertices.size()));
+    glDrawArrays(drawMode, 0, static_cast<GLsizei>(n));
     if (withColor)
         glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -101,44 +110,223 @@ void Append(const GatherVertex* v, size_t n, std::vector<Vertex>* out)
 std::vector<GatherVertex> separate;
 std::vector<Vertex> run;
 
+// One draw of a converted list: a run of one kind, over its vertices from first.
+struct Run {
+    GLenum mode;
+    bool colored;
+    GLint first;
+    GLsizei count;
+};
+
 // The gathered primitives as the emulation draws them fastest: strips and loops as
 // separate triangles and lines, one draw for each run of one kind with or without a
 // colour in each vertex; a mode that has no separate form is drawn alone, as it came.
-void DrawGathered(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices, int,
-                  bool, const GatherHidden*)
+// limit: the most vertices in one run.
+void Convert(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices, size_t limit,
+             std::vector<Vertex>* out, std::vector<Run>* runs)
 {
+    size_t runFirst = out->size();
     GLenum runMode = 0;
     bool runColored = false;
-    run.clear();
+    auto close = [&]() {
+        if (out->size() > runFirst)
+            runs->push_back({runMode, runColored, static_cast<GLint>(runFirst),
+                             static_cast<GLsizei>(out->size() - runFirst)});
+        runFirst = out->size();
+    };
     for (const GatherPrimitive& p : primitives) {
         const GatherVertex* v = &vertices[static_cast<size_t>(p.first)];
         size_t n = static_cast<size_t>(p.count);
         separate.clear();
         GLenum target = SeparatePrimitive(p.mode, v, n, &separate);
         if (target == 0) {
-            Draw(runMode, runColored, run);
-            run.clear();
-            std::vector<Vertex> alone;
-            Append(v, n, &alone);
-            Draw(p.mode, p.colored, alone);
+            close();
+            runMode = p.mode;
+            runColored = p.colored;
+            Append(v, n, out);
+            close();
+            runMode = 0;
             continue;
         }
-        if (!run.empty() && (target != runMode || p.colored != runColored || run.size() + separate.size() > kMaxVertices)) {
-            Draw(runMode, runColored, run);
-            run.clear();
-        }
+        size_t inRun = out->size() - runFirst;
+        if (inRun > 0 && (target != runMode || p.colored != runColored || inRun + separate.size() > limit))
+            close();
         runMode = target;
         runColored = p.colored;
-        Append(separate.data(), separate.size(), &run);
+        Append(separate.data(), separate.size(), out);
     }
-    Draw(runMode, runColored, run);
-    run.clear();
+    close();
 }
 
-void SetColor(const GLfloat*) {}
+std::vector<Run> runs;
 
-// The page draws no kept section again (its state calls come through FlushBatch).
-void State(int, GLenum, GLenum) {}
+void DrawPlain(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices)
+{
+    run.clear();
+    runs.clear();
+    Convert(primitives, vertices, kMaxVertices, &run, &runs);
+    // Each run from client memory on its own: the emulation copies what a draw
+    // names into its buffer of at most 2 MiB.
+    for (const Run& r : runs)
+        Draw(r.mode, r.colored, &run[static_cast<size_t>(r.first)], static_cast<size_t>(r.count));
+}
+
+// A kept section's slot: each of its lists (GatherShown) converted once and sent to
+// a buffer on the GL side, drawn from there while the slot's vertices stay.
+const int kSlots = 64;
+struct Slot {
+    bool ready[3] = {false, false, false};
+    GLuint buffer[3] = {0, 0, 0};
+    std::vector<Run> runs[3];
+};
+Slot slots[kSlots];
+std::vector<Vertex> converted;
+
+// Whether an opaque primitive overwrites what is under it under the state the layer
+// keeps (the game sets no colour mask, polygon mode or blend equation: web.sh checks
+// that it calls nothing the layer does not know).
+bool OpaqueOverwrites()
+{
+    static const GLenum kOff[] = {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_CULL_FACE,
+                                  GL_POLYGON_STIPPLE, GL_SCISSOR_TEST};
+    for (GLenum cap : kOff) {
+        auto found = enables.find(cap);
+        if (found != enables.end() && found->second)
+            return false;
+    }
+    auto blend = enables.find(GL_BLEND);
+    return blend == enables.end() || !blend->second ||
+           BlendOverwrites(blendSource, blendDestination, blendSource, blendDestination);
+}
+
+bool BlendOn()
+{
+    auto blend = enables.find(GL_BLEND);
+    return blend != enables.end() && blend->second;
+}
+
+// The least margin of a nested box on the screen: wider than the rounding of the
+// inner box's vertices and the outer box's together, whatever the direction, to the
+// steps of the renderer's grid (GL_SUBPIXEL_BITS: 4 in SwiftShader, 8 in most
+// others), so two steps; never less than the window's hundredth.
+double NestPixels()
+{
+    static double pixels = 0.0;
+    if (pixels == 0.0) {
+        GLint bits = 0;
+        __real_glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+        if (bits < 4 || bits > 16)
+            bits = 4;
+        pixels = std::max(0.01, 2.0 / static_cast<double>(1 << bits));
+    }
+    return pixels;
+}
+
+void DrawKeptSlot(const std::vector<GatherPrimitive>& all, const std::vector<GatherVertex>& vertices, int slot,
+                  bool changed, const GatherHidden& hidden)
+{
+    Slot& s = slots[slot];
+    if (changed)
+        for (bool& r : s.ready)
+            r = false;
+    GatherShown shown = ShowAll;
+    bool blendSkipped = false;
+    if (OpaqueOverwrites()) {
+        GLfloat modelview[16], projection[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        GLint place[4];
+        if (viewportSet)
+            std::copy(viewport, viewport + 4, place);
+        else
+            __real_glGetIntegerv(GL_VIEWPORT, place);
+        shown = ChooseShown(hidden, true, modelview, projection, place, NestPixels());
+        // Blending that draws an opaque section as without it reads no pixel under it.
+        if (hidden.opaque && BlendOn()) {
+            __real_glDisable(GL_BLEND);
+            blendSkipped = true;
+        }
+    }
+    int list = static_cast<int>(shown);
+    if (!s.ready[list]) {
+        converted.clear();
+        s.runs[list].clear();
+        Convert(ShownList(shown, all, hidden), vertices, SIZE_MAX, &converted, &s.runs[list]);
+        if (s.buffer[list] == 0)
+            glGenBuffers(1, &s.buffer[list]);
+        glBindBuffer(GL_ARRAY_BUFFER, s.buffer[list]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(converted.size() * sizeof(Vertex)), converted.data(),
+                     GL_STATIC_DRAW);
+        s.ready[list] = true;
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, s.buffer[list]);
+    }
+    // With a buffer bound the emulation draws from it, the pointers offsets into it.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    bool colorOn = false;
+    for (const Run& r : s.runs[list]) {
+        if (r.colored != colorOn) {
+            if (r.colored) {
+                glEnableClientState(GL_COLOR_ARRAY);
+                glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+            } else {
+                glDisableClientState(GL_COLOR_ARRAY);
+            }
+            colorOn = r.colored;
+        }
+        glDrawArrays(r.mode, r.first, r.count);
+    }
+    if (colorOn)
+        glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (blendSkipped)
+        __real_glEnable(GL_BLEND);
+}
+
+void DrawGathered(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices, int slot,
+                  bool changed, const GatherHidden* hidden)
+{
+    if (slot >= 0 && slot < kSlots && hidden)
+        DrawKeptSlot(primitives, vertices, slot, changed, *hidden);
+    else
+        DrawPlain(primitives, vertices);
+}
+
+// A kept section's colours, set again as it is drawn again.
+void SetColor(const GLfloat* rgba)
+{
+    std::copy(rgba, rgba + 4, color);
+    __real_glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+void SetEnabled(GLenum cap, bool on)
+{
+    enables[cap] = on;
+    if (on)
+        __real_glEnable(cap);
+    else
+        __real_glDisable(cap);
+}
+
+void SetBlendFunction(GLenum source, GLenum destination)
+{
+    blendSource = source;
+    blendDestination = destination;
+    __real_glBlendFunc(source, destination);
+}
+
+// A kept section's state calls, made again as it is drawn again.
+void State(int call, GLenum a, GLenum b)
+{
+    switch (call) {
+    case GatherEnable: SetEnabled(a, true); break;
+    case GatherDisable: SetEnabled(a, false); break;
+    case GatherBlendFunc: SetBlendFunction(a, b); break;
+    default: break;
+    }
+}
 
 // The emulation keeps a colour given inside glBegin/glEnd with its vertices alone, and
 // draws a primitive without one in the current colour; the page gathers everything.
@@ -313,26 +501,24 @@ void __wrap_glMultMatrixf(const GLfloat* m)
     __real_glMultMatrixf(m);
 }
 
+// The state calls that a kept section makes again when it is drawn again (Gather.h).
+
 void __wrap_glEnable(GLenum cap)
 {
-    FlushBatch();
-    enables[cap] = true;
-    __real_glEnable(cap);
+    GatherState(GatherEnable, cap, 0);
+    SetEnabled(cap, true);
 }
 
 void __wrap_glDisable(GLenum cap)
 {
-    FlushBatch();
-    enables[cap] = false;
-    __real_glDisable(cap);
+    GatherState(GatherDisable, cap, 0);
+    SetEnabled(cap, false);
 }
 
 void __wrap_glBlendFunc(GLenum source, GLenum destination)
 {
-    FlushBatch();
-    blendSource = source;
-    blendDestination = destination;
-    __real_glBlendFunc(source, destination);
+    GatherState(GatherBlendFunc, source, destination);
+    SetBlendFunction(source, destination);
 }
 
 void __wrap_glClear(GLbitfield mask)
@@ -344,6 +530,11 @@ void __wrap_glClear(GLbitfield mask)
 void __wrap_glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     FlushBatch();
+    viewport[0] = x;
+    viewport[1] = y;
+    viewport[2] = width;
+    viewport[3] = height;
+    viewportSet = true;
     __real_glViewport(x, y, width, height);
 }
 

@@ -936,6 +936,68 @@ test('a scripted game of keys and clicks changes the picture as natively, quadra
   }
 });
 
+// The box [left, bottom, right, top] of the pixels in which two frames differ, or null.
+function differingBox(a, b) {
+  let box = null;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const i = (y * a.width + x) * 4;
+      if (a.pixels.readUInt32LE(i) === b.pixels.readUInt32LE(i)) continue;
+      if (!box) box = [x, y, x, y];
+      box = [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)];
+    }
+  }
+  return box;
+}
+
+// -PLAY draws the pile's geometry again from what it kept while only the views turn,
+// and leaves out what can never show: its frames must be those of every primitive
+// drawn as the game sends it (the page's switch, Module._VierfallBatching, at once
+// in the same game). An unbatched frame over the full pile takes a second, so the
+// HUD's clock ticks meanwhile: its digits, where the batched frames before and after
+// the unbatched one differ, are left out.
+test('-PLAY over the full pile draws the same frames pixel for pixel as unbatched while views are dragged', async () => {
+  const errors = [];
+  const game = await WebGame.start(browser, server.url, ['-PLAY', '-NOFALL', '-GHOST'], errors);
+  try {
+    const put = await game.page.evaluate(() => Module._VierfallBenchPile(630));
+    check(put === 630, `the page's pile holds ${put} cells`);
+    await game.move(CENTRE, CENTRE);
+    const batching = (on) => game.page.evaluate((on) => Module._VierfallBatching(on), on ? 1 : 0);
+    async function compare(moment) {
+      const before = await game.frame();
+      await batching(false);
+      const unbatched = await game.frame();
+      await batching(true);
+      const after = await game.frame();
+      check(before && unbatched && after, `${moment}: the game ended`);
+      const clock = differingBox(before, after);
+      check(!clock || (clock[2] - clock[0] < 40 && clock[3] - clock[1] < 20),
+            `${moment}: the batched frames differ in more than the clock: ${JSON.stringify(clock)}`);
+      const differ = differingBox(before, unbatched);
+      const inClock = differ && clock && differ[0] >= clock[0] - 2 && differ[2] <= clock[2] + 2 &&
+                      differ[1] >= clock[1] - 2 && differ[3] <= clock[3] + 2;
+      check(!differ || inClock, `${moment}: the frames batched and unbatched differ in ${JSON.stringify(differ)}` +
+            ` (the clock: ${JSON.stringify(clock)})`);
+      return before;
+    }
+    const first = await compare('before a drag');
+    // A drag in each quadrant's view, then a long one back in the first.
+    const drags = [[240, 240, 300, 260], [740, 240, 700, 300], [240, 740, 330, 700], [740, 740, 760, 820],
+                   [300, 260, 120, 120]];
+    let last = first;
+    for (const [x0, y0, x1, y1] of drags) {
+      await game.drag(x0, y0, x1, y1);
+      await sleep(100);
+      last = await compare(`after the drag from ${x0}, ${y0} to ${x1}, ${y1}`);
+    }
+    check(!first.pixels.equals(last.pixels), 'the drags changed nothing');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+});
+
 test('Escape ends the game: the closing line and summary on the page, no frame after', async () => {
   const errors = [];
   const game = await openWeb(['-HUD', '-GHOST'], errors);

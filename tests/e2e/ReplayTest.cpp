@@ -208,8 +208,11 @@ TEST_F(ReplayTest, AChangedLandingStopsTheReplayAtItsLine)
     text.replace(land, 8, " land 0\n");
     std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
 
+    // The landings of a burst of drops come within milliseconds of the start: the
+    // replay may stop before its window has shown a frame.
     e2e::Game w;
-    ASSERT_NO_FATAL_FAILURE(StartGame(w, {"-REPLAY", file_}));
+    std::string error;
+    ASSERT_TRUE(w.Launch({"-REPLAY", file_}, &error)) << error;
     ASSERT_TRUE(w.WaitExit(Millis(15000)));
     EXPECT_TRUE(w.Exit().exited && w.Exit().code == 1) << w.Exit().Describe();
     EXPECT_EQ(w.Stderr(), "***Error: the replay differs at line " + std::to_string(line) +

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "HomeFixture.h"
 #include "ScoreFile.h"
 #include "XDriver.h"
 
@@ -24,30 +25,12 @@ namespace {
 
 using e2e::Millis;
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 size_t Count(const std::string& text, const std::string& part)
 {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         n++;
     return n;
-}
-
-std::string LastLines(const std::string& text, int n)
-{
-    size_t at = text.size();
-    if (at > 0 && text[at - 1] == '\n')
-        at--;
-    while (n-- > 0 && at != std::string::npos && at > 0)
-        at = text.rfind('\n', at - 1);
-    return at == std::string::npos || at == 0 ? text : text.substr(at + 1);
 }
 
 // The pixels that differ between two pictures of the window outside the middle band,
@@ -66,67 +49,17 @@ long ViewsDifferent(const e2e::Image& a, const e2e::Image& b)
     return n;
 }
 
-class BestReplayTest : public testing::Test {
+class BestReplayTest : public HomeGameTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vierfall-e2e-bestreplay.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        HomeGameTest::SetUp();
         folder_ = dir_ + "/data/vierfall/replays";
         // Custom: pieces of one cell on a board two cells wide, so that the fourth drop
         // ends the game.
         ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/config/vierfall'").c_str()), 0);
         std::ofstream(dir_ + "/config/vierfall/vierfall.conf")
             << "views = flat\npause-when-away = no\ndifficulty = custom\nboard = 2 1 1 3\nkinds = 12\n";
-    }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
-
-    void Launch()
-    {
-        std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data",
-                                         "XDG_CONFIG_HOME=" + dir_ + "/config", e2e::VierfallBinary(), "-PLAY"};
-        std::string error;
-        game_ = e2e::Process::Spawn(argv, &error);
-        ASSERT_TRUE(game_) << error;
-        const char* display = std::getenv("DISPLAY");
-        ASSERT_TRUE(display);
-        ASSERT_NO_FATAL_FAILURE(WaitGameOn(x_, display, *game_, &win_));
-        x_.Focus(win_);
-    }
-
-    void Key(KeySym k)
-    {
-        x_.Key(k);
-        x_.Sync();
-    }
-
-    // The window once two captures a little apart agree.
-    e2e::Image Settled()
-    {
-        e2e::Image last = x_.Capture(win_);
-        for (int i = 0; i < 100; i++) {
-            Pause(50);
-            e2e::Image now = x_.Capture(win_);
-            if (!now.Empty() && now.CountDifferent(last) == 0)
-                return now;
-            last = now;
-        }
-        ADD_FAILURE() << "the picture never settled";
-        return last;
-    }
-
-    // The window once it differs from before by more than a few pixels, settled.
-    e2e::Image Changed(const e2e::Image& before)
-    {
-        for (int i = 0; i < 250; i++) {
-            e2e::Image now = x_.Capture(win_);
-            if (!now.Empty() && now.CountDifferent(before) > 40)
-                return Settled();
-            Pause(20);
-        }
-        ADD_FAILURE() << "the picture did not change";
-        return before;
     }
 
     // Standard output once it holds part n times.
@@ -150,16 +83,12 @@ protected:
         return names;
     }
 
-    std::string dir_;
     std::string folder_;
-    std::unique_ptr<e2e::Process> game_;
-    e2e::XDriver x_;
-    Window win_ = 0;
 };
 
 TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
 {
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
     e2e::Image title = Settled();
     Key(XK_Return);  // Play
     e2e::Image list = Changed(title);
@@ -186,8 +115,8 @@ TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
     std::vector<std::string> kept = Replays();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(kept[0].find("-L0-P4-T"), std::string::npos) << kept[0];
-    EXPECT_NE(Slurp(folder_ + "/" + kept[0]).find("\noption -PLAY -DIM 2 1 1 3 -MYPIECES 1 12\n"), std::string::npos)
-        << Slurp(folder_ + "/" + kept[0]);
+    EXPECT_NE(Contents(folder_ + "/" + kept[0]).find("\noption -PLAY -DIM 2 1 1 3 -MYPIECES 1 12\n"), std::string::npos)
+        << Contents(folder_ + "/" + kept[0]);
 
     Key(XK_Down);
     Key(XK_Down);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "HomeFixture.h"
 #include "ScoreFile.h"
 #include "Scores.h"
 #include "XDriver.h"
@@ -29,14 +30,6 @@ namespace {
 
 using e2e::Millis;
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // What the game prints after its banner.
 std::string AfterBanner(const std::string& out)
 {
@@ -44,70 +37,19 @@ std::string AfterBanner(const std::string& out)
     return at == std::string::npos ? out : out.substr(at + 22);
 }
 
-// Data and settings directories of the test's own, and the game started with them.
-class DoorTest : public testing::Test {
+// The settings file of the test's own, and the game started with it.
+class DoorTest : public HomeGameTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vierfall-e2e-door.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        HomeGameTest::SetUp();
         conf_ = dir_ + "/config/vierfall/vierfall.conf";
     }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
 
     void WriteConf(const std::string& text)
     {
         ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/config/vierfall'").c_str()), 0);
         std::ofstream(conf_) << text;
-    }
-
-    void Launch(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data",
-                                         "XDG_CONFIG_HOME=" + dir_ + "/config", e2e::VierfallBinary()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::string error;
-        game_ = e2e::Process::Spawn(argv, &error);
-        ASSERT_TRUE(game_) << error;
-        const char* display = std::getenv("DISPLAY");
-        ASSERT_TRUE(display);
-        ASSERT_NO_FATAL_FAILURE(WaitGameOn(x_, display, *game_, &win_));
-        x_.Focus(win_);
-    }
-
-    void Key(KeySym k)
-    {
-        x_.Key(k);
-        x_.Sync();
-    }
-
-    // The window once two captures a little apart agree.
-    e2e::Image Settled()
-    {
-        e2e::Image last = x_.Capture(win_);
-        for (int i = 0; i < 100; i++) {
-            Pause(50);
-            e2e::Image now = x_.Capture(win_);
-            if (!now.Empty() && now.CountDifferent(last) == 0)
-                return now;
-            last = now;
-        }
-        ADD_FAILURE() << "the picture never settled";
-        return last;
-    }
-
-    // The window once it differs from before by more than a few pixels, settled.
-    e2e::Image Changed(const e2e::Image& before)
-    {
-        for (int i = 0; i < 250; i++) {
-            e2e::Image now = x_.Capture(win_);
-            if (!now.Empty() && now.CountDifferent(before) > 40)
-                return Settled();
-            Pause(20);
-        }
-        ADD_FAILURE() << "the picture did not change";
-        return before;
     }
 
     void ExpectEnd(const std::string& printed)
@@ -120,11 +62,7 @@ protected:
 
     std::vector<ScoreEntry> Kept() { return ReadScoreFile(dir_ + "/data/vierfall/scores").parsed.entries; }
 
-    std::string dir_;
     std::string conf_;
-    std::unique_ptr<e2e::Process> game_;
-    e2e::XDriver x_;
-    Window win_ = 0;
 };
 
 // The first start writes the whole settings file; the title screen draws nothing more
@@ -136,7 +74,7 @@ TEST_F(DoorTest, TitleScreenStaysStillAndQuitSaysOnlyThanks)
     e2e::Image title = Settled();
     Pause(2500);  // a clock or a fall would have drawn by now
     EXPECT_EQ(x_.Capture(win_).CountDifferent(title), 0);
-    std::string conf = Slurp(conf_);
+    std::string conf = Contents(conf_);
     for (const char* line : {"difficulty = classic\n", "views = turned\n", "pause-when-away = yes\n",
                              "key.drop = space\n", "key.move-2-plus = 9 Prior\n", "key.pause = b\n"})
         EXPECT_NE(conf.find(line), std::string::npos) << line << " in\n" << conf;
@@ -208,7 +146,7 @@ TEST_F(DoorTest, GentleIsRememberedAndItsGamesAreTheTableOfItsCommandLine)
         Key(XK_space);
         Key(XK_Escape);
         ASSERT_TRUE(game_->WaitExit(Millis(15000)));
-        EXPECT_NE(Slurp(conf_).find("difficulty = gentle\n"), std::string::npos);
+        EXPECT_NE(Contents(conf_).find("difficulty = gentle\n"), std::string::npos);
     }
     std::vector<std::string> argv = {"/usr/bin/env", "-u", "DISPLAY", "XDG_DATA_HOME=" + dir_ + "/data",
                                      "XDG_CONFIG_HOME=" + dir_ + "/config", e2e::VierfallBinary(), "-SCORES",
@@ -291,14 +229,14 @@ TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
     press(XK_Down, 22);  // the pause, after 8 moves, the drop and 12 turns, falling
     Key(XK_Return);
     Key(XK_x);
-    for (int i = 0; i < 100 && Slurp(conf_).find("\nkey.pause = x\n") == std::string::npos; i++)
+    for (int i = 0; i < 100 && Contents(conf_).find("\nkey.pause = x\n") == std::string::npos; i++)
         Pause(20);
-    EXPECT_NE(Slurp(conf_).find("\nkey.pause = x\n"), std::string::npos) << Slurp(conf_);
+    EXPECT_NE(Contents(conf_).find("\nkey.pause = x\n"), std::string::npos) << Contents(conf_);
     press(XK_Up, 14);  // the drop
     Key(XK_Return);
     Key(XK_q);
     Pause(300);
-    EXPECT_NE(Slurp(conf_).find("\nkey.drop = space\n"), std::string::npos) << Slurp(conf_);
+    EXPECT_NE(Contents(conf_).find("\nkey.drop = space\n"), std::string::npos) << Contents(conf_);
     press(XK_Escape, 2);  // to Settings, to the title, Settings highlighted
     press(XK_Up, 3);
     e2e::Image back = Settled();
@@ -344,7 +282,7 @@ TEST_F(DoorTest, NewBestAsksForAName)
     Changed(asking);
     ASSERT_EQ(Kept().size(), 1u);
     EXPECT_EQ(Kept()[0].name, "ada");
-    EXPECT_NE(Slurp(conf_).find("\nname = ada\n"), std::string::npos) << Slurp(conf_);
+    EXPECT_NE(Contents(conf_).find("\nname = ada\n"), std::string::npos) << Contents(conf_);
     Key(XK_Escape);
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     EXPECT_EQ(game_->Stderr(), "");

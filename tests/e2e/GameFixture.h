@@ -7,6 +7,8 @@
 #include <X11/X.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,26 @@
 inline void Pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The whole of a file, as its bytes; empty when there is none.
+inline std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The last n lines of text.
+inline std::string LastLines(const std::string& text, int n)
+{
+    size_t at = text.size();
+    if (at > 0 && text[at - 1] == '\n')
+        at--;
+    while (n-- > 0 && at != std::string::npos && at > 0)
+        at = text.rfind('\n', at - 1);
+    return at == std::string::npos || at == 0 ? text : text.substr(at + 1);
 }
 
 // Starts game with args and waits until its window shows a frame.

@@ -26,24 +26,6 @@ using e2e::Millis;
 
 const char kReplayOver[] = "The replay has come to its end";
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string LastLines(const std::string& text, int n)
-{
-    size_t at = text.size();
-    if (at > 0 && text[at - 1] == '\n')
-        at--;
-    while (n-- > 0 && at != std::string::npos && at > 0)
-        at = text.rfind('\n', at - 1);
-    return at == std::string::npos || at == 0 ? text : text.substr(at + 1);
-}
-
 class PlayReplayTest : public testing::Test {
 protected:
     void SetUp() override

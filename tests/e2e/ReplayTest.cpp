@@ -24,25 +24,6 @@ namespace {
 
 using e2e::Millis;
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The last n lines of text.
-std::string LastLines(const std::string& text, int n)
-{
-    size_t at = text.size();
-    if (at > 0 && text[at - 1] == '\n')
-        at--;
-    while (n-- > 0 && at != std::string::npos && at > 0)
-        at = text.rfind('\n', at - 1);
-    return at == std::string::npos || at == 0 ? text : text.substr(at + 1);
-}
-
 const char kReplayOver[] = "The replay has come to its end";
 
 class ReplayTest : public testing::Test {

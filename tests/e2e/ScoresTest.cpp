@@ -22,14 +22,6 @@ namespace {
 
 using e2e::Millis;
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 const std::string kTable =
     "vierfall scores 1\n"
     "player 4x4x4x10 1,2,3,4,5,6,7,9,10,11,12 4,0 fall 3 40 1 61000 2026-12-20T09:15:00Z bob\n"
@@ -107,7 +99,7 @@ TEST_F(ScoresCommandTest, PrintsTheConfigurationsTableWithNoDisplay)
     p = RunWithoutDisplay({"-SCORES", "-MYPIECES", "2", "12", "12", "-NOFALL"});
     ASSERT_TRUE(p);
     EXPECT_EQ(p->Stdout(), "Best games on 4x4x4x10, kinds 12*2, -FALLTIME 4 0, -NOFALL\nNo games kept yet.\n");
-    EXPECT_EQ(Slurp(path_), kTable) << "reading changes nothing";
+    EXPECT_EQ(Contents(path_), kTable) << "reading changes nothing";
 }
 
 TEST_F(ScoresCommandTest, NoFileCreatedAndABadOneLeftAsItIs)
@@ -129,7 +121,7 @@ TEST_F(ScoresCommandTest, NoFileCreatedAndABadOneLeftAsItIs)
     EXPECT_EQ(p->Stderr(), "***Warning: " + path_ +
                                ": line 2: bytes that are not text; no table shown (the next game kept puts it "
                                "aside)\n");
-    EXPECT_EQ(Slurp(path_), bad);
+    EXPECT_EQ(Contents(path_), bad);
 
     // A command line with an error ends as the game's does.
     p = RunWithoutDisplay({"-SCORES", "-DIM", "4"});
@@ -163,7 +155,7 @@ TEST_F(ScoresCommandTest, GameWithoutPlayOpensNoFileThere)
     x.Sync();
     ASSERT_TRUE(game->WaitExit(Millis(15000)));
     EXPECT_TRUE(game->Exit().exited && game->Exit().code == 0) << game->Exit().Describe() << game->Stderr();
-    std::string trace = Slurp(log);
+    std::string trace = Contents(log);
     unlink(log.c_str());
     EXPECT_NE(trace.find("execve("), std::string::npos) << "strace saw the game";
     EXPECT_EQ(trace.find(data_), std::string::npos) << trace.substr(0, 2000);

@@ -1149,6 +1149,21 @@ const clockOf = async (game) => {
   return (/^Time: .*$/m.exec(await game.text()) || ['none'])[0];
 };
 
+// A title screen with no settings stored; body plays it, its page's errors are none,
+// and the page's storage is emptied after it, however it ends.
+async function onTitleScreen(body) {
+  await storeSettings(null);
+  const errors = [];
+  const game = await WebGame.title(browser, server.url, errors);
+  try {
+    await body(game);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+}
+
 test('the default address and -PLAY alone open on the still title screen; Quit says "Thanks for playing" alone, keeps no game, offers "Play again"', async () => {
   await storeSettings(null);
   for (const args of [null, ['-PLAY']]) {
@@ -1190,104 +1205,77 @@ test('the default address and -PLAY alone open on the still title screen; Quit s
   }
 });
 
-test('Enter, Enter, Enter plays Classic, into Classic\'s table; after a lost game the name is asked for and M goes back to the title screen', async () => {
-  await storeSettings(null);
-  const errors = [];
-  const game = await WebGame.title(browser, server.url, errors);
-  try {
-    const closing = await playOneDrop(game, ['Enter', 'Enter', 'Enter']);
-    check(/^Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: \d+:\d\d$/.test(closing), `the page shows "${closing}"`);
-    const kept = await keptGames(game, '4x4x4x10');
-    check(kept.length === 1, `Classic's table holds ${kept.length} games: ${JSON.stringify(await storedOf(game))}`);
+test('Enter, Enter, Enter plays Classic, into Classic\'s table; after a lost game the name is asked for and M goes back to the title screen', () => onTitleScreen(async (game) => {
+  const closing = await playOneDrop(game, ['Enter', 'Enter', 'Enter']);
+  check(/^Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: \d+:\d\d$/.test(closing), `the page shows "${closing}"`);
+  const kept = await keptGames(game, '4x4x4x10');
+  check(kept.length === 1, `Classic's table holds ${kept.length} games: ${JSON.stringify(await storedOf(game))}`);
 
-    // Custom from the settings: a board of two layers that fills at once.
-    await storeSettings('difficulty = custom\nboard = 4 4 4 2\nfall = 0.001\n');
-    await reloadTitle(game);
-    await game.key('Enter');  // Play: the list, Custom highlighted
-    await untilText(game, /^Custom: a board of your own$/);
-    await game.key('Enter');  // Custom: its lines, Play highlighted
-    await untilText(game, /^Board: 4 4 4 2$/);
-    await game.key('Enter');
-    await untilText(game, /^Your name: you_$/, 10000);
-    await sleep(1100);  // the game-over screen takes no key in its first second
-    await game.key('Enter');  // the name offered kept
-    await untilText(game, /M: menu/);
-    check((await keptGames(game, '4x4x4x2')).join(' ') === 'you', `the table of 4x4x4x2: ${JSON.stringify(await storedOf(game))}`);
-    await game.key('m');
-    await untilText(game, /^Learn to play$/);
-    check(!(await game.ended()), 'M ended the game');
-    await game.key('Escape');
-    const lines = (await untilEnd(game)).split('\n');
-    check(lines.length === 3 && lines[0] === 'Game Over, Man!' && /^Layers removed: 0, /.test(lines[1]) && lines[2] === 'Thanks for playing',
-          `after M and Escape the page shows:\n${lines.join('\n')}`);
-    noErrors(errors);
-  } finally {
-    await game.page.evaluate(() => localStorage.clear());
-    await game.stop();
-  }
-});
+  // Custom from the settings: a board of two layers that fills at once.
+  await storeSettings('difficulty = custom\nboard = 4 4 4 2\nfall = 0.001\n');
+  await reloadTitle(game);
+  await game.key('Enter');  // Play: the list, Custom highlighted
+  await untilText(game, /^Custom: a board of your own$/);
+  await game.key('Enter');  // Custom: its lines, Play highlighted
+  await untilText(game, /^Board: 4 4 4 2$/);
+  await game.key('Enter');
+  await untilText(game, /^Your name: you_$/, 10000);
+  await sleep(1100);  // the game-over screen takes no key in its first second
+  await game.key('Enter');  // the name offered kept
+  await untilText(game, /M: menu/);
+  check((await keptGames(game, '4x4x4x2')).join(' ') === 'you', `the table of 4x4x4x2: ${JSON.stringify(await storedOf(game))}`);
+  await game.key('m');
+  await untilText(game, /^Learn to play$/);
+  check(!(await game.ended()), 'M ended the game');
+  await game.key('Escape');
+  const lines = (await untilEnd(game)).split('\n');
+  check(lines.length === 3 && lines[0] === 'Game Over, Man!' && /^Layers removed: 0, /.test(lines[1]) && lines[2] === 'Thanks for playing',
+        `after M and Escape the page shows:\n${lines.join('\n')}`);
+}));
 
-test('Up to Gentle is remembered across a reload: the next Play, Enter plays Gentle again, both games in its table', async () => {
-  await storeSettings(null);
-  const errors = [];
-  const game = await WebGame.title(browser, server.url, errors);
-  try {
-    await playOneDrop(game, ['Enter', 'ArrowUp', 'Enter']);
-    const conf = (await storedOf(game))[SETTINGS_KEY] || '';
-    check(conf.includes('\ndifficulty = gentle\n'), `the page's settings after Gentle:\n${conf}`);
-    await reloadTitle(game);
-    await playOneDrop(game, ['Enter', 'Enter']);
-    const kept = await keptGames(game, '3x3x3x8');
-    check(kept.length === 2 && (await keptGames(game, '4x4x4x10')).length === 0,
-          `after two games of Gentle the storage holds: ${JSON.stringify(await storedOf(game))}`);
-    noErrors(errors);
-  } finally {
-    await game.page.evaluate(() => localStorage.clear());
-    await game.stop();
-  }
-});
+test('Up to Gentle is remembered across a reload: the next Play, Enter plays Gentle again, both games in its table', () => onTitleScreen(async (game) => {
+  await playOneDrop(game, ['Enter', 'ArrowUp', 'Enter']);
+  const conf = (await storedOf(game))[SETTINGS_KEY] || '';
+  check(conf.includes('\ndifficulty = gentle\n'), `the page's settings after Gentle:\n${conf}`);
+  await reloadTitle(game);
+  await playOneDrop(game, ['Enter', 'Enter']);
+  const kept = await keptGames(game, '3x3x3x8');
+  check(kept.length === 2 && (await keptGames(game, '4x4x4x10')).length === 0,
+        `after two games of Gentle the storage holds: ${JSON.stringify(await storedOf(game))}`);
+}));
 
-test('a key chosen in Settings is kept across a reload and obeyed: x pauses, b no longer; a key another action has is refused', async () => {
-  await storeSettings(null);
-  const errors = [];
-  const game = await WebGame.title(browser, server.url, errors);
+test('a key chosen in Settings is kept across a reload and obeyed: x pauses, b no longer; a key another action has is refused', () => onTitleScreen(async (game) => {
   const press = async (key, times) => { for (let i = 0; i < times; i++) await game.key(key); };
-  try {
-    await press('ArrowDown', 3);  // Settings
-    await game.key('Enter');
-    await game.key('Enter');  // Keys
-    await press('ArrowDown', 22);  // the pause, after 8 moves, the drop, 12 turns and falling
-    await game.key('Enter');
-    await untilText(game, /^Press the new key for /);
-    await game.key('x');
-    await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').includes('\nkey.pause = x\n'), {timeout: 5000}, SETTINGS_KEY);
-    await press('ArrowUp', 14);  // the drop
-    await game.key('Enter');
-    await game.key('q');
-    await untilText(game, /^Refused: /);
-    check((await storedOf(game))[SETTINGS_KEY].includes('\nkey.drop = space\n'), 'q, a turn\'s key, was taken for the drop');
+  await press('ArrowDown', 3);  // Settings
+  await game.key('Enter');
+  await game.key('Enter');  // Keys
+  await press('ArrowDown', 22);  // the pause, after 8 moves, the drop, 12 turns and falling
+  await game.key('Enter');
+  await untilText(game, /^Press the new key for /);
+  await game.key('x');
+  await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').includes('\nkey.pause = x\n'), {timeout: 5000}, SETTINGS_KEY);
+  await press('ArrowUp', 14);  // the drop
+  await game.key('Enter');
+  await game.key('q');
+  await untilText(game, /^Refused: /);
+  check((await storedOf(game))[SETTINGS_KEY].includes('\nkey.drop = space\n'), 'q, a turn\'s key, was taken for the drop');
 
-    await reloadTitle(game);
-    await game.key('Enter');
-    await game.key('Enter');
-    await untilText(game, /^Time: /);
-    // b: nothing, the clock goes on; x: "Paused", the clock stops.
-    await game.key('b');
-    const before = await clockOf(game);
-    await sleep(1500);
-    check(await clockOf(game) !== before, `b paused the game: the clock stayed at "${before}"`);
-    await game.key('x');
-    const box = yellowBox(await game.frame());
-    check(box && box.height >= 60 && Math.abs(box.left + box.right - game.width) <= 6, `x shows no "Paused": ${JSON.stringify(box)}`);
-    const paused = await clockOf(game);
-    await sleep(1500);
-    check(await clockOf(game) === paused, `x did not pause the game: "${paused}", then "${await clockOf(game)}"`);
-    noErrors(errors);
-  } finally {
-    await game.page.evaluate(() => localStorage.clear());
-    await game.stop();
-  }
-});
+  await reloadTitle(game);
+  await game.key('Enter');
+  await game.key('Enter');
+  await untilText(game, /^Time: /);
+  // b: nothing, the clock goes on; x: "Paused", the clock stops.
+  await game.key('b');
+  const before = await clockOf(game);
+  await sleep(1500);
+  check(await clockOf(game) !== before, `b paused the game: the clock stayed at "${before}"`);
+  await game.key('x');
+  const box = yellowBox(await game.frame());
+  check(box && box.height >= 60 && Math.abs(box.left + box.right - game.width) <= 6, `x shows no "Paused": ${JSON.stringify(box)}`);
+  const paused = await clockOf(game);
+  await sleep(1500);
+  check(await clockOf(game) === paused, `x did not pause the game: "${paused}", then "${await clockOf(game)}"`);
+}));
 
 test('the page\'s settings: lines it cannot use warned of as the file\'s are, and kept; a storage that refuses them is one warning, and the game goes on', async () => {
   const home = '/home/web_user/.config/vierfall/vierfall.conf';

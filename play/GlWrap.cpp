@@ -132,7 +132,10 @@ const std::vector<GatherPrimitive>& Shown(const std::vector<GatherPrimitive>& al
     __real_glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     __real_glGetFloatv(GL_PROJECTION_MATRIX, projection);
     __real_glGetIntegerv(GL_VIEWPORT, viewport);
-    GatherShown shown = ChooseShown(hidden, true, modelview, projection, viewport);
+    static GLint bits = -1;
+    if (bits < 0)
+        __real_glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+    GatherShown shown = ChooseShown(hidden, true, modelview, projection, viewport, bits);
     if (shown == ShowOutermost)
         tally.outermost++;
     return ShownList(shown, all, hidden);

@@ -105,8 +105,10 @@ int FaceOf(const Box& b, const GatherVertex* s)
                 on = std::memcmp(&(&s[k].x)[a], &plane, sizeof plane) == 0;
             if (!on)
                 continue;
-            // The four corners of that face: both values on each of the other two axes.
+            // The four corners of that face, both values on each of the other two axes,
+            // in the order of a strip that fills it: the first and the last opposite.
             int seen = 0;
+            int bits[4];
             for (int k = 0; k < 4; k++) {
                 int bit = 0;
                 for (int o = 0, n = 0; o < 3; o++) {
@@ -116,9 +118,10 @@ int FaceOf(const Box& b, const GatherVertex* s)
                         bit |= 1 << n;
                     n++;
                 }
+                bits[k] = bit;
                 seen |= 1 << bit;
             }
-            return seen == 15 ? a * 2 + end : -1;
+            return seen == 15 && (bits[0] ^ bits[3]) == 3 ? a * 2 + end : -1;
         }
     return -1;
 }
@@ -187,6 +190,18 @@ void FindHidden(const std::vector<GatherPrimitive>& primitives, const std::vecto
         b.closed = faces == 63;
     }
 
+    std::vector<char> safe(shown);
+    hidden->boxes = false;
+    for (int a = 0; a < 3; a++)
+        hidden->extent[a] = INFINITY;
+    for (const Box& b : boxes) {
+        if (!b.closed)
+            continue;
+        hidden->boxes = true;
+        for (int a = 0; a < 3; a++)
+            hidden->extent[a] = std::min(hidden->extent[a], b.values[a][1] - b.values[a][0]);
+    }
+
     // In a closed box, a face with every other face of the box drawn after it: the
     // other face on its axis and the four around them hold one whole side of the box
     // towards the eye and one away from it, and each side covers the box's outline.
@@ -231,9 +246,12 @@ void FindHidden(const std::vector<GatherPrimitive>& primitives, const std::vecto
         }
     }
 
+    hidden->safe.clear();
     hidden->visible.clear();
     hidden->outermost.clear();
     for (size_t i = 0; i < n; i++) {
+        if (safe[i])
+            hidden->safe.push_back(primitives[i]);
         if (shown[i])
             hidden->visible.push_back(primitives[i]);
         if (outermost[i])
@@ -255,13 +273,14 @@ void FindHidden(const std::vector<GatherPrimitive>& primitives, const std::vecto
     }
 }
 
-bool NestedHold(const GatherHidden& hidden, const float* mv, const float* proj, const int* viewport, double pixels)
+namespace {
+
+// proj * mv in t, when both are affine (their last rows (0, 0, 0, 1)).
+bool Affine(const float* mv, const float* proj, double* t)
 {
-    // Affine: the last rows are (0, 0, 0, 1).
     for (const float* m : {mv, proj})
         if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f)
             return false;
-    double t[16];  // proj * mv
     for (int c = 0; c < 4; c++)
         for (int r = 0; r < 4; r++) {
             double s = 0;
@@ -269,7 +288,13 @@ bool NestedHold(const GatherHidden& hidden, const float* mv, const float* proj, 
                 s += static_cast<double>(proj[k * 4 + r]) * mv[c * 4 + k];
             t[c * 4 + r] = s;
         }
-    // Every corner of the bounds well inside the clip volume: nothing is clipped.
+    return true;
+}
+
+// Every corner of the bounds well inside the clip volume: nothing is clipped, so that
+// each primitive is rasterized from its own corners.
+bool Unclipped(const GatherHidden& hidden, const double* t)
+{
     for (int corner = 0; corner < 8; corner++) {
         double p[3];
         for (int a = 0; a < 3; a++)
@@ -280,6 +305,65 @@ bool NestedHold(const GatherHidden& hidden, const float* mv, const float* proj, 
                 return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool FacesHold(const GatherHidden& hidden, const float* mv, const float* proj, const int* viewport, int bits)
+{
+    if (!hidden.boxes)
+        return true;
+    double t[16];
+    if (!Affine(mv, proj, t) || !Unclipped(hidden, t))
+        return false;
+    // Each axis on the screen, in pixels a unit, and whether it reaches none of x or
+    // y at all: every product by which a coordinate on it gets there is zero, so that
+    // corners that differ on it alone land on the same x (or y) however the renderer
+    // sums them.
+    double sx = viewport[2] / 2.0, sy = viewport[3] / 2.0;
+    double axis[3][2];
+    bool none[3][2];
+    for (int a = 0; a < 3; a++) {
+        axis[a][0] = sx * t[a * 4];
+        axis[a][1] = sy * t[a * 4 + 1];
+        for (int r = 0; r < 2; r++) {
+            none[a][r] = true;
+            for (int k = 0; k < 4; k++)
+                none[a][r] = none[a][r] && (proj[k * 4 + r] == 0.0f || mv[a * 4 + k] == 0.0f);
+        }
+    }
+    // A corner moves by at most a step of the grid on each screen axis (and the
+    // renderer's arithmetic by far less than a thousandth of a pixel). A triangle of a
+    // face with sides u and v, its corners moved by r at most, keeps the sign of its
+    // area while |u x v| > 2 r (|u| + 2 |v|) + 4 r^2; the faces of the least box
+    // decide, since the margin only grows with the sides.
+    double step = std::ldexp(1.0, -std::clamp(bits, 1, 16));
+    double r = step * std::sqrt(2.0) + 0.001;
+    for (int a = 0; a < 3; a++) {
+        int b = (a + 1) % 3, c = (a + 2) % 3;
+        // Exactly edge-on: its corners on one point or one line of the screen.
+        bool edgeOn = (none[b][0] && none[b][1]) || (none[c][0] && none[c][1]) || (none[b][0] && none[c][0]) ||
+                      (none[b][1] && none[c][1]);
+        if (edgeOn)
+            continue;
+        double u[2] = {axis[b][0] * hidden.extent[b], axis[b][1] * hidden.extent[b]};
+        double v[2] = {axis[c][0] * hidden.extent[c], axis[c][1] * hidden.extent[c]};
+        double area = std::fabs(u[0] * v[1] - u[1] * v[0]);
+        double lu = std::hypot(u[0], u[1]), lv = std::hypot(v[0], v[1]);
+        if (!(area > 4 * r * (lu + lv) + 4 * r * r))
+            return false;
+    }
+    return true;
+}
+
+bool NestedHold(const GatherHidden& hidden, const float* mv, const float* proj, const int* viewport)
+{
+    double t[16];
+    if (!Affine(mv, proj, t))
+        return false;
+    if (!Unclipped(hidden, t))
+        return false;
     // The least stretch of the map to window pixels, over all directions: the margin
     // must come out at least a hundredth of a pixel.
     double sx = viewport[2] / 2.0, sy = viewport[3] / 2.0;
@@ -293,7 +377,7 @@ bool NestedHold(const GatherHidden& hidden, const float* mv, const float* proj, 
     }
     double mid = (b00 + b11) / 2, half = (b00 - b11) / 2;
     double least = mid - std::sqrt(half * half + b01 * b01);
-    return least > 0 && std::sqrt(least) * kNestMargin >= pixels;
+    return least > 0 && std::sqrt(least) * kNestMargin >= 0.01;
 }
 
 bool BlendOverwrites(GLenum sourceRGB, GLenum destinationRGB, GLenum sourceAlpha, GLenum destinationAlpha)
@@ -309,17 +393,20 @@ bool BlendOverwrites(GLenum sourceRGB, GLenum destinationRGB, GLenum sourceAlpha
 }
 
 GatherShown ChooseShown(const GatherHidden& hidden, bool overwrites, const float* modelview, const float* projection,
-                        const int* viewport, double pixels)
+                        const int* viewport, int bits)
 {
     if (!overwrites)
         return ShowAll;
-    return NestedHold(hidden, modelview, projection, viewport, pixels) ? ShowOutermost : ShowVisible;
+    if (!FacesHold(hidden, modelview, projection, viewport, bits))
+        return ShowSafe;
+    return NestedHold(hidden, modelview, projection, viewport) ? ShowOutermost : ShowVisible;
 }
 
 const std::vector<GatherPrimitive>& ShownList(GatherShown shown, const std::vector<GatherPrimitive>& all,
                                               const GatherHidden& hidden)
 {
     switch (shown) {
+    case ShowSafe: return hidden.safe;
     case ShowVisible: return hidden.visible;
     case ShowOutermost: return hidden.outermost;
     default: return all;

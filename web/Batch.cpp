@@ -175,9 +175,9 @@ void DrawPlain(const std::vector<GatherPrimitive>& primitives, const std::vector
 // a buffer on the GL side, drawn from there while the slot's vertices stay.
 const int kSlots = 64;
 struct Slot {
-    bool ready[3] = {false, false, false};
-    GLuint buffer[3] = {0, 0, 0};
-    std::vector<Run> runs[3];
+    bool ready[kGatherShownCount] = {};
+    GLuint buffer[kGatherShownCount] = {};
+    std::vector<Run> runs[kGatherShownCount];
 };
 Slot slots[kSlots];
 std::vector<Vertex> converted;
@@ -205,23 +205,6 @@ bool BlendOn()
     return blend != enables.end() && blend->second;
 }
 
-// The least margin of a nested box on the screen: wider than the rounding of the
-// inner box's vertices and the outer box's together, whatever the direction, to the
-// steps of the renderer's grid (GL_SUBPIXEL_BITS: 4 in SwiftShader, 8 in most
-// others), so two steps; never less than the window's hundredth.
-double NestPixels()
-{
-    static double pixels = 0.0;
-    if (pixels == 0.0) {
-        GLint bits = 0;
-        __real_glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
-        if (bits < 4 || bits > 16)
-            bits = 4;
-        pixels = std::max(0.01, 2.0 / static_cast<double>(1 << bits));
-    }
-    return pixels;
-}
-
 void DrawKeptSlot(const std::vector<GatherPrimitive>& all, const std::vector<GatherVertex>& vertices, int slot,
                   bool changed, const GatherHidden& hidden)
 {
@@ -240,7 +223,18 @@ void DrawKeptSlot(const std::vector<GatherPrimitive>& all, const std::vector<Gat
             std::copy(viewport, viewport + 4, place);
         else
             __real_glGetIntegerv(GL_VIEWPORT, place);
-        shown = ChooseShown(hidden, true, modelview, projection, place, NestPixels());
+        // The window's margin for a nested box, a hundredth of a pixel, serves here
+        // too. SwiftShader rounds vertices to a sixteenth of a pixel, coarser than
+        // that, so the rounded outline of a box inside a later one may stand out of
+        // it by a sliver under a sixteenth wide: a rounding artefact, not the pile's
+        // picture, which shows only where a pixel centre falls in it and nothing
+        // drawn later covers it. The web test turns all four views over the full
+        // pile and finds the frames the same with and without the rule; drawing the
+        // nested boxes as well cost the page half its frames.
+        static GLint bits = -1;
+        if (bits < 0)
+            __real_glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+        shown = ChooseShown(hidden, true, modelview, projection, place, bits);
         // Blending that draws an opaque section as without it reads no pixel under it.
         if (hidden.opaque && BlendOn()) {
             __real_glDisable(GL_BLEND);

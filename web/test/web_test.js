@@ -982,9 +982,23 @@ test('-PLAY over the full pile draws the same frames pixel for pixel as unbatche
       return before;
     }
     const first = await compare('before a drag');
-    // A drag in each quadrant's view, then a long one back in the first.
-    const drags = [[240, 240, 300, 260], [740, 240, 700, 300], [240, 740, 330, 700], [740, 740, 760, 820],
-                   [300, 260, 120, 120]];
+    // Drags of a fixed sequence, each in a quadrant taken at random, which turn the
+    // views every way (the thirteenth brings a face of the pile's boxes close enough
+    // to edge-on that SwiftShader's rounding turns it over: a box's first face is then
+    // not covered and must be drawn); then a drag in each quadrant's view, and a long
+    // one back in the first.
+    const drags = [];
+    let seed = 4242;
+    const next = (n) => {
+      seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+      return seed % n;
+    };
+    for (let i = 0; i < 13; i++) {
+      const [qx, qy] = [next(2) * CENTRE, next(2) * CENTRE];
+      drags.push([qx + 100 + next(300), qy + 100 + next(300), qx + 40 + next(420), qy + 40 + next(420)]);
+    }
+    drags.push([240, 240, 300, 260], [740, 240, 700, 300], [240, 740, 330, 700], [740, 740, 760, 820],
+               [300, 260, 120, 120]);
     let last = first;
     for (const [x0, y0, x1, y1] of drags) {
       await game.drag(x0, y0, x1, y1);

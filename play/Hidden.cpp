@@ -336,8 +336,9 @@ bool FacesHold(const GatherHidden& hidden, const float* mv, const float* proj, c
     // A corner moves by at most a step of the grid on each screen axis (and the
     // renderer's arithmetic by far less than a thousandth of a pixel). A triangle of a
     // face with sides u and v, its corners moved by r at most, keeps the sign of its
-    // area while |u x v| > 2 r (|u| + 2 |v|) + 4 r^2; the faces of the least box
-    // decide, since the margin only grows with the sides.
+    // area while |u x v| > 2 r (|u| + 2 |v|) + 4 r^2, so 4 r (|u| + |v|) + 4 r^2 does
+    // for both triangles of its strip; the faces of the least box decide, since the
+    // margin only grows with the sides.
     double step = std::ldexp(1.0, -std::clamp(bits, 1, 16));
     double r = step * std::sqrt(2.0) + 0.001;
     for (int a = 0; a < 3; a++) {

@@ -372,13 +372,17 @@ T Median(std::vector<T> v)
 // gathering of primitives (the pile's kept between frames) against without it, in
 // alternating blocks; the medians over the blocks, and the median of the ratios of each
 // block with the gathering to the block without it just before it.
-// -PLAY as its option turns it on (play/Play.cpp's table): the player's game, with the
-// HUD and the ghost it brings along (hud/Hud.cpp's table).
+// -PLAY as the command line turns it on: the player's game, with the HUD and the
+// ghost it brings along.
 void PlayOn()
 {
-    PLAY = 1;
-    HUD = STATS = DEALAHEAD = 1;
-    GHOST = 1;
+    char program[] = "bench_frame";
+    char play[] = "-PLAY";
+    char* argv[] = {program, play, nullptr};
+    if (const char* error = ReadOptions(2, argv)) {
+        std::fprintf(stderr, "bench_frame: -PLAY: %s\n", error);
+        std::exit(1);
+    }
 }
 
 void PlayGame(int cells)

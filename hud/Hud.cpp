@@ -487,6 +487,16 @@ HudFont HudFitting(const HudFont& font, int w, int h,
     return {fits.face, fits.line, fits.stroke};
 }
 
+void HudFootLine(int w, int h, const std::string& line)
+{
+    HudFont font = HudFitting(HudFontFor(w, h), w, h, [&](const HudFont& f, int* wide, int* high) {
+        *wide = HudTextWidth(f, line);
+        *high = f.line;
+    });
+    HudBright();
+    HudText(font, (w - HudTextWidth(font, line)) / 2, font.line / 2, line);
+}
+
 void HudTable(const HudFont& font, int w, int h, const std::vector<std::vector<std::string>>& rows,
               const std::vector<bool>& bright)
 {

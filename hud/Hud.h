@@ -44,6 +44,9 @@ HudFont HudFitting(const HudFont& font, int w, int h,
                    const std::function<void(const HudFont& font, int* width, int* height)>& measure);
 // Text with its baseline starting at window pixel (x, y), y counted from the bottom.
 void HudText(const HudFont& font, int x, int y, const std::string& text);
+// A bright line centred at the foot of a window of w x h, in the HUD's type or, where
+// that is too wide, as large as fits.
+void HudFootLine(int w, int h, const std::string& line);
 // The dark see-through panel with a thin frame of the chart.
 void HudPanel(int x0, int y0, int x1, int y1);
 // The colours of the HUD's text: light, and bright for titles.

@@ -88,9 +88,7 @@ bool MakeBuffers()
 // written, and blending that writes an opaque colour as it is.
 bool OpaqueOverwrites()
 {
-    static const GLenum kOff[] = {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_CULL_FACE,
-                                  GL_POLYGON_STIPPLE, GL_SCISSOR_TEST};
-    for (GLenum cap : kOff)
+    for (GLenum cap : kKeepingCaps)
         if (glIsEnabled(cap))
             return false;
     GLboolean mask[4];

@@ -381,6 +381,9 @@ bool NestedHold(const GatherHidden& hidden, const float* mv, const float* proj, 
     return least > 0 && std::sqrt(least) * kNestMargin >= 0.01;
 }
 
+const GLenum kKeepingCaps[7] = {GL_DEPTH_TEST, GL_ALPHA_TEST,      GL_STENCIL_TEST, GL_COLOR_LOGIC_OP,
+                                GL_CULL_FACE,  GL_POLYGON_STIPPLE, GL_SCISSOR_TEST};
+
 bool BlendOverwrites(GLenum sourceRGB, GLenum destinationRGB, GLenum sourceAlpha, GLenum destinationAlpha)
 {
     const GLenum f[4] = {sourceRGB, destinationRGB, sourceAlpha, destinationAlpha};

@@ -70,6 +70,11 @@ bool FacesHold(const GatherHidden& hidden, const float* modelview, const float* 
 // rounding can take the inner one out of the outer.
 bool NestedHold(const GatherHidden& hidden, const float* modelview, const float* projection, const int* viewport);
 
+// The capabilities any of which, enabled, may keep an opaque primitive from writing
+// every pixel it covers (a test, culling, stipple, a logic op): with one on, each
+// platform draws a kept section whole.
+extern const GLenum kKeepingCaps[7];
+
 // Whether blending by this function (and GL_FUNC_ADD) writes an opaque colour as it
 // is, so that an opaque primitive still overwrites what is under it.
 bool BlendOverwrites(GLenum sourceRGB, GLenum destinationRGB, GLenum sourceAlpha, GLenum destinationAlpha);

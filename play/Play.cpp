@@ -406,15 +406,7 @@ void DrawWatchedEnd()
 {
     if (!WatchedFromScreen() || gameon == 0 || !WatchLine().empty())
         return;
-    DrawInWindowPixels([](int w, int h) {
-        std::string line = "The replay is over. Escape: back to " + watchWhere;
-        HudFont font = HudFitting(HudFontFor(w, h), w, h, [&](const HudFont& f, int* wide, int* high) {
-            *wide = HudTextWidth(f, line);
-            *high = f.line;
-        });
-        HudBright();
-        HudText(font, (w - HudTextWidth(font, line)) / 2, font.line / 2, line);
-    });
+    DrawInWindowPixels([](int w, int h) { HudFootLine(w, h, "The replay is over. Escape: back to " + watchWhere); });
 }
 
 }  // namespace

@@ -473,16 +473,8 @@ void DrawWatchLine()
 {
     if (WatchLine().empty())
         return;
-    DrawInWindowPixels([](int w, int h) {
-        std::string line = WatchLine();
-        // Smaller in a narrow window, whole.
-        HudFont font = HudFitting(HudFontFor(w, h), w, h, [&](const HudFont& f, int* wide, int* high) {
-            *wide = HudTextWidth(f, line);
-            *high = f.line;
-        });
-        HudBright();
-        HudText(font, (w - HudTextWidth(font, line)) / 2, font.line / 2, line);
-    });
+    // Smaller in a narrow window, whole.
+    DrawInWindowPixels([](int w, int h) { HudFootLine(w, h, WatchLine()); });
 }
 
 void ReplayNewGame(const std::string& folderPath)

@@ -187,9 +187,7 @@ std::vector<Vertex> converted;
 // that it calls nothing the layer does not know).
 bool OpaqueOverwrites()
 {
-    static const GLenum kOff[] = {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_CULL_FACE,
-                                  GL_POLYGON_STIPPLE, GL_SCISSOR_TEST};
-    for (GLenum cap : kOff) {
+    for (GLenum cap : kKeepingCaps) {
         auto found = enables.find(cap);
         if (found != enables.end() && found->second)
             return false;

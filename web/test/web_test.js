@@ -1749,7 +1749,7 @@ test('a replay that is none, or not there: the program\'s ***Error: line in the 
         console.log(`ok      ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
       } catch (e) {
         failed++;
-        console.log(`FAILED  ${t.name}: ${e.message}`); if (process.env.WEB_STACK) console.log(e.stack);
+        console.log(`FAILED  ${t.name}: ${e.message}`);
       }
     }
   } finally {

@@ -207,6 +207,11 @@ void ArmTimer()
     glutTimerFunc(FallPeriod(), Timer, fallchain);
 }
 
+void Post(const GameEvent& e)
+{
+    Tell(&Capability::event, e);
+}
+
 void TogglePause()
 {
     gameon = -gameon;

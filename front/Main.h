@@ -55,6 +55,37 @@ struct Option {
     int (*instead)(int argc, char** argv);
 };
 
+// What the rules decided, told to the capabilities once, after the model has decided
+// it: the outcome itself, never the asking. A capability takes them through its event
+// handler; none is told anything for the plain game, as no capability is on there.
+enum class Event {
+    kMoved,          // the piece moved one cell: axis, sign
+    kMoveRefused,    // a move the board refused: axis, sign, why
+    kTurned,         // the piece turned in the plane of axis and other: sign
+    kTurnRefused,    // a turn the board refused: axis, other, sign, why
+    kSteppedDown,    // the piece went one layer down (a fall step or a soft drop)
+    kDropped,        // the piece was dropped onto its resting place
+    kLanded,         // the piece was laid down on the pile
+    kLayersRemoved,  // count (at least 1) full layers went at once
+    kLevel,          // the fall sped up: count is the new level
+    kGameLost,       // a piece came to rest above the top layer
+    kNewBest,        // the ended game entered its table of best games: count is its rank
+    kPaused,
+    kResumed,
+};
+
+// Why the board refused a move or a turn.
+enum class Refusal { kNone, kWall, kCell, kFloor };
+
+struct GameEvent {
+    Event what;
+    int axis = 0;   // a move's axis (0 to 3); a turn's first axis
+    int other = 0;  // a turn's second axis
+    int sign = 0;   // +1 or -1
+    Refusal why = Refusal::kNone;
+    int count = 0;  // layers removed, the level, the rank
+};
+
 // A capability beyond the plain game: the handlers it adds to the game, each optional.
 // Main's callbacks hand their events to the capabilities that are on, in the order of
 // the table: a handler that answers true has taken the event, and those after it and
@@ -97,6 +128,7 @@ struct Capability {
     bool (*gameOver)();      // a lost game; true: it waits, the game does not end yet
     void (*ending)();        // EndGame, before the closing line
     void (*closing)();       // after the closing line
+    void (*event)(const GameEvent& e);  // an outcome of the rules (Post)
 };
 
 // Every capability the program is built with, in the order Main asks them, and the
@@ -129,6 +161,8 @@ void PrintClosingLines();
 unsigned int FallPeriod();
 // Arms the fall timer for one period from now; an earlier chain stops acting.
 void ArmTimer();
+// Tells every capability that is on what the rules decided (see Event).
+void Post(const GameEvent& e);
 // The middle button's pause and resume: gameon from 1 to -1 or back, the clock brought
 // up to now, and the fall timer armed again when play resumes with automatic falling.
 void TogglePause();

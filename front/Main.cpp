@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -111,13 +112,6 @@ bool Taken(bool (*Capability::*handler)(Args...), Given... args)
             return true;
     return false;
 }
-
-// The largest board size accepted on any axis. Corners and pivots move by repeated
-// single-precision additions of LEN, whose roundings add up along a path; on every
-// board up to this size no path of a game takes a corner or a pivot a quarter cell
-// from its board position (tests/unit/core/TallBoardTest.cpp measures it), one layer more
-// and a drop does.
-const int kMaxDim = 5962;
 
 // The longest fall period in milliseconds (about 24.8 days): the largest 32-bit int.
 const int64_t kMaxPeriod = 2147483647;
@@ -344,7 +338,7 @@ const char* ReadDim(char** values, int left, int& used)
     for (int a = 0; a < 4; a++) {
         int d = StrToInt(values[a]);
         if (d < 1 || d > kMaxDim)
-            return "-DIM values must be from 1 to 5962";
+            return "-DIM values must be from 1 to " VIERFALL_MAX_DIM_TEXT;
         dims[a] = d;
     }
     used = 4;
@@ -387,7 +381,7 @@ const char* ReadMyPieces(char** values, int left, int& used)
 
 const Option kPlainOptions[] = {
     {"-NOFALL", "", "pieces fall only by the keys", {{&AUTOFALL, 0}}, nullptr, "", nullptr},
-    {"-DIM", "d0 d1 d2 d3", "the board: d0 by d1 by d2 cells in d3 layers, each 1 to 5962", {}, ReadDim, "",
+    {"-DIM", "d0 d1 d2 d3", "the board: d0 by d1 by d2 cells in d3 layers, each 1 to " VIERFALL_MAX_DIM_TEXT, {}, ReadDim, "",
      nullptr},
     {"-MULTITURN", "", "a Control-click adds its view to the views that turn", {{&ONE_TURN_AT_A_TIME, 0}},
      nullptr, "", nullptr},
@@ -820,10 +814,9 @@ int main(int argc, char** argv)
     InitBoard();
 
     if (mypieces == nullptr) {
-        numpieces = 11;
-        mypieces = new int[11];
-        for (int j = 0; j < 11; j++)
-            mypieces[j] = j < 7 ? j + 1 : j + 2;
+        numpieces = kDefaultKindCount;
+        mypieces = new int[kDefaultKindCount];
+        std::copy(kDefaultKinds, kDefaultKinds + kDefaultKindCount, mypieces);
     }
     dude = NewPiece(numpieces, mypieces);
     if (AUTOFALL)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "Asserts.h"
 #include "Board.h"
@@ -379,6 +380,8 @@ const char* ReadMyPieces(char** values, int left, int& used)
     return nullptr;
 }
 
+int PrintHelp(int argc, char** argv);
+
 const Option kPlainOptions[] = {
     {"-NOFALL", "", "pieces fall only by the keys", {{&AUTOFALL, 0}}, nullptr, "", nullptr},
     {"-DIM", "d0 d1 d2 d3", "the board: d0 by d1 by d2 cells in d3 layers, each 1 to " VIERFALL_MAX_DIM_TEXT, {}, ReadDim, "",
@@ -389,6 +392,9 @@ const Option kPlainOptions[] = {
     {"-MYPIECES", "n k1 ... kn", "deal only the kinds k1 to kn, each 1 to 12", {}, ReadMyPieces, "", nullptr},
     {"-SHADEUNDER", "", "a second, deeper floor shadow under the piece", {{&SHADEUNDER, 1}}, nullptr, "",
      nullptr},
+    {"-HELP", "", "prints these lines: every option with its values and what it does", {}, nullptr, "", PrintHelp},
+    {"--help", "", "the same as -HELP", {}, nullptr, "", PrintHelp},
+    {"-h", "", "the same as -HELP", {}, nullptr, "", PrintHelp},
     {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
 };
 
@@ -425,6 +431,34 @@ const char* TakeOption(const Option& option, int argc, char** argv, int& i)
         TakeOption(*brought, 0, nullptr, at);
     }
     return nullptr;
+}
+
+// -HELP: one line for each row of the tables of options, the plain game's first, then
+// each capability's in the order of the table: the option with its values, its line
+// of help, and the options it brings.
+int PrintHelp(int, char**)
+{
+    std::vector<const Option*> rows;
+    for (const Option* o = kPlainOptions; o->name; o++)
+        rows.push_back(o);
+    for (const Capability* c : kCapabilities)
+        for (const Option* o = c->options; o && o->name; o++)
+            rows.push_back(o);
+    auto usage = [](const Option* o) { return std::string(o->name) + (*o->values ? " " : "") + o->values; };
+    size_t width = 0;
+    for (const Option* o : rows)
+        width = std::max(width, usage(o).size());
+    std::cout << "Usage: vierfall [option ...]\n";
+    for (const Option* o : rows) {
+        std::string line = "  " + usage(o);
+        line.resize(width + 4, ' ');
+        line += o->help;
+        if (*o->brings)
+            line += std::string(" (with ") + o->brings + ")";
+        std::cout << line << "\n";
+    }
+    std::cout.flush();
+    return std::cout ? 0 : 1;
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ extern int REPLAY;     // -REPLAY file: a recorded game played again from its ev
 struct Option {
     const char* name;    // as given, "-DIM"; null ends a table
     const char* values;  // the names of the values after it, "" for none
-    const char* help;    // its line of help
+    const char* help;    // its line in -HELP's list
     struct Set {
         int* flag;
         int value;
@@ -148,7 +148,7 @@ struct Capability {
 };
 
 // Every capability the program is built with, in the order Main asks them, and the
-// options of the plain game; for the tests and the help of the options.
+// options of the plain game; for the tests and -HELP's list of the options.
 const Capability* const* Capabilities(int* count);
 const Option* PlainOptions();
 // The row of the tables of options named name, or null.

@@ -131,6 +131,7 @@ ScreenPage PageOf(Screen s)
                 keys += (keys.empty() ? "" : " ") + k;
             page.items.push_back(ActionWords(action) + ": " + keys);
         }
+        page.notes = {"Enter on an action: add a key   Delete: remove its first"};
         page.items.push_back("Back to the defaults");
         page.items.push_back("Back");
         break;
@@ -145,25 +146,33 @@ ScreenPage PageOf(Screen s)
 // ---- the best games and their replays
 
 // The replay of entry, when the folder keeps one of this table's game: its path, else "".
+// Games that ended in the same second with the same figures keep theirs under the
+// name's second, third... name.
 std::string ReplayOf(const ScoreEntry& entry, const std::string& folder)
 {
     if (folder.empty())
         return "";
-    std::string path = folder + "/" + KeptReplayName(entry.when, entry.layers, entry.pieces, entry.millis);
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return "";
-    ReplayFileText f = ReadReplayFile(path);
-    ReplayRead r = f.ok ? ParseReplay(f.text) : ReplayRead();
-    if (!r.ok)
-        return "";
-    // The game of another board or other kinds would not play on this one.
-    std::vector<int> kinds = r.replay.kinds;
-    std::sort(kinds.begin(), kinds.end());
-    for (int a = 0; a < 4; a++)
-        if (r.replay.dims[a] != entry.key.dim[a])
+    std::string name = KeptReplayName(entry.when, entry.layers, entry.pieces, entry.millis);
+    for (int n = 1;; n++) {
+        std::string path = folder + "/" + NthKeptName(name, n);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0)
             return "";
-    return kinds == entry.key.kinds ? path : "";
+        if (!S_ISREG(st.st_mode))
+            continue;
+        ReplayFileText f = ReadReplayFile(path);
+        ReplayRead r = f.ok ? ParseReplay(f.text) : ReplayRead();
+        if (!r.ok)
+            continue;
+        // The game of another board or other kinds would not play on this one.
+        std::vector<int> kinds = r.replay.kinds;
+        std::sort(kinds.begin(), kinds.end());
+        bool same = kinds == entry.key.kinds;
+        for (int a = 0; a < 4; a++)
+            same = same && r.replay.dims[a] == entry.key.dim[a];
+        if (same)
+            return path;
+    }
 }
 
 // The table of the settings' difficulty, read again, and which of its games have a replay.
@@ -355,7 +364,7 @@ void Choose(int item)
         if (item < static_cast<int>(actions.size())) {
             waitingFor = actions[static_cast<size_t>(item)];
             screen = Screen::kNewKey;
-            notes = {"*Press the new key for " + ActionWords(waitingFor) + " (Escape: keep it)"};
+            notes = {"*Press a key to add to " + ActionWords(waitingFor) + " (Escape: none)"};
         } else if (item == static_cast<int>(actions.size())) {
             DefaultKeys();
             SaveSettings();
@@ -389,19 +398,52 @@ void Back()
     }
 }
 
-// The key for the action awaited; "" or the refusal.
-void TakeNewKey(int key, bool special)
+// The action's keys from now on, kept in the settings, and the note that says so.
+void ChangeKeys(const std::string& action, const std::vector<std::string>& keys)
 {
-    std::string name = XKeyName(key, special);
-    std::string refused = name.empty() ? "that key has no name the game knows" : SetActionKeys(waitingFor, {name});
-    screen = Screen::kKeys;
+    std::string refused = SetActionKeys(action, keys);
     if (refused.empty()) {
         SaveSettings();
-        notes = {ActionWords(waitingFor) + ": " + name};
+        std::string all;
+        for (const std::string& k : ActionKeys(action))
+            all += (all.empty() ? "" : " ") + k;
+        notes = {ActionWords(action) + ": " + all};
     } else {
         notes = {"*Refused: " + refused};
     }
     glutPostRedisplay();
+}
+
+// The key pressed for the action awaited joins its keys.
+void TakeNewKey(int key, bool special)
+{
+    std::string name = XKeyName(key, special);
+    screen = Screen::kKeys;
+    if (name.empty()) {
+        notes = {"*Refused: that key has no name the game knows"};
+        glutPostRedisplay();
+        return;
+    }
+    std::vector<std::string> keys = ActionKeys(waitingFor);
+    keys.push_back(name);
+    ChangeKeys(waitingFor, keys);
+}
+
+// Delete on an action of Keys: its first key goes, unless it is the only one.
+void RemoveKey()
+{
+    std::vector<std::string> actions = ActionNames();
+    if (highlight >= static_cast<int>(actions.size()))
+        return;
+    const std::string& action = actions[static_cast<size_t>(highlight)];
+    std::vector<std::string> keys = ActionKeys(action);
+    if (keys.size() < 2) {
+        notes = {"*Refused: an action keeps one key at least"};
+        glutPostRedisplay();
+        return;
+    }
+    keys.erase(keys.begin());
+    ChangeKeys(action, keys);
 }
 
 // Typing into the highlighted field of Custom, or the name in Settings.
@@ -449,6 +491,8 @@ bool DoorKey(unsigned char key, int, int)
         Choose(highlight);
     else if (key == 27)
         Back();
+    else if (key == 127 && screen == Screen::kKeys)
+        RemoveKey();
     else
         Type(key);
     return true;
@@ -587,8 +631,11 @@ void DoorReady()
 
 void DoorArguments(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere())
+    if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere()) {
         screen = Screen::kTitle;
+        // The board behind the screens is no game: a replay begins with the game.
+        DropGameInPlay();
+    }
 }
 
 void DoorStart()

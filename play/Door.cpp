@@ -668,8 +668,11 @@ void DoorReady()
 
 void DoorArguments(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere())
+    if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere()) {
         screen = Screen::kTitle;
+        // The board behind the screens is no game: a replay begins with the game.
+        DropGameInPlay();
+    }
 }
 
 void DoorStart()

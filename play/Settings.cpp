@@ -273,11 +273,23 @@ std::string Changed(const std::string& text, const std::vector<std::pair<std::st
     }
     for (const auto& setting : changed) {
         std::string line = setting.first + " = " + setting.second;
-        // The file's last line of a setting is the one that counts.
+        // The line that counts is the file's last one of the setting that the game can
+        // use (a line it refused stays as the player wrote it), else its last one.
+        const SettingRow* row = RowNamed(setting.first);
         size_t found = lines.size();
-        for (size_t i = 0; i < lines.size(); i++)
-            if (NameOf(lines[i]) == setting.first)
-                found = i;
+        size_t usable = lines.size();
+        for (size_t i = 0; i < lines.size(); i++) {
+            if (NameOf(lines[i]) != setting.first)
+                continue;
+            found = i;
+            PlayerSettings scratch;
+            size_t equals = lines[i].find('=');
+            if (row && equals != std::string::npos &&
+                row->take(row->name, Trim(lines[i].substr(equals + 1)), scratch).empty())
+                usable = i;
+        }
+        if (usable < lines.size())
+            found = usable;
         if (found < lines.size())
             lines[found] = line;
         else

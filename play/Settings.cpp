@@ -6,8 +6,10 @@
 
 #include "Asserts.h"
 #include "Camera.h"
+#include "Difficulty.h"
 #include "Files.h"
 #include "Keys.h"
+#include "Main.h"
 #include "ScoreFile.h"
 #include "ScoreText.h"
 #include "WindowInfo.h"
@@ -88,16 +90,6 @@ std::string BoardText(const int* board)
            std::to_string(board[3]);
 }
 
-std::string KindsText(const std::vector<int>& kinds)
-{
-    if (kinds.empty())
-        return "1 2 3 4 5 6 7 9 10 11 12";
-    std::string text;
-    for (int k : kinds)
-        text += (text.empty() ? "" : " ") + std::to_string(k);
-    return text;
-}
-
 // The takers of the rows: each "" or why value cannot be used.
 
 template <bool PlayerSettings::*field>
@@ -128,10 +120,10 @@ std::string TakeBoard(const std::string&, const std::string& value, PlayerSettin
     std::vector<std::string> words = Words(value);
     int board[4];
     if (words.size() != 4)
-        return "board needs four sizes, each 1 to 5962";
+        return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
     for (int a = 0; a < 4; a++)
-        if (!Number(words[static_cast<size_t>(a)], 1, 5962, &board[a]))
-            return "board needs four sizes, each 1 to 5962";
+        if (!Number(words[static_cast<size_t>(a)], 1, kMaxDim, &board[a]))
+            return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
     std::copy(board, board + 4, s.board);
     return "";
 }
@@ -189,10 +181,10 @@ void ApplyViews()
 const SettingRow kRows[] = {
     {"difficulty", "gentle, classic, deep or custom", "classic", nullptr, nullptr, TakeDifficulty,
      [](const PlayerSettings& s) { return s.difficulty; }, nullptr, nullptr, nullptr, nullptr},
-    {"board", "Custom's four sizes, each 1 to 5962", "4 4 4 10", nullptr, nullptr, TakeBoard,
+    {"board", "Custom's four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT, "4 4 4 10", nullptr, nullptr, TakeBoard,
      [](const PlayerSettings& s) { return BoardText(s.board); }, nullptr, nullptr, nullptr,
      "# Custom's game: the board's four sizes, the kinds dealt, the fall period in seconds."},
-    {"kinds", "Custom's kinds, each 1 to 12", "1 2 3 4 5 6 7 9 10 11 12", nullptr, nullptr, TakeKinds,
+    {"kinds", "Custom's kinds, each 1 to 12", KindsText({}), nullptr, nullptr, TakeKinds,
      [](const PlayerSettings& s) { return KindsText(s.kinds); }, nullptr, nullptr, nullptr, nullptr},
     {"fall", "Custom's fall period in seconds, up to 6 decimals", "4", nullptr, nullptr, TakeFall,
      [](const PlayerSettings& s) { return s.fall; }, nullptr, nullptr, nullptr, nullptr},

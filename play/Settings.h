@@ -26,7 +26,7 @@ PlayerSettings& Settings();
 struct SettingRow {
     const char* name;       // in the file
     const char* values;     // its values in words, as the README lists them
-    const char* byDefault;  // its value by default, as the file has it
+    std::string byDefault;  // its value by default, as the file has it
     const char* line;       // its line in Settings ("Pause when away"); null: not there
     const char* steps;      // the values Enter on that line steps through; null: typed
     // Takes value (name is the row's): "" or why it cannot be used.

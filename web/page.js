@@ -287,8 +287,27 @@ var DEFAULT_ARGS = '-PLAY';
     else if (checkForm()) form.elements.d0.focus();  // the game's own error: the form
   }
 
+  // The listeners that a game's runtime puts on the window and the document (its
+  // fullscreen and pointer lock listeners stay there for good): each holds the whole
+  // game, its memory and its canvas, so the page notes them while a game runs and
+  // takes them off with the game.
+  var gameListeners = [];
+  var noting = false;
+  [window, document].forEach(function(target) {
+    var add = target.addEventListener;
+    target.addEventListener = function(type, listener, options) {
+      if (noting) gameListeners.push([target, type, listener, options]);
+      return add.call(this, type, listener, options);
+    };
+  });
+  function forgetGame() {
+    gameListeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], l[3]); });
+    gameListeners = [];
+  }
+
   // A game: the module of vierfall.js (built as a factory, VierfallGame) started
-  // afresh on a canvas of its own, so that "Play again" needs no reload.
+  // afresh on a canvas of its own, so that "Play again" needs no reload; the last
+  // game goes entirely.
   function startGame() {
     closing = [];
     errors = [];
@@ -304,7 +323,9 @@ var DEFAULT_ARGS = '-PLAY';
       canvas.replaceWith(fresh);
       canvas = fresh;
       listenOnCanvas();
+      forgetGame();
     }
+    noting = true;
     Module = window.Module = {
       arguments: gameArgs(),
       preRun: [putReplay],

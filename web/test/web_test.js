@@ -445,6 +445,40 @@ test('"Play again" starts a new game in the page without a reload, its keys the 
   }
 });
 
+// Every "Play again" starts a new module on a fresh canvas: the last one, its memory
+// and its canvas must go with it, or twenty games hold twenty of each.
+test('"Play again" lets go of the last game: the heap after 20 games within 2 MiB of the heap after the first', async () => {
+  await storeSettings(null);
+  const errors = [];
+  const game = await WebGame.title(browser, server.url, errors);
+  try {
+    const cdp = await game.page.createCDPSession();
+    const heap = async () => {
+      await cdp.send('HeapProfiler.collectGarbage');
+      return (await cdp.send('Runtime.getHeapUsage')).usedSize / 1048576;
+    };
+    let first = 0;
+    for (let i = 1; i <= 20; i++) {
+      await game.key('ArrowUp');  // Quit
+      await game.key('Enter');
+      check(await untilEnd(game) === 'Thanks for playing', `game ${i} did not end on Quit`);
+      if (i === 1) first = await heap();
+      if (i < 20) {
+        await game.page.click('#again');
+        await untilText(game, /^Learn to play$/, 30000);
+      }
+    }
+    const last = await heap();
+    const canvases = await game.page.evaluate(() => document.querySelectorAll('canvas').length);
+    check(last - first < 2, `the heap grew from ${first.toFixed(2)} MiB after one game to ${last.toFixed(2)} MiB after 20`);
+    check(canvases === 1, `${canvases} canvases on the page`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
 // The touch controls on a phone: every move, turn, the drop and the pause a button
 // named for it, a finger's size, off the views; a game played by touch alone.
 test('on a phone the touch controls play a whole game: a layer removed, a pause, the end, a new game', async () => {
@@ -530,6 +564,62 @@ async function touchGame(device) {
     await game.stop();
   }
 }
+
+// Each entry of the menus opened by a tap or a click on where it is drawn, at one,
+// two, three and a phone's device pixels to the CSS pixel: the pointer and the layout
+// in the same measure. A tap that missed would do nothing, or open the entry above or
+// below.
+const TAPS = [
+  ['Settings', /^Pause when away: yes$/],
+  ['Pause when away: yes', /^Pause when away: no$/],
+  ['Start views: turned', /^Start views: flat$/],
+  ['Pause when away: no', /^Pause when away: yes$/],
+  ['Back', /^Learn to play$/],
+  ['Best games', /^No games kept yet\.$/],
+  ['Back', /^Learn to play$/],
+  ['Play', /^Gentle: /],
+  ['Custom: a board of your own', /^Board: 4 4 4 10$/],
+];
+const TAP_SCREENS = [
+  ['desktop at a ratio of 1', {width: 800, height: 900, deviceScaleFactor: 1}],
+  ['desktop at a ratio of 2', {width: 800, height: 900, deviceScaleFactor: 2}],
+  ['desktop at a ratio of 3', {width: 700, height: 800, deviceScaleFactor: 3}],
+  ['Pixel 5', 'Pixel 5'],
+  ['iPhone 13', 'iPhone 13'],
+];
+
+test('a tap or a click on a menu\'s entry opens it where it is drawn, at ratios 1, 2 and 3 and on phones', async () => {
+  for (const [name, device] of TAP_SCREENS) {
+    await storeSettings(null);
+    const errors = [];
+    const game = await WebGame.title(browser, server.url, errors, null, device);
+    try {
+      for (const [entry, then] of TAPS) {
+        await game.tapText(entry);
+        try {
+          await untilText(game, then);
+        } catch (e) {
+          throw new Error(`${name}: a tap on "${entry}" did not show ${then}:\n${await game.text()}`);
+        }
+      }
+      await game.key('Escape');
+      await untilText(game, /^Gentle: /);
+      await game.key('Escape');
+      await untilText(game, /^Learn to play$/);
+      // The entry that did nothing at a ratio of 2 when the pointer was in device pixels.
+      const [last, shows] = device.deviceScaleFactor === 2 ? ['Learn to play', () => untilText(game, /^Lesson 1/, 10000)]
+          : ['Quit', async () => check(await untilEnd(game) === 'Thanks for playing', 'no end')];
+      await game.tapText(last);
+      await shows().catch(async (e) => {
+        throw new Error(`${name}: a tap on "${last}" did not open it (${e.message}):\n${await game.text()}`);
+      });
+      noErrors(errors);
+    } finally {
+      await game.page.evaluate(() => localStorage.clear());
+      await game.stop();
+    }
+  }
+});
 
 test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
   const errors = [];

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -492,3 +493,43 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
 }
 
 }  // namespace
+
+// Another client keeps making a window, giving it the focus and destroying it at once,
+// a deep nest of windows each time, so that the window the game has just read as the
+// focus is often gone by the time it asks for that window's parent: an X error the
+// game must take in its stride, not die of. It plays on and ends as it always does.
+TEST_F(DoorTest, AFocusWindowDestroyedUnderTheFocusCheckLeavesTheGameRunning)
+{
+    WriteConf("views = flat\npause-when-away = yes\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-DIM", "4", "4", "4", "4"}));
+    e2e::XDriver churn;
+    std::string error;
+    ASSERT_TRUE(churn.Open(&error)) << error;
+    ::Display* dpy = churn.Dpy();
+    // The focus is read every 200 ms: some twenty-five checks while the windows come and go.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int made = 0;
+    while (std::chrono::steady_clock::now() < until && game_->Running()) {
+        Window top = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 100, 100, 0, 0, 0);
+        Window w = top;
+        for (int depth = 0; depth < 30; depth++) {
+            w = XCreateSimpleWindow(dpy, w, 0, 0, 50, 50, 0, 0, 0);
+            XMapWindow(dpy, w);
+        }
+        XMapWindow(dpy, top);
+        XSetInputFocus(dpy, w, RevertToPointerRoot, CurrentTime);
+        XSync(dpy, False);
+        XDestroyWindow(dpy, top);
+        XSync(dpy, False);
+        made++;
+    }
+    churn.TakeErrors();
+    ASSERT_TRUE(game_->Running()) << "the game ended after " << made << " windows: " << game_->Stderr();
+    x_.Focus(win_);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+    EXPECT_EQ(game_->Stderr(), "");
+    std::string out = AfterBanner(game_->Stdout());
+    EXPECT_EQ(out.rfind("Thanks for playing\n", 0), 0u) << out;
+}

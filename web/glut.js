@@ -114,6 +114,16 @@ var LibraryVierfall = {
         Module['onGameEnd'] = null;
         callUserCallback(function() { exit(0); });
       };
+      // Whether the game is paused (web/Page.cpp), for the pause button's words.
+      Module['vierfallPaused'] = function() { return !Vierfall.ended && !!_VierfallPaused(); };
+      // A special key of the game (GLUT_KEY_UP, ...), from the touch controls.
+      Module['vierfallSpecial'] = function(key) {
+        if (Vierfall.ended) return;
+        callUserCallback(function() {
+          GLUT.modifiers = 0;
+          if (GLUT.specialFunc) {{{ makeDynCall('viii', 'GLUT.specialFunc') }}}(key, Browser.mouseX, Browser.mouseY);
+        });
+      };
       // A character key of the game, from the touch controls.
       Module['vierfallKey'] = function(key) {
         if (Vierfall.ended) return;

@@ -257,6 +257,13 @@ void RecordNewGame(const std::string& folderPath)
     }
 }
 
+void DropGameInPlay()
+{
+    if (folderFile.IsOpen())
+        std::remove(folderFile.Path().c_str());  // still under its lock
+    RecordNewGame("");
+}
+
 std::string NextFolderPath()
 {
     std::string folder = ReplayFolder();

@@ -14,7 +14,7 @@ PACKAGES=(
   freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libx11-dev libxi-dev libxxf86vm-dev
   # a virtual X server and tools to drive it, look at it and trace GL calls
-  xvfb xdotool x11-utils imagemagick apitrace libxtst-dev
+  xvfb xdotool x11-utils imagemagick apitrace libxtst-dev libxdamage-dev
   # test and benchmark libraries and tools; strace shows which files a game opens
   libgtest-dev libgmock-dev libbenchmark-dev valgrind strace
   # the benchmark script splits callgrind's counts with a small Python script

@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "HomeFixture.h"
 #include "ScoreFile.h"
 #include "Scores.h"
+#include "Screen.h"
 #include "XDriver.h"
 
 namespace {
@@ -73,7 +75,10 @@ TEST_F(DoorTest, TitleScreenStaysStillAndQuitSaysOnlyThanks)
     ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
     EXPECT_EQ(x_.Title(win_), "Vierfall");
     e2e::Image title = Settled();
-    Pause(2500);  // a clock or a fall would have drawn by now
+    x_.WatchFrames(win_);
+    long drawn = x_.Frames();
+    // A clock or a fall would have drawn by the end of this look.
+    EXPECT_FALSE(x_.WaitFrames(drawn, Millis(2500))) << "a frame drawn while nobody acts";
     EXPECT_EQ(x_.Capture(win_).CountDifferent(title), 0);
     std::string conf = Contents(conf_);
     for (const char* line : {"difficulty = classic\n", "views = turned\n", "pause-when-away = yes\n",
@@ -83,6 +88,7 @@ TEST_F(DoorTest, TitleScreenStaysStillAndQuitSaysOnlyThanks)
     Key(XK_Up);
     e2e::Image onQuit = Changed(title);
     EXPECT_GT(onQuit.CountDifferent(title), 40);
+    EXPECT_GT(x_.Frames(), drawn) << "the frames of a key are seen";
     Key(XK_Return);
     ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
     EXPECT_TRUE(Kept().empty());
@@ -170,8 +176,7 @@ TEST_F(DoorTest, FileKeysAreObeyedAndBadLinesWarnedOf)
     ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL"}));
     e2e::Image playing = Settled();
     Key(XK_b);
-    Pause(400);
-    EXPECT_LE(x_.Capture(win_).CountDifferent(playing), 40) << "b paused";
+    EXPECT_LE(e2e::OffClock(x_.Redrawn(win_), playing), 40) << "b paused";
     Key(XK_x);
     e2e::Image paused = Changed(playing);
     EXPECT_GT(paused.CountDifferent(playing), 1000);
@@ -197,7 +202,7 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     // The lost game is entered in the table as its game-over screen comes up.
     for (int i = 0; i < 200 && Kept().empty(); i++)
         Pause(50);
-    Pause(1200);  // the game-over screen takes no key in its first second
+    WaitOutGameOversFirstSecond();
     e2e::Image asking = Settled();
     Key(XK_Return);  // the first game is a new best: its name kept
     e2e::Image over = Changed(asking);
@@ -213,8 +218,65 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     EXPECT_EQ(KeyTitle(Kept()[0].key).substr(0, 8), "4x4x4x2,");
 }
 
-// Settings, Keys: the pause action given x (kept in the file, obeyed in the game that
-// follows, b no longer), and q refused for the drop, which another action has.
+// The names of the replays in folder.
+std::vector<std::string> Replays(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (struct dirent* e = readdir(d))
+            if (std::string(e->d_name).find(".replay") != std::string::npos)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// The screens before a game are no game: the title screen quit at once, or left after
+// Best games and Settings, leaves no replay to count among the kept ones; a game
+// played from it leaves its own, which begins with that game.
+TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
+{
+    const std::string folder = dir_ + "/data/vierfall/replays";
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    Settled();
+    Key(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
+    EXPECT_EQ(Replays(folder), std::vector<std::string>{});
+
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image shown = Settled();
+    for (KeySym k : {XK_Down, XK_Down, XK_Return, XK_Escape, XK_Down, XK_Return, XK_Escape}) {
+        Key(k);  // to Best games and back, to Settings and back
+        shown = Changed(shown);
+    }
+    Key(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
+    EXPECT_EQ(Replays(folder), std::vector<std::string>{});
+
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    shown = Settled();
+    Key(XK_Return);
+    shown = Changed(shown);
+    Key(XK_Return);  // Classic
+    shown = Changed(shown);
+    Key(XK_space);
+    Changed(shown);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    std::vector<std::string> kept = Replays(folder);
+    ASSERT_EQ(kept.size(), 1u);
+    std::string text = Contents(folder + "/" + kept[0]);
+    const std::string classic = "vierfall-replay 1\noption -PLAY -DIM 4 4 4 10\n";
+    EXPECT_EQ(text.compare(0, classic.size(), classic), 0)
+        << "the options of Classic, not of the title screen:\n" << text;
+    EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" end Thanks for playing\n"), std::string::npos) << text;
+}
+
+// Settings, Keys: Enter adds a key to an action (5 joins 4 and Left), Delete takes its
+// first away (the pause's b, after x joined it: kept in the file, obeyed in the game
+// that follows, b no longer); q refused for the drop, which another action has, and
+// the drop's only key kept at Delete.
 TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
 {
     WriteConf("pause-when-away = no\n");
@@ -224,19 +286,30 @@ TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
         for (int i = 0; i < times; i++)
             Key(k);
     };
+    auto waitConf = [&](const std::string& line) {
+        for (int i = 0; i < 250 && Contents(conf_).find("\n" + line + "\n") == std::string::npos; i++)
+            Pause(20);
+        EXPECT_NE(Contents(conf_).find("\n" + line + "\n"), std::string::npos) << line << " in\n" << Contents(conf_);
+    };
     press(XK_Down, 3);  // Settings
     Key(XK_Return);
-    Key(XK_Return);  // Keys
+    Key(XK_Return);  // Keys, on the first move
+    Key(XK_Return);
+    Key(XK_5);
+    waitConf("key.move-0-minus = 4 Left 5");
     press(XK_Down, 22);  // the pause, after 8 moves, the drop and 12 turns, falling
     Key(XK_Return);
     Key(XK_x);
-    for (int i = 0; i < 100 && Contents(conf_).find("\nkey.pause = x\n") == std::string::npos; i++)
-        Pause(20);
-    EXPECT_NE(Contents(conf_).find("\nkey.pause = x\n"), std::string::npos) << Contents(conf_);
+    waitConf("key.pause = b x");
+    Key(XK_Delete);
+    waitConf("key.pause = x");
     press(XK_Up, 14);  // the drop
     Key(XK_Return);
     Key(XK_q);
-    Pause(300);
+    Key(XK_Delete);
+    Key(XK_Down);  // the first turn: its q goes, after the drop's refusals were handled
+    Key(XK_Delete);
+    waitConf("key.turn-01-plus = Alt+0 Alt+Right");
     EXPECT_NE(Contents(conf_).find("\nkey.drop = space\n"), std::string::npos) << Contents(conf_);
     press(XK_Escape, 2);  // to Settings, to the title, Settings highlighted
     press(XK_Up, 3);
@@ -247,13 +320,61 @@ TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
     Key(XK_Return);
     e2e::Image playing = Changed(list);
     Key(XK_b);
-    Pause(400);
-    EXPECT_LE(x_.Capture(win_).CountDifferent(playing), 40) << "b paused";
+    EXPECT_LE(e2e::OffClock(x_.Redrawn(win_), playing), 40) << "b paused";
     Key(XK_x);
     EXPECT_GT(Changed(playing).CountDifferent(playing), 1000) << "x did not pause";
     Key(XK_Escape);
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     EXPECT_EQ(game_->Stderr(), "");
+}
+
+// The game-over screen of a one-layer board, lost by two drops, with the new game's
+// key of the settings file.
+// The row of the game-over panel's bottom edge: the lowest row below the middle
+// whose middle half is all of the edge's grey (0.6); -1 for none.
+int PanelBottom(const e2e::Image& image)
+{
+    for (int y = image.height * 3 / 4; y > image.height / 2; y--) {
+        bool edge = true;
+        for (int x = image.width / 4; x < image.width * 3 / 4 && edge; x++) {
+            e2e::Rgb p = image.At(x, y);
+            edge = p.r == p.g && p.g == p.b && p.r >= 150 && p.r <= 155;
+        }
+        if (edge)
+            return y;
+    }
+    return -1;
+}
+
+// The game-over screen names the new game's key as the settings file binds it (the
+// panel's last line, its keys, differs between a screen of z and one of x), and that
+// key starts the new game.
+TEST_F(DoorTest, GameOverNamesTheNewGameKeyAsBound)
+{
+    std::vector<e2e::Image> over;
+    for (const char* key : {"z", "x"}) {
+        SCOPED_TRACE(key);
+        WriteConf(std::string("pause-when-away = no\nkey.new-game = ") + key + "\n");
+        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-SEED", "1", "-NOFALL", "-DIM", "4", "4", "4", "1", "-MYPIECES", "1", "12"}));
+        e2e::Image playing = Settled();
+        Key(XK_space);
+        Key(XK_space);
+        over.push_back(Changed(playing));
+        Pause(1200);  // the game-over screen takes no key in its first second
+        Key(key[0] == 'z' ? XK_z : XK_x);
+        Changed(over.back());
+        Key(XK_Escape);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+        std::string out = AfterBanner(game_->Stdout());
+        EXPECT_EQ(out.find("Game Over, Man!\nLayers removed: 0"), 0u) << out;
+        EXPECT_NE(out.find("\nThanks for playing\n"), std::string::npos) << out;
+    }
+    int bottom = PanelBottom(over[0]);
+    ASSERT_GT(bottom, 0);
+    ASSERT_EQ(PanelBottom(over[1]), bottom);
+    // The keys' line, above the edge; the figures above it hold the times, which may differ.
+    e2e::Rect keys{"the keys' line", 0, bottom - 26, over[0].width - 1, bottom - 2};
+    EXPECT_GT(e2e::Differing(over[0], over[1], keys), 40);
 }
 
 // A new best asks for a name, the login offered first; the name typed goes into the
@@ -273,7 +394,7 @@ TEST_F(DoorTest, NewBestAsksForAName)
         Pause(50);
     ASSERT_EQ(Kept().size(), 1u);
     std::string login = Kept()[0].name;
-    Pause(1200);
+    WaitOutGameOversFirstSecond();
     e2e::Image asking = Settled();
     for (size_t i = 0; i < login.size(); i++)
         Key(XK_BackSpace);
@@ -391,8 +512,7 @@ TEST_F(DoorTest, WideWindowDrawsTheSquareWindowsViewsScaledAndCentred)
     XSync(x_.Dpy(), False);
     for (int i = 0; i < 250 && x_.GetGeometry(win_).width != 1600; i++)
         Pause(20);
-    Pause(200);
-    e2e::Image wide = Settled();
+    e2e::Image wide = x_.Redrawn(win_);  // drawn at the new size
     ASSERT_EQ(wide.width, 1600);
     ASSERT_EQ(wide.height, 800);
     const int kBlocks = 8;  // across the middle half of a quadrant
@@ -468,7 +588,7 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
         if (c.unmap) {
             XUnmapWindow(dpy, win_);
         } else {
-            Pause(100);
+            x_.Redrawn(win_);  // the game has taken in its focus
             XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
         }
         XSync(dpy, False);
@@ -476,13 +596,14 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
         if (c.unmap) {
             XMapWindow(dpy, win_);
             XSync(dpy, False);
-            Pause(300);
         }
         XDestroyWindow(dpy, other);
         x_.Focus(win_);
-        Pause(300);
-        Key(XK_Escape);
-        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+        ASSERT_FALSE(x_.Redrawn(win_).Empty()) << "back in the window";
+        // Closed rather than left by Escape: the game may have been lost meanwhile, and
+        // a game-over screen takes no key in its first second.
+        x_.CloseWindow(win_);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000))) << game_->Stdout() << game_->Stderr();
         std::string out = game_->Stdout();
         if (c.pause)
             EXPECT_NE(out.find("pieces: 0,"), std::string::npos) << out;

@@ -244,12 +244,7 @@ std::string SetUpDifficulty()
     std::string board;
     for (int d : set.board)
         board += std::to_string(d) + " ";
-    std::string kinds;
-    for (int k : set.kinds)
-        kinds += std::to_string(k) + " ";
-    if (set.kinds.empty())
-        kinds = "1 2 3 4 5 6 7 9 10 11 12";
-    std::string refused = UseDifficulty(set.difficulty, board, kinds, set.fall);
+    std::string refused = UseDifficulty(set.difficulty, board, KindsText(set.kinds), set.fall);
     if (refused.empty()) {
         // Its replays name the game as its command line would, so that -REPLAY plays them.
         SetGivenOptions(DifficultyOptions());
@@ -308,11 +303,7 @@ void Choose(int item)
             fields[0].clear();
             for (int d : set.board)
                 fields[0] += (fields[0].empty() ? "" : " ") + std::to_string(d);
-            fields[1].clear();
-            for (int k : set.kinds)
-                fields[1] += (fields[1].empty() ? "" : " ") + std::to_string(k);
-            if (set.kinds.empty())
-                fields[1] = "1 2 3 4 5 6 7 9 10 11 12";
+            fields[1] = KindsText(set.kinds);
             fields[2] = set.fall;
             Go(Screen::kCustom, 3);
             break;

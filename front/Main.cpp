@@ -286,6 +286,16 @@ void Post(const GameEvent& e)
     Tell(&Capability::event, e);
 }
 
+void TellView(int axes)
+{
+    Tell(&Capability::view, axes);
+}
+
+void TellChosen()
+{
+    Tell(&Capability::chosen);
+}
+
 void TogglePause()
 {
     gameon = -gameon;

@@ -152,6 +152,8 @@ struct Capability {
     void (*ending)();        // EndGame, before the closing line
     void (*closing)();       // after the closing line
     void (*event)(const GameEvent& e);  // an outcome of the rules (Post)
+    void (*chosen)();        // turned on by the screens before a game, after start-up:
+                             // it starts now (TellChosen)
 };
 
 // Every capability the program is built with, in the order Main asks them, and the
@@ -186,6 +188,11 @@ unsigned int FallPeriod();
 void ArmTimer();
 // Tells every capability that is on what the rules decided (see Event).
 void Post(const GameEvent& e);
+// The handlers of the capabilities that are on, for the rooms that draw a frame or run
+// the screens of their own: each view's marks (Capability::view) in the view drawn
+// now, and the start of what the screens turned on (Capability::chosen).
+void TellView(int axes);
+void TellChosen();
 // The middle button's pause and resume: gameon from 1 to -1 or back, the clock brought
 // up to now, and the fall timer armed again when play resumes with automatic falling.
 void TogglePause();

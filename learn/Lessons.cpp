@@ -672,6 +672,7 @@ Capability MakeCapability()
     c.on = [] { return LEARN != 0; };
     c.options = kOptions;
     c.start = StartLessons;
+    c.chosen = StartLessons;
     c.key = LearnKey;
     c.specialKey = LearnSpecialKey;
     c.landing = LessonLands;

@@ -258,11 +258,7 @@ void StartLessons()
     SetUpDifficulty();  // the real game after the lessons is the player's
     screen = Screen::kGame;
     LEARN = 1;
-    int count = 0;
-    const Capability* const* all = Capabilities(&count);
-    for (int i = 0; i < count; i++)
-        if (std::strcmp(all[i]->name, "learn") == 0 && all[i]->start)
-            all[i]->start();
+    TellChosen();
 }
 
 // The end from the screens: no game to end, its one line; a signal's status when a

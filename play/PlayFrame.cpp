@@ -9,12 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "Autoplay.h"
 #include "Board.h"
 #include "Camera.h"
 #include "Gather.h"
 #include "GenPiece.h"
-#include "Ghost.h"
 #include "Hud.h"
 #include "Hyper.h"
 #include "Play.h"
@@ -406,10 +404,7 @@ void DrawPlayFrame()
         // The piece after the board and the marks, so that nothing covers it: seen end
         // on down the fall axis, a piece above the board lies over its landing place.
         DrawPile(view.mask);
-        if (GHOST)
-            DrawGhost(view.mask);
-        if (HINT)
-            DrawHint(view.mask);
+        TellView(view.mask);  // the landing place, the computer player's place
         for (auto mark : viewMarks)
             mark(view.mask);
         DrawWholePiece(view.mask);

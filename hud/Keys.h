@@ -26,6 +26,7 @@ enum class Act {
     kMenu,        // after a game: back to the title screen
     kFullscreen,  // the window to the whole screen and back
     kNothing,     // taken, and nothing done (F2 to F12 under -PLAY)
+    kMute,        // sound off, on
 };
 
 struct Action {

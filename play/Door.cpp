@@ -26,6 +26,7 @@
 #include "Scores.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "Sound.h"
 #include "Stats.h"
 #include "Watch.h"
 #include "WindowInfo.h"
@@ -120,6 +121,9 @@ ScreenPage PageOf(Screen s)
                       "Start views: " + std::string(set.turnedViews ? "turned" : "flat"),
                       "Fullscreen: " + YesNo(set.fullscreen),
                       "Name: " + (set.name.empty() ? LoginName() : set.name),
+                      "Sound: " + SoundState(),
+                      "Effects volume: " + std::to_string(set.effectsVolume),
+                      "Music volume: " + std::to_string(set.musicVolume),
                       "Back"};
         break;
     case Screen::kKeys:
@@ -354,8 +358,13 @@ void Choose(int item)
             ToggleFullscreen();
             break;
         case 4: notes = {"Type the name; Enter keeps it."}; glutPostRedisplay(); return;
+        case 5: set.sound = !set.sound; break;
+        // Enter raises a volume by a tenth, from 100 back to 0.
+        case 6: set.effectsVolume = set.effectsVolume >= 100 ? 0 : std::min(100, set.effectsVolume + 10); break;
+        case 7: set.musicVolume = set.musicVolume >= 100 ? 0 : std::min(100, set.musicVolume + 10); break;
         default: Go(Screen::kTitle, 3); return;
         }
+        UseSoundSettings();
         SaveSettings();
         glutPostRedisplay();
         break;
@@ -454,9 +463,10 @@ bool DoorKey(unsigned char key, int, int)
             TakeNewKey(key, false);
         return true;
     }
-    if (key == 13)
+    if (key == 13) {
+        Post({Event::kMenuChosen});
         Choose(highlight);
-    else if (key == 27)
+    } else if (key == 27)
         Back();
     else
         Type(key);
@@ -481,6 +491,7 @@ bool DoorSpecialKey(int key, int, int)
             if (!page.shownOnly[static_cast<size_t>(highlight)])
                 break;
         }
+        Post({Event::kMenuMoved});
     } else if (key == GLUT_KEY_F11)
         ToggleFullscreen();
     glutPostRedisplay();
@@ -497,6 +508,7 @@ bool DoorMouse(int button, int state, int x, int y)
     int item = ScreenItemAt(page, highlight, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), x, y);
     if (item >= 0 && !page.shownOnly[static_cast<size_t>(item)]) {
         highlight = item;
+        Post({Event::kMenuChosen});
         Choose(item);
     }
     return true;
@@ -584,6 +596,8 @@ void WatchFocus()
     bool now = FocusElsewhere();
     if (now && !away)
         Away();
+    if (now != away)
+        Post({now ? Event::kAway : Event::kBack});
     away = now;
 }
 
@@ -592,6 +606,7 @@ void WatchFocus()
 void DoorReady()
 {
     LoadSettings();
+    UseSoundSettings();
 }
 
 void DoorArguments(int argc, char** argv)

@@ -10,6 +10,7 @@
 #include "Keys.h"
 #include "ScoreFile.h"
 #include "ScoreText.h"
+#include "Sound.h"
 
 namespace {
 
@@ -143,6 +144,15 @@ std::string Take(const std::string& name, const std::string& value, PlayerSettin
         if (!value.empty() && !GoodName(value))
             return "name must be 1 to 32 printable characters without a space";
         s.name = value;
+    } else if (name == "sound") {
+        if (value != "on" && value != "off")
+            return "sound must be on or off";
+        s.sound = value == "on";
+    } else if (name == "effects-volume" || name == "music-volume") {
+        int volume = 0;
+        if (!Number(value, 0, 100, &volume))
+            return name + " must be from 0 to 100";
+        (name == "effects-volume" ? s.effectsVolume : s.musicVolume) = volume;
     } else if (name.compare(0, 4, "key.") == 0) {
         if (ActionWords(name.substr(4)).empty())
             return "no action is named " + name.substr(4);
@@ -174,6 +184,12 @@ std::string Now(const std::string& name, const PlayerSettings& s)
         return s.fullscreen ? "yes" : "no";
     if (name == "name")
         return s.name.empty() ? "the login" : s.name;
+    if (name == "sound")
+        return s.sound ? "on" : "off";
+    if (name == "effects-volume")
+        return std::to_string(s.effectsVolume);
+    if (name == "music-volume")
+        return std::to_string(s.musicVolume);
     if (name.compare(0, 4, "key.") == 0 && !ActionWords(name.substr(4)).empty())
         return Join(ActionKeys(name.substr(4)));
     return "";
@@ -246,6 +262,10 @@ std::string FormatSettings(const PlayerSettings& s, const std::vector<std::strin
         "views = " + (s.turnedViews ? "turned" : "flat") + "\n"
         "fullscreen = " + (s.fullscreen ? "yes" : "no") + "\n"
         "name = " + s.name + "\n"
+        "# Sound under -PLAY, on or off, and the volumes of the effects and the music, 0 to 100.\n"
+        "sound = " + (s.sound ? "on" : "off") + "\n"
+        "effects-volume = " + std::to_string(s.effectsVolume) + "\n"
+        "music-volume = " + std::to_string(s.musicVolume) + "\n"
         "# The keys of each action, named as X names them (space, x, Return, KP_4, F1, Prior).\n";
     for (const std::string& action : ActionNames())
         text += "key." + action + " = " + Join(ActionKeys(action)) + "\n";
@@ -294,6 +314,11 @@ void SaveSettings()
     std::string problem = WriteTextFile(path, FormatSettings(settings, unusedLines));
     if (!problem.empty())
         Warn(0, ("the settings are not kept: " + problem).c_str());
+}
+
+void UseSoundSettings()
+{
+    SetSound(settings.sound, settings.effectsVolume, settings.musicVolume);
 }
 
 void ClearSettings()

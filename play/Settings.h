@@ -16,6 +16,9 @@ struct PlayerSettings {
     bool turnedViews = true;
     bool fullscreen = false;
     std::string name;  // the player's name for the table; "" for the login
+    bool sound = true;
+    int effectsVolume = 70;  // 0 to 100
+    int musicVolume = 40;    // 0 to 100
 };
 
 // The settings in force.
@@ -42,6 +45,9 @@ std::string FormatSettings(const PlayerSettings& settings, const std::vector<std
 void LoadSettings();
 // Writes the whole file again after a change; a failure is one ***Warning: line.
 void SaveSettings();
+
+// The sound's settings in force handed to the sound.
+void UseSoundSettings();
 
 // Back to the start, for the tests: the defaults, the keys of the table, no file read.
 void ClearSettings();

@@ -111,10 +111,10 @@ TEST_F(CapabilityTableTest, EachOptionTurnsOnItsOwnAndWhatItsRowBrings)
         {{"-AUTOPLAY", "50"}, {"autoplay", "stats", "deck"}},
         {{"-SEED", "7"}, {"seed"}},
         // Every game of -PLAY is recorded, in the folder of the replays, and its
-        // screens before a game are there whenever it is.
-        {{"-PLAY"}, {"door", "play", "hud", "stats", "deck", "ghost", "record"}},
+        // screens before a game are there whenever it is, and so is its sound.
+        {{"-PLAY"}, {"door", "play", "hud", "stats", "deck", "ghost", "record", "sound"}},
         // The first lesson, whose piece does not fall, shows no landing place.
-        {{"-LEARN"}, {"door", "learn", "play", "hud", "stats", "deck"}},
+        {{"-LEARN"}, {"door", "learn", "play", "hud", "stats", "deck", "sound"}},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -195,8 +195,9 @@ void Corners(const Font& font, int w, int h)
     Text(font, kMargin, kMargin, "Time: " + ClockText(PlayedMillis()));
 
     std::string fall = "Fall: " + FallText();
-    std::string keys = CurrentGame() == kPlayGame ? (help ? "? or F1: hide keys" : "? or F1: keys")
-                                                  : (help ? "?: hide keys" : "?: keys");
+    // The plain game's "?" is the HUD's own key, outside the table.
+    std::string keys = (CurrentGame() == kPlainGame ? std::string("?") : KeysText(CurrentGame(), Act::kChart)) +
+                       (help ? ": hide keys" : ": keys");
     Text(font, w - kMargin - Width(font, fall), kMargin + font.line, fall);
     Text(font, w - kMargin - Width(font, keys), kMargin, keys);
 

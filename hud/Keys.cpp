@@ -447,8 +447,48 @@ std::string KeyName(const Binding& binding)
         case 13: name = "Enter"; break;
         case '\t': name = "Tab"; break;
         case '\b': name = "BackSpace"; break;
+        case 127: name = "Delete"; break;
         default: name = std::string(1, static_cast<char>(binding.key)); break;
         }
     }
     return binding.mods == Mods::kAlt ? "Alt+" + name : name;
+}
+
+namespace {
+
+// The names of the keys of act in game, in the table's order, each once.
+std::vector<std::string> ScreenNames(unsigned game, Act act)
+{
+    std::vector<std::string> names;
+    for (const KeyRow& row : KeyTable()) {
+        if (!(BindingGames(row) & game))
+            continue;
+        for (const Binding& b : row.bindings) {
+            if (b.action.act != act)
+                continue;
+            Binding shown = b;
+            if (!b.special && b.key >= 'a' && b.key <= 'z')
+                shown.key = b.key - 'a' + 'A';
+            std::string name = KeyName(shown);
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+std::string KeysText(unsigned game, Act act)
+{
+    std::string text;
+    for (const std::string& name : ScreenNames(game, act))
+        text += (text.empty() ? "" : " or ") + name;
+    return text;
+}
+
+std::string FirstKeyText(unsigned game, Act act)
+{
+    std::vector<std::string> names = ScreenNames(game, act);
+    return names.empty() ? "" : names[0];
 }

@@ -78,6 +78,14 @@ std::vector<ChartLine> ChartOf(unsigned game);
 // A binding's key as a person writes it: "q", "space", "Page Up", "Alt+Right".
 std::string KeyName(const Binding& binding);
 
+// The keys bound to act in game, as the screens name them ("Enter", "N", "Escape"),
+// joined by " or ": a letter bound in both cases is named once, as a capital; "" for
+// an act with no key. The screens that name a key take it from here, so a key the
+// player has rebound is named as bound.
+std::string KeysText(unsigned game, Act act);
+// The first of those names alone ("Enter"), "" for none.
+std::string FirstKeyText(unsigned game, Act act);
+
 // ---- the player's own keys (-PLAY and -LEARN)
 // Each binding of a row that -PLAY's or -LEARN's chart lists belongs to an action
 // with a name of its own ("move-0-minus", "turn-01-plus", "drop", "pause" ...); the

@@ -302,10 +302,12 @@ std::vector<std::string> PanelText()
     const std::vector<Lesson>& all = Lessons();
     if (state == State::kDone)
         return {"You are ready",
-                "That was the whole game: moves along four axes, turns, the drop and full layers. "
-                "Enter starts a real game here; later, start vierfall -PLAY or Vierfall from "
-                "the menu of programs.",
-                "Enter: a real game   Escape: leave"};
+                "That was the whole game: moves along four axes, turns, the drop and full layers. " +
+                    KeysText(kLearnGame, Act::kNewGame) +
+                    " starts a real game here; later, start vierfall -PLAY or Vierfall from "
+                    "the menu of programs.",
+                KeysText(kLearnGame, Act::kNewGame) + ": a real game   " + KeysText(kLearnGame, Act::kQuit) +
+                    ": leave"};
     const Lesson& l = all[static_cast<size_t>(current - 1)];
     std::string title = "Lesson " + std::to_string(current) + ": " + l.title;
     if (state == State::kPassed)
@@ -314,9 +316,12 @@ std::vector<std::string> PanelText()
                                                        : "One moment."};
     if (state == State::kMissed)
         return {title, note};
+    std::string text = KeysText(kLearnGame, Act::kLessonText);
     if (brief)
-        return {title, l.keys, "F1: the lesson's text again"};
-    return {title, l.text, l.keys, "Tab: skip   BackSpace: again   F1: this text   Escape: leave"};
+        return {title, l.keys, text + ": the lesson's text again"};
+    return {title, l.text, l.keys,
+            KeysText(kLearnGame, Act::kSkip) + ": skip   " + KeysText(kLearnGame, Act::kRestart) + ": again   " + text +
+                ": this text   " + KeysText(kLearnGame, Act::kQuit) + ": leave"};
 }
 
 // Words of text in lines no wider than width.

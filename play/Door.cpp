@@ -135,6 +135,7 @@ ScreenPage PageOf(Screen s)
                 keys += (keys.empty() ? "" : " ") + k;
             page.items.push_back(ActionWords(action) + ": " + keys);
         }
+        page.notes = {"Enter on an action: add a key   Delete: remove its first"};
         page.items.push_back("Back to the defaults");
         page.items.push_back("Back");
         break;
@@ -373,7 +374,7 @@ void Choose(int item)
         if (item < static_cast<int>(actions.size())) {
             waitingFor = actions[static_cast<size_t>(item)];
             screen = Screen::kNewKey;
-            notes = {"*Press the new key for " + ActionWords(waitingFor) + " (Escape: keep it)"};
+            notes = {"*Press a key to add to " + ActionWords(waitingFor) + " (Escape: none)"};
         } else if (item == static_cast<int>(actions.size())) {
             DefaultKeys();
             SaveSettings();
@@ -407,19 +408,52 @@ void Back()
     }
 }
 
-// The key for the action awaited; "" or the refusal.
-void TakeNewKey(int key, bool special)
+// The action's keys from now on, kept in the settings, and the note that says so.
+void ChangeKeys(const std::string& action, const std::vector<std::string>& keys)
 {
-    std::string name = XKeyName(key, special);
-    std::string refused = name.empty() ? "that key has no name the game knows" : SetActionKeys(waitingFor, {name});
-    screen = Screen::kKeys;
+    std::string refused = SetActionKeys(action, keys);
     if (refused.empty()) {
         SaveSettings();
-        notes = {ActionWords(waitingFor) + ": " + name};
+        std::string all;
+        for (const std::string& k : ActionKeys(action))
+            all += (all.empty() ? "" : " ") + k;
+        notes = {ActionWords(action) + ": " + all};
     } else {
         notes = {"*Refused: " + refused};
     }
     glutPostRedisplay();
+}
+
+// The key pressed for the action awaited joins its keys.
+void TakeNewKey(int key, bool special)
+{
+    std::string name = XKeyName(key, special);
+    screen = Screen::kKeys;
+    if (name.empty()) {
+        notes = {"*Refused: that key has no name the game knows"};
+        glutPostRedisplay();
+        return;
+    }
+    std::vector<std::string> keys = ActionKeys(waitingFor);
+    keys.push_back(name);
+    ChangeKeys(waitingFor, keys);
+}
+
+// Delete on an action of Keys: its first key goes, unless it is the only one.
+void RemoveKey()
+{
+    std::vector<std::string> actions = ActionNames();
+    if (highlight >= static_cast<int>(actions.size()))
+        return;
+    const std::string& action = actions[static_cast<size_t>(highlight)];
+    std::vector<std::string> keys = ActionKeys(action);
+    if (keys.size() < 2) {
+        notes = {"*Refused: an action keeps one key at least"};
+        glutPostRedisplay();
+        return;
+    }
+    keys.erase(keys.begin());
+    ChangeKeys(action, keys);
 }
 
 // Typing into the highlighted field of Custom, or the name in Settings.
@@ -468,6 +502,8 @@ bool DoorKey(unsigned char key, int, int)
         Choose(highlight);
     } else if (key == 27)
         Back();
+    else if (key == 127 && screen == Screen::kKeys)
+        RemoveKey();
     else
         Type(key);
     return true;

@@ -260,7 +260,7 @@ void OverKey(unsigned char key, int, int)
         return;
     if (WatchedFromScreen()) {
         Action action = FindAction(kPlayGame, key, false, 0);
-        if (key == 27 || action.act == Act::kNewGame)
+        if (action.act == Act::kQuit || action.act == Act::kNewGame)
             LeaveWatched();
         return;
     }
@@ -391,6 +391,12 @@ bool Perform(const Action& action)
     return true;
 }
 
+// "a or b", or the one that is not empty.
+std::string Either(const std::string& a, const std::string& b)
+{
+    return a.empty() || b.empty() ? a + b : a + " or " + b;
+}
+
 // -PLAY's game-over screen: the figures, the lines of the units that add them, the keys.
 void PlayGameOverScreen(const HudFont& font, int w, int h)
 {
@@ -401,7 +407,8 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
     };
     std::vector<bool> bright = {true, false, false};
     if (WatchedFromScreen()) {
-        rows.push_back({"Enter or Escape: back to " + watchWhere});
+        rows.push_back({Either(FirstKeyText(kPlayGame, Act::kNewGame), FirstKeyText(kPlayGame, Act::kQuit)) +
+                        ": back to " + watchWhere});
         bright.push_back(true);
         HudTable(font, w, h, rows, bright);
         return;
@@ -422,7 +429,10 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
         rows.push_back({"R: watch this game"});
         bright.push_back(false);
     }
-    rows.push_back({openMenu ? "Enter or N: new game, M: menu, Escape: quit" : "Enter or N: new game, Escape: quit"});
+    std::string keys = KeysText(kPlayGame, Act::kNewGame) + ": new game, ";
+    if (openMenu)
+        keys += KeysText(kPlayGame, Act::kMenu) + ": menu, ";
+    rows.push_back({keys + KeysText(kPlayGame, Act::kQuit) + ": quit"});
     bright.push_back(true);
     HudTable(font, w, h, rows, bright);
 }
@@ -433,7 +443,9 @@ void DrawWatchedEnd()
 {
     if (!WatchedFromScreen() || gameon == 0 || !WatchLine().empty())
         return;
-    DrawInWindowPixels([](int w, int h) { HudFootLine(w, h, "The replay is over. Escape: back to " + watchWhere); });
+    DrawInWindowPixels([](int w, int h) {
+        HudFootLine(w, h, "The replay is over. " + FirstKeyText(kPlayGame, Act::kQuit) + ": back to " + watchWhere);
+    });
 }
 
 }  // namespace

@@ -18,6 +18,33 @@ namespace {
 
 void (*onAway)() = nullptr;
 
+// An error of a request about a window of another client, which may have gone by the
+// time the server reads the request: the answer is then "not known", not the end of
+// the game that the X library's own handler would make of it.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Whether the focus window, or one of its ancestors, is win; false when a window on the
+// way has gone.
+bool FocusInside(Display* dpy, Window win, Window focus)
+{
+    for (Window w = focus;;) {
+        if (w == win)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
+            return true;
+        if (children)
+            XFree(children);
+        if (parent == None || parent == root)
+            return false;
+        w = parent;
+    }
+}
+
 void WindowStatus(int state)
 {
     if (onAway && (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED))
@@ -93,18 +120,13 @@ bool FocusElsewhere()
     XGetInputFocus(dpy, &focus, &revert);
     if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(dpy))
         return false;
-    // Another window has it, unless it is the game's window or one inside it.
-    for (Window w = focus;;) {
-        if (w == win)
-            return false;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int n = 0;
-        if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
-            return false;
-        if (children)
-            XFree(children);
-        if (parent == None || parent == root)
-            return true;
-        w = parent;
-    }
+    // Another window has it, unless it is the game's window or one inside it. The errors
+    // of the requests before have met the usual handler while XGetInputFocus waited for
+    // its answer, those of the walk are all in by the XSync, and a lost display still
+    // ends the game through the X library's handler of that.
+    int (*before)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
+    bool inside = FocusInside(dpy, win, focus);
+    XSync(dpy, False);
+    XSetErrorHandler(before);
+    return !inside;
 }

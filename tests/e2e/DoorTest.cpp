@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "HomeFixture.h"
 #include "ScoreFile.h"
 #include "Scores.h"
+#include "Screen.h"
 #include "XDriver.h"
 
 namespace {
@@ -212,8 +214,10 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     EXPECT_EQ(KeyTitle(Kept()[0].key).substr(0, 8), "4x4x4x2,");
 }
 
-// Settings, Keys: the pause action given x (kept in the file, obeyed in the game that
-// follows, b no longer), and q refused for the drop, which another action has.
+// Settings, Keys: Enter adds a key to an action (5 joins 4 and Left), Delete takes its
+// first away (the pause's b, after x joined it: kept in the file, obeyed in the game
+// that follows, b no longer); q refused for the drop, which another action has, and
+// the drop's only key kept at Delete.
 TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
 {
     WriteConf("pause-when-away = no\n");
@@ -223,19 +227,30 @@ TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
         for (int i = 0; i < times; i++)
             Key(k);
     };
+    auto waitConf = [&](const std::string& line) {
+        for (int i = 0; i < 250 && Contents(conf_).find("\n" + line + "\n") == std::string::npos; i++)
+            Pause(20);
+        EXPECT_NE(Contents(conf_).find("\n" + line + "\n"), std::string::npos) << line << " in\n" << Contents(conf_);
+    };
     press(XK_Down, 3);  // Settings
     Key(XK_Return);
-    Key(XK_Return);  // Keys
+    Key(XK_Return);  // Keys, on the first move
+    Key(XK_Return);
+    Key(XK_5);
+    waitConf("key.move-0-minus = 4 Left 5");
     press(XK_Down, 22);  // the pause, after 8 moves, the drop and 12 turns, falling
     Key(XK_Return);
     Key(XK_x);
-    for (int i = 0; i < 100 && Contents(conf_).find("\nkey.pause = x\n") == std::string::npos; i++)
-        Pause(20);
-    EXPECT_NE(Contents(conf_).find("\nkey.pause = x\n"), std::string::npos) << Contents(conf_);
+    waitConf("key.pause = b x");
+    Key(XK_Delete);
+    waitConf("key.pause = x");
     press(XK_Up, 14);  // the drop
     Key(XK_Return);
     Key(XK_q);
-    Pause(300);
+    Key(XK_Delete);
+    Key(XK_Down);  // the first turn: its q goes, after the drop's refusals were handled
+    Key(XK_Delete);
+    waitConf("key.turn-01-plus = Alt+0 Alt+Right");
     EXPECT_NE(Contents(conf_).find("\nkey.drop = space\n"), std::string::npos) << Contents(conf_);
     press(XK_Escape, 2);  // to Settings, to the title, Settings highlighted
     press(XK_Up, 3);
@@ -253,6 +268,55 @@ TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
     Key(XK_Escape);
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     EXPECT_EQ(game_->Stderr(), "");
+}
+
+// The game-over screen of a one-layer board, lost by two drops, with the new game's
+// key of the settings file.
+// The row of the game-over panel's bottom edge: the lowest row below the middle
+// whose middle half is all of the edge's grey (0.6); -1 for none.
+int PanelBottom(const e2e::Image& image)
+{
+    for (int y = image.height * 3 / 4; y > image.height / 2; y--) {
+        bool edge = true;
+        for (int x = image.width / 4; x < image.width * 3 / 4 && edge; x++) {
+            e2e::Rgb p = image.At(x, y);
+            edge = p.r == p.g && p.g == p.b && p.r >= 150 && p.r <= 155;
+        }
+        if (edge)
+            return y;
+    }
+    return -1;
+}
+
+// The game-over screen names the new game's key as the settings file binds it (the
+// panel's last line, its keys, differs between a screen of z and one of x), and that
+// key starts the new game.
+TEST_F(DoorTest, GameOverNamesTheNewGameKeyAsBound)
+{
+    std::vector<e2e::Image> over;
+    for (const char* key : {"z", "x"}) {
+        SCOPED_TRACE(key);
+        WriteConf(std::string("pause-when-away = no\nkey.new-game = ") + key + "\n");
+        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-SEED", "1", "-NOFALL", "-DIM", "4", "4", "4", "1", "-MYPIECES", "1", "12"}));
+        e2e::Image playing = Settled();
+        Key(XK_space);
+        Key(XK_space);
+        over.push_back(Changed(playing));
+        Pause(1200);  // the game-over screen takes no key in its first second
+        Key(key[0] == 'z' ? XK_z : XK_x);
+        Changed(over.back());
+        Key(XK_Escape);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+        std::string out = AfterBanner(game_->Stdout());
+        EXPECT_EQ(out.find("Game Over, Man!\nLayers removed: 0"), 0u) << out;
+        EXPECT_NE(out.find("\nThanks for playing\n"), std::string::npos) << out;
+    }
+    int bottom = PanelBottom(over[0]);
+    ASSERT_GT(bottom, 0);
+    ASSERT_EQ(PanelBottom(over[1]), bottom);
+    // The keys' line, above the edge; the figures above it hold the times, which may differ.
+    e2e::Rect keys{"the keys' line", 0, bottom - 26, over[0].width - 1, bottom - 2};
+    EXPECT_GT(e2e::Differing(over[0], over[1], keys), 40);
 }
 
 // A new best asks for a name, the login offered first; the name typed goes into the
@@ -492,3 +556,43 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
 }
 
 }  // namespace
+
+// Another client keeps making a window, giving it the focus and destroying it at once,
+// a deep nest of windows each time, so that the window the game has just read as the
+// focus is often gone by the time it asks for that window's parent: an X error the
+// game must take in its stride, not die of. It plays on and ends as it always does.
+TEST_F(DoorTest, AFocusWindowDestroyedUnderTheFocusCheckLeavesTheGameRunning)
+{
+    WriteConf("views = flat\npause-when-away = yes\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-DIM", "4", "4", "4", "4"}));
+    e2e::XDriver churn;
+    std::string error;
+    ASSERT_TRUE(churn.Open(&error)) << error;
+    ::Display* dpy = churn.Dpy();
+    // The focus is read every 200 ms: some twenty-five checks while the windows come and go.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int made = 0;
+    while (std::chrono::steady_clock::now() < until && game_->Running()) {
+        Window top = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 100, 100, 0, 0, 0);
+        Window w = top;
+        for (int depth = 0; depth < 30; depth++) {
+            w = XCreateSimpleWindow(dpy, w, 0, 0, 50, 50, 0, 0, 0);
+            XMapWindow(dpy, w);
+        }
+        XMapWindow(dpy, top);
+        XSetInputFocus(dpy, w, RevertToPointerRoot, CurrentTime);
+        XSync(dpy, False);
+        XDestroyWindow(dpy, top);
+        XSync(dpy, False);
+        made++;
+    }
+    churn.TakeErrors();
+    ASSERT_TRUE(game_->Running()) << "the game ended after " << made << " windows: " << game_->Stderr();
+    x_.Focus(win_);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+    EXPECT_EQ(game_->Stderr(), "");
+    std::string out = AfterBanner(game_->Stdout());
+    EXPECT_EQ(out.rfind("Thanks for playing\n", 0), 0u) << out;
+}

@@ -246,6 +246,42 @@ TEST(KeysTest, NoKeyIsBoundTwiceInOneGame)
     }
 }
 
+// The screens name an act's keys as they are bound: both cases of a letter once, as
+// a capital; an action's new keys in place of its old ones.
+TEST(KeysTest, TheScreensNameTheKeysAsBound)
+{
+    struct Case {
+        const char* action;  // rebound first, unless null
+        std::vector<std::string> keys;
+        unsigned game;
+        Act act;
+        const char* all;
+        const char* first;
+    };
+    const Case cases[] = {
+        {nullptr, {}, kPlayGame, Act::kNewGame, "Enter or N", "Enter"},
+        {nullptr, {}, kLearnGame, Act::kNewGame, "Enter", "Enter"},
+        {nullptr, {}, kPlayGame, Act::kChart, "? or F1", "?"},
+        {nullptr, {}, kLearnGame, Act::kChart, "?", "?"},
+        {nullptr, {}, kPlayGame, Act::kMenu, "M", "M"},
+        {nullptr, {}, kPlayGame, Act::kSkip, "", ""},
+        {"new-game", {"z"}, kPlayGame, Act::kNewGame, "Z", "Z"},
+        {"quit", {"Delete", "Escape"}, kPlayGame, Act::kQuit, "Escape or Delete", "Escape"},
+        {"lesson-skip", {"Tab", "x"}, kLearnGame, Act::kSkip, "Tab or X", "Tab"},
+        {"pause", {"Alt+F2"}, kPlayGame, Act::kPause, "Alt+F2", "Alt+F2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.all);
+        DefaultKeys();
+        if (c.action) {
+            ASSERT_EQ(SetActionKeys(c.action, c.keys), "");
+        }
+        EXPECT_EQ(KeysText(c.game, c.act), c.all);
+        EXPECT_EQ(FirstKeyText(c.game, c.act), c.first);
+    }
+    DefaultKeys();
+}
+
 TEST(KeysTest, TheReadmeAndTheManualPageNameEveryBinding)
 {
     std::string readme = ReadFile(std::string(kSourceDir) + "/README.md");

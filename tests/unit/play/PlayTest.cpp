@@ -25,6 +25,7 @@
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
+#include "Keys.h"
 #include "Main.h"
 #include "Play.h"
 #include "Stats.h"
@@ -388,6 +389,29 @@ TEST_F(PlayTest, TheGameOverScreenWaitsASecondThenTakesOnlyItsKeys)
         LoseTheGame();
         fakegl::elapsedMs += 2000;
     }
+}
+
+// The game-over screen names its keys as the table binds them: with the new game's
+// key rebound to z it says so, Enter and N start no game, and z does.
+TEST_F(PlayTest, TheGameOverScreenNamesItsKeysAsBound)
+{
+    StartUp(kOneLayer);
+    ASSERT_EQ(SetActionKeys("new-game", {"z"}), "");
+    ASSERT_EQ(SetActionKeys("quit", {"Escape", "x"}), "");
+    fakegl::elapsedMs = 5000;
+    LoseTheGame();
+    std::vector<std::string> texts = FrameTexts();
+    EXPECT_TRUE(Has(texts, "Z: new game, Escape or X: quit"));
+    EXPECT_FALSE(Has(texts, "Enter or N: new game, Escape: quit"));
+    fakegl::elapsedMs = 7000;
+    for (unsigned char key : {'\r', 'n', 'N'})
+        fakegl::Registered().keyboard(key, 0, 0);
+    EXPECT_TRUE(PlayGameIsOver());
+    testing::internal::CaptureStdout();
+    fakegl::Registered().keyboard('z', 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 16), "Game Over, Man!\n");
+    EXPECT_FALSE(PlayGameIsOver());
+    EXPECT_EQ(gameon, 1);
 }
 
 // Several kinds on the default board, falling every 2 s.

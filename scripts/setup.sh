@@ -16,7 +16,7 @@ PACKAGES=(
   # sound under -PLAY: OpenAL Soft (its wave output is what the sound's tests listen to)
   libopenal-dev
   # a virtual X server and tools to drive it, look at it and trace GL calls
-  xvfb xdotool x11-utils imagemagick apitrace libxtst-dev
+  xvfb xdotool x11-utils imagemagick apitrace libxtst-dev libxdamage-dev
   # test and benchmark libraries and tools; strace shows which files a game opens
   libgtest-dev libgmock-dev libbenchmark-dev valgrind strace
   # the benchmark script splits callgrind's counts with a small Python script

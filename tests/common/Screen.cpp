@@ -11,4 +11,10 @@ long Differing(const Image& a, const Image& b, const Rect& r, bool (*skip)(int x
     return n;
 }
 
+long OffClock(const Image& a, const Image& b)
+{
+    const Rect whole = {"window", 0, 0, a.width - 1, a.height - 1};
+    return Differing(a, b, whole, [](int x, int y) { return kClockLine.Holds(x, y); });
+}
+
 }  // namespace e2e

@@ -18,4 +18,10 @@ struct Rect {
 // The pixels of r that differ between a and b, those skip(x, y) names left out.
 long Differing(const Image& a, const Image& b, const Rect& r, bool (*skip)(int x, int y) = nullptr);
 
+// The line of the HUD's clock, at the foot of its bottom left corner: it turns over
+// every second of play, whatever the test does.
+const Rect kClockLine = {"clock", 0, 955, 200, kWindowSize - 1};
+// The pixels of the window that differ between a and b, the clock's line left out.
+long OffClock(const Image& a, const Image& b);
+
 }  // namespace e2e

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -482,6 +483,8 @@ bool Image::SavePng(const std::string& path) const
 
 XDriver::~XDriver()
 {
+    if (dpy_ && damage_)
+        XDamageDestroy(dpy_, damage_);
     if (dpy_)
         XCloseDisplay(dpy_);
 }
@@ -758,6 +761,152 @@ Image XDriver::WaitDrawn(Window w, Millis timeout)
         if (Clock::now() >= deadline)
             return Image();
         SleepMs(50);
+    }
+}
+
+Image XDriver::WaitPicture(Window w, const std::function<bool(const Image&)>& ok, Millis timeout, bool* met)
+{
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        Image img = Capture(w);
+        bool good = !img.Empty() && ok(img);
+        if (good || Clock::now() >= deadline) {
+            if (met)
+                *met = good;
+            return img;
+        }
+        if (w == watched_)
+            TakeDamage(Millis(50));  // the next frame, or a look again a little later
+        else
+            SleepMs(20);
+    }
+}
+
+Image XDriver::RedrawnOnce(Window w, Millis timeout)
+{
+    const int kSide = 6;
+    const unsigned long kMark = 0xFF00FE;  // nothing the game draws
+    Geometry g = GetGeometry(w);
+    Window root = DefaultRootWindow(dpy_);
+    // The corner as it is on the screen, whatever window shows there.
+    auto marked = [&]() {
+        XImage* x = XGetImage(dpy_, root, g.x, g.y, kSide, kSide, AllPlanes, ZPixmap);
+        if (!x)
+            return false;
+        bool all = true;
+        for (int y = 0; y < kSide; y++)
+            for (int c = 0; c < kSide; c++)
+                all = all && (XGetPixel(x, c, y) & 0xFFFFFF) == kMark;
+        XDestroyImage(x);
+        return all;
+    };
+    XSetWindowBackgroundPixmap(dpy_, w, None);
+    XSetWindowAttributes attr;
+    attr.override_redirect = True;
+    attr.background_pixel = kMark;
+    Window cover = XCreateWindow(dpy_, root, g.x, g.y, kSide, kSide, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect | CWBackPixel, &attr);
+    XMapRaised(dpy_, cover);
+    XSync(dpy_, False);
+    bool shown = marked();
+    XDestroyWindow(dpy_, cover);
+    XSync(dpy_, False);
+    if (!shown) {
+        std::fprintf(stderr, "e2e: the cover's colour did not show\n");
+        return Image();
+    }
+    auto deadline = Clock::now() + timeout;
+    while (marked()) {
+        if (Clock::now() >= deadline)
+            return Image();
+        if (w == watched_)
+            TakeDamage(Millis(20));
+        else
+            SleepMs(5);
+    }
+    return Capture(w);
+}
+
+Image XDriver::Redrawn(Window w, Millis timeout)
+{
+    // A frame under way as the cover goes may paint over its colour before the owner
+    // has read what came before; the one after it has read it.
+    return RedrawnOnce(w, timeout).Empty() ? Image() : RedrawnOnce(w, timeout);
+}
+
+void XDriver::WatchFrames(Window w)
+{
+    if (damageEvent_ < 0) {
+        int error = 0;
+        if (!XDamageQueryExtension(dpy_, &damageEvent_, &error)) {
+            damageEvent_ = -1;
+            std::fprintf(stderr, "e2e: the X server has no DAMAGE extension\n");
+            std::abort();
+        }
+    }
+    if (damage_)
+        XDamageDestroy(dpy_, damage_);
+    // Every drawing request reported, not only the first on a clean window: each
+    // buffer swap puts the whole picture in one request.
+    damage_ = XDamageCreate(dpy_, w, XDamageReportRawRectangles);
+    watched_ = w;
+    frames_ = 0;
+    Sync();
+}
+
+bool XDriver::TakeDamage(Millis timeout)
+{
+    bool came = false;
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        while (XPending(dpy_)) {
+            XEvent ev;
+            XNextEvent(dpy_, &ev);
+            if (damageEvent_ >= 0 && ev.type == damageEvent_ + XDamageNotify) {
+                auto* d = reinterpret_cast<XDamageNotifyEvent*>(&ev);
+                if (d->drawable == watched_) {
+                    frames_++;
+                    came = true;
+                }
+            }
+        }
+        auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now()).count();
+        if (came || left <= 0)
+            return came;
+        pollfd p = {ConnectionNumber(dpy_), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left));
+    }
+}
+
+long XDriver::Frames()
+{
+    TakeDamage(Millis(0));
+    return frames_;
+}
+
+bool XDriver::WaitFrames(long after, Millis timeout)
+{
+    auto deadline = Clock::now() + timeout;
+    while (Frames() <= after) {
+        auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        TakeDamage(left);
+    }
+    return true;
+}
+
+bool XDriver::FrameAfter(Millis span, Millis slack)
+{
+    auto end = Clock::now() + span;
+    auto deadline = end + slack;
+    for (;;) {
+        auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        bool came = TakeDamage(left);
+        if (came && Clock::now() >= end)
+            return true;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -175,6 +176,29 @@ public:
     // Waits until the window shows something other than black; returns the picture
     // (empty on time-out).
     Image WaitDrawn(Window w, Millis timeout);
+    // Waits until the window's picture passes ok and returns it; on time-out the last
+    // picture seen, with *met (when given) false.
+    Image WaitPicture(Window w, const std::function<bool(const Image&)>& ok, Millis timeout,
+                      bool* met = nullptr);
+
+    // The picture of a frame the window's owner drew after taking in everything sent
+    // to it so far: a small window of a colour of its own is laid over a corner and
+    // taken away again, and the picture is taken once the owner has drawn over the
+    // colour left there (the window's background is none, so only its owner paints
+    // it), twice. Empty on time-out.
+    Image Redrawn(Window w, Millis timeout = Millis(15000));
+
+    // The frames window w has shown since WatchFrames(w): each picture the game puts
+    // into it, as the server's XDamage reports it, counted whether or not a pixel
+    // changed. One window is watched at a time.
+    void WatchFrames(Window w);
+    long Frames();
+    // Waits until more than `after` frames have been shown; false on time-out.
+    bool WaitFrames(long after, Millis timeout);
+    // Waits until the window shows a frame drawn `span` or more from now: the game's
+    // loop (its timers, its idle calls) has run all that while. False when no such
+    // frame comes within span + slack.
+    bool FrameAfter(Millis span, Millis slack = Millis(10000));
 
     // Asks the window's owner to close it, as a window manager's close button does
     // (a WM_DELETE_WINDOW client message).
@@ -186,8 +210,15 @@ public:
 
 private:
     KeyCode CodeFor(KeySym sym);
+    // Takes the damage reports waiting, for at most timeout; true if one came.
+    bool TakeDamage(Millis timeout);
+    Image RedrawnOnce(Window w, Millis timeout);
 
     ::Display* dpy_ = nullptr;
+    int damageEvent_ = -1;
+    unsigned long damage_ = 0;
+    Window watched_ = 0;
+    long frames_ = 0;
 };
 
 // The program under test: the path compiled in, or VIERFALL_BINARY from the

@@ -74,7 +74,10 @@ TEST_F(DoorTest, TitleScreenStaysStillAndQuitSaysOnlyThanks)
     ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
     EXPECT_EQ(x_.Title(win_), "Vierfall");
     e2e::Image title = Settled();
-    Pause(2500);  // a clock or a fall would have drawn by now
+    x_.WatchFrames(win_);
+    long drawn = x_.Frames();
+    // A clock or a fall would have drawn by the end of this look.
+    EXPECT_FALSE(x_.WaitFrames(drawn, Millis(2500))) << "a frame drawn while nobody acts";
     EXPECT_EQ(x_.Capture(win_).CountDifferent(title), 0);
     std::string conf = Contents(conf_);
     for (const char* line : {"difficulty = classic\n", "views = turned\n", "pause-when-away = yes\n",
@@ -84,6 +87,7 @@ TEST_F(DoorTest, TitleScreenStaysStillAndQuitSaysOnlyThanks)
     Key(XK_Up);
     e2e::Image onQuit = Changed(title);
     EXPECT_GT(onQuit.CountDifferent(title), 40);
+    EXPECT_GT(x_.Frames(), drawn) << "the frames of a key are seen";
     Key(XK_Return);
     ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
     EXPECT_TRUE(Kept().empty());
@@ -171,8 +175,7 @@ TEST_F(DoorTest, FileKeysAreObeyedAndBadLinesWarnedOf)
     ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL"}));
     e2e::Image playing = Settled();
     Key(XK_b);
-    Pause(400);
-    EXPECT_LE(x_.Capture(win_).CountDifferent(playing), 40) << "b paused";
+    EXPECT_LE(e2e::OffClock(x_.Redrawn(win_), playing), 40) << "b paused";
     Key(XK_x);
     e2e::Image paused = Changed(playing);
     EXPECT_GT(paused.CountDifferent(playing), 1000);
@@ -198,7 +201,7 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     // The lost game is entered in the table as its game-over screen comes up.
     for (int i = 0; i < 200 && Kept().empty(); i++)
         Pause(50);
-    Pause(1200);  // the game-over screen takes no key in its first second
+    WaitOutGameOversFirstSecond();
     e2e::Image asking = Settled();
     Key(XK_Return);  // the first game is a new best: its name kept
     e2e::Image over = Changed(asking);
@@ -261,8 +264,7 @@ TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
     Key(XK_Return);
     e2e::Image playing = Changed(list);
     Key(XK_b);
-    Pause(400);
-    EXPECT_LE(x_.Capture(win_).CountDifferent(playing), 40) << "b paused";
+    EXPECT_LE(e2e::OffClock(x_.Redrawn(win_), playing), 40) << "b paused";
     Key(XK_x);
     EXPECT_GT(Changed(playing).CountDifferent(playing), 1000) << "x did not pause";
     Key(XK_Escape);
@@ -336,7 +338,7 @@ TEST_F(DoorTest, NewBestAsksForAName)
         Pause(50);
     ASSERT_EQ(Kept().size(), 1u);
     std::string login = Kept()[0].name;
-    Pause(1200);
+    WaitOutGameOversFirstSecond();
     e2e::Image asking = Settled();
     for (size_t i = 0; i < login.size(); i++)
         Key(XK_BackSpace);
@@ -454,8 +456,7 @@ TEST_F(DoorTest, WideWindowDrawsTheSquareWindowsViewsScaledAndCentred)
     XSync(x_.Dpy(), False);
     for (int i = 0; i < 250 && x_.GetGeometry(win_).width != 1600; i++)
         Pause(20);
-    Pause(200);
-    e2e::Image wide = Settled();
+    e2e::Image wide = x_.Redrawn(win_);  // drawn at the new size
     ASSERT_EQ(wide.width, 1600);
     ASSERT_EQ(wide.height, 800);
     const int kBlocks = 8;  // across the middle half of a quadrant
@@ -531,7 +532,7 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
         if (c.unmap) {
             XUnmapWindow(dpy, win_);
         } else {
-            Pause(100);
+            x_.Redrawn(win_);  // the game has taken in its focus
             XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
         }
         XSync(dpy, False);
@@ -539,13 +540,14 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
         if (c.unmap) {
             XMapWindow(dpy, win_);
             XSync(dpy, False);
-            Pause(300);
         }
         XDestroyWindow(dpy, other);
         x_.Focus(win_);
-        Pause(300);
-        Key(XK_Escape);
-        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+        ASSERT_FALSE(x_.Redrawn(win_).Empty()) << "back in the window";
+        // Closed rather than left by Escape: the game may have been lost meanwhile, and
+        // a game-over screen takes no key in its first second.
+        x_.CloseWindow(win_);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000))) << game_->Stdout() << game_->Stderr();
         std::string out = game_->Stdout();
         if (c.pause)
             EXPECT_NE(out.find("pieces: 0,"), std::string::npos) << out;

@@ -20,6 +20,15 @@ inline void Pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// The game-over screens of -PLAY and -HUD take no key in their first second. Called
+// once the screen is known to be up (its picture or its table entry seen, both of
+// which come after the second starts), it waits that second out, so that a key sent
+// next is taken; what the key does is then waited for as ever.
+inline void WaitOutGameOversFirstSecond()
+{
+    Pause(1001);
+}
+
 // The whole of a file, as its bytes; empty when there is none.
 inline std::string Contents(const std::string& path)
 {

@@ -246,12 +246,17 @@ ReplayRead ParseReplay(const std::string& text)
         size_t nl = text.find('\n', at);
         std::string line = text.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
         at = nl == std::string::npos ? text.size() : nl + 1;
+        // The game writes each line whole with its newline: a last line without one
+        // is where a full disk or a crash cut the file.
+        bool cut = nl == std::string::npos;
         number++;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        bool printable = true;
         for (unsigned char c : line)
-            if (c < 0x20 || c >= 0x7f)
-                return fail(number, "a byte that is not printable text");
+            printable = printable && c >= 0x20 && c < 0x7f;
+        if (!printable && number <= 2)
+            return fail(number, "a byte that is not printable text");
         if (number == 1) {
             std::string magic = std::string(kMagic) + " ";
             if (line.compare(0, magic.size(), magic) != 0)
@@ -284,11 +289,13 @@ ReplayRead ParseReplay(const std::string& text)
             return fail(number, "a line after the end");
         ReplayEvent e;
         e.line = number;
-        std::string problem = ReadEvent(line, r, e);
+        std::string problem = printable ? ReadEvent(line, r, e) : "a byte that is not printable text";
+        if (problem.empty() && e.ms < last)
+            problem = "the time goes back";
+        if (!problem.empty() && cut)
+            break;  // the cut: the replay is the events before it
         if (!problem.empty())
             return fail(number, problem);
-        if (e.ms < last)
-            return fail(number, "the time goes back");
         last = e.ms;
         ended = e.kind == EventKind::kEnd;
         r.events.push_back(e);

@@ -143,6 +143,19 @@ void WatchTimer(int c)
     Schedule();
 }
 
+// The longest wait one timer is armed for, in milliseconds (about 24.8 days, as the
+// fall timer's): a longer wait between two events is a chain of them.
+const unsigned int kLongestWait = 2147483647u;
+
+// One timer of a long wait gone by: the replay's time reached moves on by as much.
+void WaitOn(int c)
+{
+    if (c != chain || !active || held || over)
+        return;
+    at += static_cast<long long>(kLongestWait * kSpeeds[speed]);
+    Schedule();
+}
+
 void Schedule()
 {
     chain++;
@@ -153,7 +166,10 @@ void Schedule()
         return;
     }
     double wait = static_cast<double>(watched.events[next].ms - at) / kSpeeds[speed];
-    glutTimerFunc(static_cast<unsigned int>(std::ceil(wait < 0 ? 0 : wait)), WatchTimer, chain);
+    if (wait > kLongestWait)
+        glutTimerFunc(kLongestWait, WaitOn, chain);
+    else
+        glutTimerFunc(static_cast<unsigned int>(std::ceil(wait < 0 ? 0 : wait)), WatchTimer, chain);
 }
 
 void Step()
@@ -229,14 +245,21 @@ const char* Early(int argc, char** argv)
 {
     static std::string error;
     const char* file = nullptr;
-    for (int i = 1; i < argc; i++)
+    bool learning = false;
+    for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "-REPLAY") == 0) {
             if (i + 1 >= argc)
                 return "-REPLAY needs a file: -REPLAY file";
             file = argv[++i];
+        } else if (std::strcmp(argv[i], "-LEARN") == 0) {
+            learning = true;
         }
+    }
     if (!file)
         return nullptr;
+    // The lessons would start in place of the replay.
+    if (learning)
+        return "-REPLAY and -LEARN do not go together (the lessons of -LEARN are not replays)";
     ReplayFileText f = ReadReplayFile(file);
     if (!f.ok) {
         error = std::string(file) + ": " + f.error;

@@ -30,6 +30,7 @@ int wantedLevel = 0;
 int lengths[static_cast<int>(Sfx::kCount)] = {};  // each effect's milliseconds
 int quietAt = 0;       // GLUT_ELAPSED_TIME when the last effect started ends
 int sleepCheck = 0;    // the latest armed look for silence (older ones do nothing)
+int lastStep = -1000;  // GLUT_ELAPSED_TIME of the last step's tick
 
 // Volumes as gains: the ear hears loudness as the square of the setting, about.
 float Gain(int volume)
@@ -120,11 +121,19 @@ void StartGameMusic()
 void SoundEvent(const GameEvent& e)
 {
     switch (e.what) {
-    case Event::kMoved: Play(e.axis == 3 && e.sign < 0 ? Sfx::kStep : Sfx::kMove); break;
+    case Event::kMoved: Play(Sfx::kMove); break;
     case Event::kMoveRefused:
     case Event::kTurnRefused: Play(Sfx::kRefused); break;
     case Event::kTurned: Play(Sfx::kTurn); break;
-    case Event::kSteppedDown: break;  // the fall's own steps are heard through the music
+    case Event::kSteppedDown: {
+        // A fast fall would make a buzz of its steps: one tick in 120 ms at most.
+        int now = glutGet(GLUT_ELAPSED_TIME);
+        if (now - lastStep >= 120 || now < lastStep) {
+            lastStep = now;
+            Play(Sfx::kStep);
+        }
+        break;
+    }
     case Event::kDropped: Play(Sfx::kDrop); break;
     case Event::kLanded: Play(Sfx::kLand); break;
     case Event::kLayersRemoved:
@@ -241,6 +250,7 @@ void ClearSound()
     musicLevel = -1;
     wantedLevel = 0;
     quietAt = 0;
+    lastStep = -1000;
 }
 
 extern const Capability soundCapability = MakeCapability();

@@ -6,7 +6,8 @@
 #     game paused and of a game falling (its tune playing), with sound on and with
 #     sound = off, in percent of one core (the target: within 1 of sound off idle);
 #   - the time from a key (a drop) to its sound's first sample in the file: the key
-#     sent by xdotool, the file watched every millisecond; 20 drops, median and max.
+#     sent by xdotool, the file watched every millisecond; 20 drops, median and max
+#     (the device awake: the tune at volume 1, below the threshold of a sound).
 #   scripts/bench_sound.sh   (raw output in build-bench/bench/sound/)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -61,7 +62,10 @@ falling_off=$(idle falling-off "sound = off\n" "" -PLAY -FALLTIME 4 0)
 
 # ---- from a key to its sound
 echo "bench: sound, from a key to its sound ..." >&2
-dir=$(settings latency "music-volume = 0\n")
+# The tune at volume 1 stays below the threshold of a sound and keeps the device
+# awake, so that the file runs on with the clock (a waking wave output starts its file
+# again from the beginning): the time measured is the mixing's, not the wake's.
+dir=$(settings latency "music-volume = 1\n")
 rm -f "$out/latency.wav"
 XDG_CONFIG_HOME="$dir" XDG_DATA_HOME="$out/latency-data" ALSOFT_DRIVERS=wave ALSOFT_CONF="$out/latency.alsoft" \
   "$BENCH_DIR/vierfall" -PLAY -NOFALL -DIM 4 4 4 40 >"$out/latency.stdout" 2>&1 &

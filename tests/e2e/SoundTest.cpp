@@ -127,6 +127,14 @@ protected:
         return -1;
     }
 
+    // Waits until the file holds n frames.
+    void WaitFrames(size_t n)
+    {
+        for (int i = 0; i < 1000 && Frames(wav_).size() < n; i++)
+            Pause(10);
+        ASSERT_GE(Frames(wav_).size(), n) << "the device wrote too little";
+    }
+
     // Waits until the window's picture differs from before.
     void WaitChanged(const e2e::Image& before)
     {
@@ -155,13 +163,16 @@ protected:
     Window win_ = 0;
 };
 
-// The effects alone, no tune.
-const char* const kNoMusic = "music-volume = 0\n";
+// The tune so quiet that it stays under kAudible: the device stays awake and the file
+// runs on with the clock. (The wave output starts again from the file's beginning
+// each time the sleeping device wakes.)
+const char* const kQuietTune = "music-volume = 1\n";
 
 TEST_F(SoundTest, ADropSoundsAfterItsKeyAndNothingBefore)
 {
-    Settings(kNoMusic);
+    Settings(kQuietTune);
     Launch({"-PLAY", "-NOFALL"});
+    ASSERT_NO_FATAL_FAILURE(WaitFrames(kRate / 4));
     // Turning the views back changes nothing in the game: no sound.
     Key(XK_v);
     std::vector<float> before = Frames(wav_);
@@ -184,22 +195,18 @@ TEST_F(SoundTest, ARemovedLayerHasItsOwnSound)
     const Case cases[] = {{"1", true}, {"2", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.board);
-        Settings(kNoMusic);
+        Settings(kQuietTune);
         unlink(wav_.c_str());
         Launch({"-PLAY", "-NOFALL", "-DIM", c.board, "1", "1", "4", "-MYPIECES", "1", "12"});
+        ASSERT_NO_FATAL_FAILURE(WaitFrames(kRate / 4));
         size_t from = Frames(wav_).size();
         Key(XK_space);
         long first = WaitAudible(from);
         ASSERT_GE(first, 0);
-        // Until it has died away: 50 ms of silence after it, or half a second of it.
-        std::vector<float> f;
-        for (int i = 0; i < 300; i++) {
-            f = Frames(wav_);
-            if (f.size() >= static_cast<size_t>(first + kRate / 2) ||
-                LastAudible(f) + kRate / 20 < static_cast<long>(f.size()))
-                break;
-            Pause(10);
-        }
+        // Half a second of it.
+        ASSERT_NO_FATAL_FAILURE(WaitFrames(static_cast<size_t>(first + kRate / 2)));
+        std::vector<float> f = Frames(wav_);
+        f.resize(static_cast<size_t>(first + kRate / 2));
         ASSERT_NO_FATAL_FAILURE(Quit());
         double seconds = static_cast<double>(LastAudible(f) - first) / kRate;
         if (c.removes)
@@ -211,23 +218,18 @@ TEST_F(SoundTest, ARemovedLayerHasItsOwnSound)
 
 TEST_F(SoundTest, SoundOffIsSilentAndTheMuteKeyTurnsItOn)
 {
-    Settings(std::string(kNoMusic) + "sound = off\n");
+    Settings(std::string(kQuietTune) + "sound = off\n");
     Launch({"-PLAY", "-NOFALL", "-DIM", "4", "4", "4", "12"});
     e2e::Image before = x_->Capture(win_);
     Key(XK_space);
     WaitChanged(before);  // the drop is done: its sound would have started
     Key(XK_4);
     Key(XK_q);
-    size_t silentTo = Frames(wav_).size();
+    EXPECT_EQ(FirstAudible(Frames(wav_), 0), -1) << "a sound while sound was off";
     Key(XK_o);  // sound on
-    before = x_->Capture(win_);
     Key(XK_space);
-    long at = WaitAudible(silentTo);
-    EXPECT_GE(at, 0) << "no sound once the mute key turned it on";
+    EXPECT_GE(WaitAudible(0), 0) << "no sound once the mute key turned it on";
     ASSERT_NO_FATAL_FAILURE(Quit());
-    std::vector<float> f = Frames(wav_);
-    f.resize(silentTo);
-    EXPECT_EQ(FirstAudible(f, 0), -1) << "a sound while sound was off";
     EXPECT_NE(Contents(dir_ + "/config/vierfall/vierfall.conf").find("\nsound = on\n"), std::string::npos)
         << "the mute key's change is kept";
 }

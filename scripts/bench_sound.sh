@@ -6,7 +6,7 @@
 #     game paused and of a game falling (its tune playing), with sound on and with
 #     sound = off, in percent of one core (the target: within 1 of sound off idle);
 #   - the time from a key (a drop) to its sound's first sample in the file: the key
-#     sent by xdotool, the file watched every millisecond; 20 drops, median and max
+#     sent by xdotool, the file watched every millisecond; 12 drops (as many as the board holds), median and max
 #     (the device awake: the tune at volume 1, below the threshold of a sound).
 #   scripts/bench_sound.sh   (raw output in build-bench/bench/sound/)
 set -euo pipefail
@@ -41,7 +41,8 @@ idle() {
   local win
   win=$(wait_for_window 30) || { echo "bench_sound: no window ($name)" >&2; exit 1; }
   xdotool mousemove --window "$win" 492 492
-  [ -z "$keys" ] || xdotool key --window "$win" $keys
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  [ -z "$keys" ] || xdotool key $keys
   sleep 1
   local t0 t1
   t0=$(sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}')
@@ -72,34 +73,37 @@ XDG_CONFIG_HOME="$dir" XDG_DATA_HOME="$out/latency-data" ALSOFT_DRIVERS=wave ALS
 game_pid=$!
 kill_at_exit "$game_pid"
 win=$(wait_for_window 30) || { echo "bench_sound: no window (latency)" >&2; exit 1; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
 latency=$(python3 - "$out/latency.wav" "$win" <<'PY'
 import array, os, struct, subprocess, sys, time
 path, win = sys.argv[1], sys.argv[2]
-def frames():
+def size():
     try:
-        with open(path, 'rb') as f:
-            d = f.read()
+        return max(0, (os.path.getsize(path) - 68) // 8)
     except OSError:
-        return []
+        return 0
+def audible_after(start):
+    # The frames from start on only: the file grows by 350 kB a second.
+    with open(path, 'rb') as f:
+        f.seek(68 + start * 8)
+        body = f.read()
     a = array.array('f')
-    body = d[68:]
     a.frombytes(body[:len(body) // 8 * 8])
-    return a
+    return any(abs(x) > 0.002 for x in a)
 times = []
-for i in range(20):
-    # Each drop once the last one's sound has died away and the device sleeps.
+for i in range(12):
+    # Each drop once the last one's sound has died away.
     time.sleep(0.6)
-    start = len(frames())
+    start = size()
     t0 = time.monotonic()
-    subprocess.run(['xdotool', 'key', '--window', win, 'space'], check=True)
+    subprocess.run(['xdotool', 'key', 'space'], check=True)
     while time.monotonic() - t0 < 5:
-        a = frames()
-        if any(abs(x) > 0.002 for x in a[start * 2:]):
+        if audible_after(start):
             times.append((time.monotonic() - t0) * 1000)
             break
         time.sleep(0.001)
 times.sort()
-if len(times) < 20:
+if len(times) < 12:
     print("missing")
 else:
     print("%.1f %.1f" % (times[len(times) // 2], times[-1]))
@@ -117,4 +121,4 @@ row "the title screen of -PLAY alone (target: within 1)" "$title_on" "$title_off
 row "a game paused (target: within 1)" "$paused_on" "$paused_off"
 row "a game falling, its tune playing (target: within 3)" "$falling_on" "$falling_off"
 set -- $latency
-echo "| Sound: from a key (a drop) to its sound's first sample in the wave output, ms: median, max of 20 (target at most 30) | $1 | $2 | |"
+echo "| Sound: from a key (a drop) to its sound's first sample in the wave output, ms: median, max of 12 (target at most 30) | $1 | $2 | |"

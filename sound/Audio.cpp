@@ -73,7 +73,10 @@ bool AudioOpen(const std::vector<std::vector<int16_t>>& effects, int rate)
         QuietStderr quiet;
         device = alcOpenDevice(nullptr);
         if (device) {
-            context = alcCreateContext(device, nullptr);
+            // Mixed in periods of 10 ms, so that an effect starts within one or two of
+            // its event.
+            const ALCint attributes[] = {ALC_REFRESH, 100, 0};
+            context = alcCreateContext(device, attributes);
             if (!context || !alcMakeContextCurrent(context)) {
                 if (context)
                     alcDestroyContext(context);

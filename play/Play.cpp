@@ -96,25 +96,26 @@ void FollowPause()
 
 // ---- idle work and timers
 
-// The idle work of the plain game (layer removal, speed-up, the autoplayer's step and
-// a frame), run once when there is work for it, or on every idle call for -AUTOPLAY 0.
-void PlayIdle()
+// Main's idle call under -PLAY: the idle work of the plain game (layer removal,
+// speed-up, the autoplayer's step and a frame) follows, run once when there is work
+// for it, or on every idle call for -AUTOPLAY 0; none once the game is over.
+bool PlayIdle()
 {
     bool check = checkPending;
     checkPending = false;
     if (AUTOPLAY != 0)
-        glutIdleFunc(nullptr);
+        IdleOn(false);
     if (gameon == 0)
-        return;
+        return true;
     if (check && gameon == 1)
         NoteGoingLayers();
-    Idle();
+    return false;
 }
 
 void ScheduleIdleWork()
 {
     checkPending = true;
-    glutIdleFunc(PlayIdle);
+    IdleOn(true);
 }
 
 void ClockTimer(int);
@@ -280,10 +281,6 @@ void OverKey(unsigned char key, int, int)
     }
 }
 
-void OverSpecial(int, int, int) {}
-void OverMouse(int, int, int, int) {}
-void OverMotion(int, int) {}
-
 void RunEndHooks()
 {
     if (ended)
@@ -427,7 +424,7 @@ void StartPlay()
     startFallsec = fallsec;
     startFallusec = fallusec;
     startAutofall = AUTOFALL;
-    glutIdleFunc(AUTOPLAY == 0 ? PlayIdle : nullptr);
+    IdleOn(AUTOPLAY == 0);
     ArmClock();
     if (AUTOPLAY > 0)
         glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
@@ -446,8 +443,13 @@ void StartPlay()
 
 // ---- the callbacks' hooks
 
-bool PlayKey(unsigned char key, int, int)
+// The game-over screen takes every key, click and motion: its own keys act.
+bool PlayKey(unsigned char key, int x, int y)
 {
+    if (over) {
+        OverKey(key, x, y);
+        return true;
+    }
     if (gameon == 0)
         return true;
     return Perform(FindAction(CurrentGame(), key, false, glutGetModifiers()));
@@ -525,12 +527,16 @@ void Drag(int x, int y)
 
 bool PlayMouse(int button, int state, int x, int y)
 {
+    if (over)
+        return true;
     Button(button, state, x, y);
     return true;
 }
 
 bool PlayMotion(int x, int y)
 {
+    if (over)
+        return true;
     Drag(x, y);
     return true;
 }
@@ -568,7 +574,7 @@ void PlayLanded()
         NoteGoingLayers();
         RemoveFullLayers();
     }
-    glutIdleFunc(PlayIdle);
+    IdleOn(true);
 }
 
 bool PlayGameOver()
@@ -579,12 +585,7 @@ bool PlayGameOver()
     dragQuad = -1;
     ClearFeedback();
     RunEndHooks();
-    glutKeyboardFunc(OverKey);
-    glutSpecialFunc(OverSpecial);
-    glutMouseFunc(OverMouse);
-    glutMotionFunc(OverMotion);
-    glutPassiveMotionFunc(OverMotion);
-    glutIdleFunc(nullptr);
+    IdleOn(false);
     glutPostRedisplay();
     return true;
 }
@@ -672,12 +673,7 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
     dragQuad = -1;
     ClearFeedback();
 
-    glutKeyboardFunc(Keyboard);
-    glutSpecialFunc(SpecialKeyboard);
-    glutMouseFunc(Mouse);
-    glutPassiveMotionFunc(MouseMotion);
-    glutMotionFunc(MouseMotion);
-    glutIdleFunc(AUTOPLAY == 0 ? PlayIdle : nullptr);
+    IdleOn(AUTOPLAY == 0);
     if (AUTOFALL)
         ArmTimer();
     glutPostRedisplay();
@@ -713,18 +709,13 @@ void HoldGame()
     gameon = -1;
     userPaused = false;
     over = false;
-    glutIdleFunc(nullptr);
+    IdleOn(false);
 }
 
 void LeaveGame()
 {
     RunEndHooks();
     PrintClosingLines();
-    glutKeyboardFunc(Keyboard);
-    glutSpecialFunc(SpecialKeyboard);
-    glutMouseFunc(Mouse);
-    glutPassiveMotionFunc(MouseMotion);
-    glutMotionFunc(MouseMotion);
     HoldGame();
     dragQuad = -1;
     ClearFeedback();
@@ -828,6 +819,7 @@ Capability MakeCapability()
     c.laid = PlayLanded;
     c.gameOver = PlayGameOver;
     c.ending = PlayEnding;
+    c.idleCall = PlayIdle;
     return c;
 }
 

@@ -146,25 +146,33 @@ ScreenPage PageOf(Screen s)
 // ---- the best games and their replays
 
 // The replay of entry, when the folder keeps one of this table's game: its path, else "".
+// Games that ended in the same second with the same figures keep theirs under the
+// name's second, third... name.
 std::string ReplayOf(const ScoreEntry& entry, const std::string& folder)
 {
     if (folder.empty())
         return "";
-    std::string path = folder + "/" + KeptReplayName(entry.when, entry.layers, entry.pieces, entry.millis);
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return "";
-    ReplayFileText f = ReadReplayFile(path);
-    ReplayRead r = f.ok ? ParseReplay(f.text) : ReplayRead();
-    if (!r.ok)
-        return "";
-    // The game of another board or other kinds would not play on this one.
-    std::vector<int> kinds = r.replay.kinds;
-    std::sort(kinds.begin(), kinds.end());
-    for (int a = 0; a < 4; a++)
-        if (r.replay.dims[a] != entry.key.dim[a])
+    std::string name = KeptReplayName(entry.when, entry.layers, entry.pieces, entry.millis);
+    for (int n = 1;; n++) {
+        std::string path = folder + "/" + NthKeptName(name, n);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0)
             return "";
-    return kinds == entry.key.kinds ? path : "";
+        if (!S_ISREG(st.st_mode))
+            continue;
+        ReplayFileText f = ReadReplayFile(path);
+        ReplayRead r = f.ok ? ParseReplay(f.text) : ReplayRead();
+        if (!r.ok)
+            continue;
+        // The game of another board or other kinds would not play on this one.
+        std::vector<int> kinds = r.replay.kinds;
+        std::sort(kinds.begin(), kinds.end());
+        bool same = kinds == entry.key.kinds;
+        for (int a = 0; a < 4; a++)
+            same = same && r.replay.dims[a] == entry.key.dim[a];
+        if (same)
+            return path;
+    }
 }
 
 // The table of the settings' difficulty, read again, and which of its games have a replay.

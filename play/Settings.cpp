@@ -1,12 +1,10 @@
 #include "Settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <iostream>
 
 #include "Asserts.h"
+#include "Files.h"
 #include "Keys.h"
 #include "ScoreFile.h"
 #include "ScoreText.h"
@@ -188,24 +186,14 @@ PlayerSettings& Settings()
 
 std::string SettingsPath(const char* xdgConfigHome, const char* home)
 {
-    if (xdgConfigHome && xdgConfigHome[0] == '/')
-        return std::string(xdgConfigHome) + "/vierfall/vierfall.conf";
-    if (home && home[0] == '/')
-        return std::string(home) + "/.config/vierfall/vierfall.conf";
-    return "";
+    std::string folder = ConfigFolder(xdgConfigHome, home);
+    return folder.empty() ? "" : folder + "/vierfall.conf";
 }
 
 std::string SettingsPath()
 {
-    std::string path = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    if (!path.empty())
-        return path;
-    char buffer[4096];
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found)
-        return SettingsPath(nullptr, found->pw_dir);
-    return "";
+    std::string folder = ConfigFolder();
+    return folder.empty() ? "" : folder + "/vierfall.conf";
 }
 
 void ParseSettings(const std::string& text, const std::string& path, PlayerSettings& s,

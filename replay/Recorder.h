@@ -38,7 +38,8 @@ const std::string& RecordedText();
 // missing), "" when there is no such folder.
 std::string NextFolderPath();
 // The game in play's replay in the folder, renamed to name there (it goes on being
-// written); its path, or "" when the game is not recorded there.
+// written), or to name with "-2", "-3"... before ".replay" when another replay has that
+// name; its path, or "" when the game is not recorded there.
 std::string KeepFolderRecording(const std::string& name);
 // The file that holds the replay of the game in play, or of the last one once it
 // ended: -RECORD's file, else its file in the folder of replays; "" when neither

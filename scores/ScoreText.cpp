@@ -174,15 +174,6 @@ std::string CleanName(const std::string& name)
     return clean.empty() ? "?" : clean;
 }
 
-std::string Printable(const std::string& text)
-{
-    std::string clean = text;
-    for (char& c : clean)
-        if (c < ' ' || c > '~')
-            c = '?';
-    return clean;
-}
-
 ParsedScores ParseScores(const std::string& text)
 {
     if (text.size() > static_cast<size_t>(kMaxScoreBytes))

@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "Asserts.h"
+#include "Difficulty.h"
 #include "Files.h"
 #include "Keys.h"
+#include "Main.h"
 #include "ScoreFile.h"
 #include "ScoreText.h"
 
@@ -82,16 +84,6 @@ std::string BoardText(const int* board)
            std::to_string(board[3]);
 }
 
-std::string KindsText(const std::vector<int>& kinds)
-{
-    if (kinds.empty())
-        return "1 2 3 4 5 6 7 9 10 11 12";
-    std::string text;
-    for (int k : kinds)
-        text += (text.empty() ? "" : " ") + std::to_string(k);
-    return text;
-}
-
 // Takes one setting; "" or why its value cannot be used.
 std::string Take(const std::string& name, const std::string& value, PlayerSettings& s)
 {
@@ -109,10 +101,10 @@ std::string Take(const std::string& name, const std::string& value, PlayerSettin
     } else if (name == "board") {
         int board[4];
         if (words.size() != 4)
-            return "board needs four sizes, each 1 to 5962";
+            return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
         for (int a = 0; a < 4; a++)
-            if (!Number(words[static_cast<size_t>(a)], 1, 5962, &board[a]))
-                return "board needs four sizes, each 1 to 5962";
+            if (!Number(words[static_cast<size_t>(a)], 1, kMaxDim, &board[a]))
+                return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
         std::copy(board, board + 4, s.board);
     } else if (name == "kinds") {
         std::vector<int> kinds;

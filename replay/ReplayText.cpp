@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Main.h"
+
 namespace {
 
 const char kMagic[] = "vierfall-replay";
@@ -127,7 +129,7 @@ std::string Configure(Replay& r)
                 return "-DIM needs four values";
             for (int a = 0; a < 4; a++) {
                 int d = OptionValue(o[i + 1 + static_cast<size_t>(a)]);
-                if (d < 1 || d > 5962)
+                if (d < 1 || d > kMaxDim)
                     return "a board of -DIM " + o[i + 1] + " " + o[i + 2] + " " + o[i + 3] + " " + o[i + 4] +
                            " is not allowed";
                 r.dims[a] = d;
@@ -155,7 +157,7 @@ std::string Configure(Replay& r)
         }
     }
     if (r.kinds.empty())
-        r.kinds = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
+        r.kinds.assign(kDefaultKinds, kDefaultKinds + kDefaultKindCount);
     return "";
 }
 

@@ -1316,16 +1316,16 @@ test('the page\'s settings: lines it cannot use warned of as the file\'s are, an
     check(told.join('\n') === `***Warning: ${home} line 2: no setting is named speed; the line is not used\n` +
                               `***Warning: ${home} line 3: views must be turned or flat; kept: flat`,
           `the warnings of the page's settings:\n${told.join('\n')}`);
-    // A change writes the whole text again, the lines it could not use at its end.
+    // A change changes the line the setting was taken from, every other line as it was.
     await game.key('ArrowUp');
     await game.key('ArrowUp');  // Settings
     await game.key('Enter');
     await game.key('ArrowDown');
     await game.key('ArrowDown');  // Start views
     await game.key('Enter');
-    await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').includes('\nviews = turned\n'), {timeout: 5000}, SETTINGS_KEY);
+    await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').startsWith('views = turned\n'), {timeout: 5000}, SETTINGS_KEY);
     const conf = (await storedOf(game))[SETTINGS_KEY];
-    check(/^# Vierfall's settings/.test(conf) && conf.endsWith('\nspeed = 11\nviews = sideways\n') && conf.includes('\nkey.drop = space\n'),
+    check(conf === 'views = turned\nspeed = 11\nviews = sideways\n',
           `the page's settings after a change:\n${conf}`);
     noErrors(errors);
   } finally {

@@ -260,8 +260,7 @@ void RecordNewGame(const std::string& folderPath)
 
 void DropGameInPlay()
 {
-    if (folderFile.IsOpen())
-        std::remove(folderFile.Path().c_str());  // still under its lock
+    folderFile.Discard();
     RecordNewGame("");
 }
 

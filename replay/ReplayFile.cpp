@@ -93,6 +93,13 @@ bool ReplayWriter::Append(const std::string& text)
     return false;
 }
 
+void ReplayWriter::Discard()
+{
+    if (fd_ >= 0)
+        unlink(path_.c_str());
+    Forget();
+}
+
 void ReplayWriter::Close()
 {
     if (fd_ < 0)

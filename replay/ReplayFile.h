@@ -30,6 +30,8 @@ public:
         Close();
         path_.clear();
     }
+    // Removes the file recorded into, while its lock is still held, and forgets it.
+    void Discard();
     // The file recorded into, or last recorded into once closed; "" before the first
     // Open and after one that failed.
     const std::string& Path() const { return path_; }

@@ -532,7 +532,7 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
         if (c.unmap) {
             XUnmapWindow(dpy, win_);
         } else {
-            x_.Redrawn(win_);  // the game has taken in its focus
+            // The game's focus-in comes before this focus-out, whenever it reads them.
             XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
         }
         XSync(dpy, False);

@@ -4,12 +4,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "Asserts.h"
 #include "Board.h"
@@ -111,13 +113,6 @@ bool Taken(bool (*Capability::*handler)(Args...), Given... args)
             return true;
     return false;
 }
-
-// The largest board size accepted on any axis. Corners and pivots move by repeated
-// single-precision additions of LEN, whose roundings add up along a path; on every
-// board up to this size no path of a game takes a corner or a pivot a quarter cell
-// from its board position (tests/unit/core/TallBoardTest.cpp measures it), one layer more
-// and a drop does.
-const int kMaxDim = 5962;
 
 // The longest fall period in milliseconds (about 24.8 days): the largest 32-bit int.
 const int64_t kMaxPeriod = 2147483647;
@@ -344,7 +339,7 @@ const char* ReadDim(char** values, int left, int& used)
     for (int a = 0; a < 4; a++) {
         int d = StrToInt(values[a]);
         if (d < 1 || d > kMaxDim)
-            return "-DIM values must be from 1 to 5962";
+            return "-DIM values must be from 1 to " VIERFALL_MAX_DIM_TEXT;
         dims[a] = d;
     }
     used = 4;
@@ -385,9 +380,11 @@ const char* ReadMyPieces(char** values, int left, int& used)
     return nullptr;
 }
 
+int PrintHelp(int argc, char** argv);
+
 const Option kPlainOptions[] = {
     {"-NOFALL", "", "pieces fall only by the keys", {{&AUTOFALL, 0}}, nullptr, "", nullptr},
-    {"-DIM", "d0 d1 d2 d3", "the board: d0 by d1 by d2 cells in d3 layers, each 1 to 5962", {}, ReadDim, "",
+    {"-DIM", "d0 d1 d2 d3", "the board: d0 by d1 by d2 cells in d3 layers, each 1 to " VIERFALL_MAX_DIM_TEXT, {}, ReadDim, "",
      nullptr},
     {"-MULTITURN", "", "a Control-click adds its view to the views that turn", {{&ONE_TURN_AT_A_TIME, 0}},
      nullptr, "", nullptr},
@@ -395,6 +392,9 @@ const Option kPlainOptions[] = {
     {"-MYPIECES", "n k1 ... kn", "deal only the kinds k1 to kn, each 1 to 12", {}, ReadMyPieces, "", nullptr},
     {"-SHADEUNDER", "", "a second, deeper floor shadow under the piece", {{&SHADEUNDER, 1}}, nullptr, "",
      nullptr},
+    {"-HELP", "", "prints these lines: every option with its values and what it does", {}, nullptr, "", PrintHelp},
+    {"--help", "", "the same as -HELP", {}, nullptr, "", PrintHelp},
+    {"-h", "", "the same as -HELP", {}, nullptr, "", PrintHelp},
     {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
 };
 
@@ -431,6 +431,34 @@ const char* TakeOption(const Option& option, int argc, char** argv, int& i)
         TakeOption(*brought, 0, nullptr, at);
     }
     return nullptr;
+}
+
+// -HELP: one line for each row of the tables of options, the plain game's first, then
+// each capability's in the order of the table: the option with its values, its line
+// of help, and the options it brings.
+int PrintHelp(int, char**)
+{
+    std::vector<const Option*> rows;
+    for (const Option* o = kPlainOptions; o->name; o++)
+        rows.push_back(o);
+    for (const Capability* c : kCapabilities)
+        for (const Option* o = c->options; o && o->name; o++)
+            rows.push_back(o);
+    auto usage = [](const Option* o) { return std::string(o->name) + (*o->values ? " " : "") + o->values; };
+    size_t width = 0;
+    for (const Option* o : rows)
+        width = std::max(width, usage(o).size());
+    std::cout << "Usage: vierfall [option ...]\n";
+    for (const Option* o : rows) {
+        std::string line = "  " + usage(o);
+        line.resize(width + 4, ' ');
+        line += o->help;
+        if (*o->brings)
+            line += std::string(" (with ") + o->brings + ")";
+        std::cout << line << "\n";
+    }
+    std::cout.flush();
+    return std::cout ? 0 : 1;
 }
 
 }  // namespace
@@ -820,10 +848,9 @@ int main(int argc, char** argv)
     InitBoard();
 
     if (mypieces == nullptr) {
-        numpieces = 11;
-        mypieces = new int[11];
-        for (int j = 0; j < 11; j++)
-            mypieces[j] = j < 7 ? j + 1 : j + 2;
+        numpieces = kDefaultKindCount;
+        mypieces = new int[kDefaultKindCount];
+        std::copy(kDefaultKinds, kDefaultKinds + kDefaultKindCount, mypieces);
     }
     dude = NewPiece(numpieces, mypieces);
     if (AUTOFALL)

@@ -22,6 +22,22 @@ extern int* mypieces;
 extern int numremoved;    // layers removed since the last speed-up
 extern GenPiece* dude;    // the falling piece
 
+// The largest board size accepted on any axis. Corners and pivots move by repeated
+// single-precision additions of LEN, whose roundings add up along a path; on every
+// board up to this size no path of a game takes a corner or a pivot a quarter cell
+// from its board position (tests/unit/core/TallBoardTest.cpp measures it), one layer more
+// and a drop does. VIERFALL_MAX_DIM_TEXT is the number as a string literal, for the
+// messages and lines of help that name it: "each 1 to " VIERFALL_MAX_DIM_TEXT.
+#define VIERFALL_MAX_DIM 5962
+#define VIERFALL_QUOTED(x) #x
+#define VIERFALL_TEXT(x) VIERFALL_QUOTED(x)
+#define VIERFALL_MAX_DIM_TEXT VIERFALL_TEXT(VIERFALL_MAX_DIM)
+constexpr int kMaxDim = VIERFALL_MAX_DIM;
+
+// The kinds dealt when the command line names none (-MYPIECES): all but kind 8.
+constexpr int kDefaultKinds[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
+constexpr int kDefaultKindCount = sizeof kDefaultKinds / sizeof *kDefaultKinds;
+
 // What the command line turned on beyond the plain game; each is read directly by the
 // rooms that build on it.
 extern int HUD;        // -HUD: the counters, the next piece and the chart over the views
@@ -41,7 +57,7 @@ extern int REPLAY;     // -REPLAY file: a recorded game played again from its ev
 struct Option {
     const char* name;    // as given, "-DIM"; null ends a table
     const char* values;  // the names of the values after it, "" for none
-    const char* help;    // its line of help
+    const char* help;    // its line in -HELP's list
     struct Set {
         int* flag;
         int value;
@@ -132,7 +148,7 @@ struct Capability {
 };
 
 // Every capability the program is built with, in the order Main asks them, and the
-// options of the plain game; for the tests and the help of the options.
+// options of the plain game; for the tests and -HELP's list of the options.
 const Capability* const* Capabilities(int* count);
 const Option* PlainOptions();
 // The row of the tables of options named name, or null.

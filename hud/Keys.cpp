@@ -94,14 +94,39 @@ std::vector<KeyRow> MakeTable()
           Special(GLUT_KEY_F6, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F7, kAny, Do(Act::kNothing)),
           Special(GLUT_KEY_F8, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F9, kAny, Do(Act::kNothing)),
           Special(GLUT_KEY_F10, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F12, kAny, Do(Act::kNothing))}},
-        {"Escape", "end the game", kEveryGame, {Char(27, kNotAlt, Do(Act::kQuit))}},
+        {"Escape", "end the game", kEveryGame, {Char(27, kNotAlt, Do(Act::kQuit))}, kInGame | kOnGameOver},
         {"Tab", "skip to the next lesson", kLearnGame, {Char('\t', kAny, Do(Act::kSkip))}},
         {"BackSpace", "start the lesson again", kLearnGame, {Char('\b', kAny, Do(Act::kRestart))}},
         {"F1", "the lesson's text again", kLearnGame, {Special(GLUT_KEY_F1, kAny, Do(Act::kLessonText))}},
         {"Enter or n", "after a game: a new game", kPlayGame,
-         {Char(13, kAny, Do(Act::kNewGame)), Char('n', kAny, Do(Act::kNewGame)), Char('N', kAny, Do(Act::kNewGame))}},
-        {"m", "after a game: the menu", 0, {Char('m', kAny, Do(Act::kMenu)), Char('M', kAny, Do(Act::kMenu))}},
+         {Char(13, kAny, Do(Act::kNewGame)), Char('n', kAny, Do(Act::kNewGame)), Char('N', kAny, Do(Act::kNewGame))},
+         kOnGameOver},
+        {"m", "after a game: the menu", 0, {Char('m', kAny, Do(Act::kMenu)), Char('M', kAny, Do(Act::kMenu))},
+         kOnGameOver},
+        {"r", "after a game: watch it", 0,
+         {Char('r', kAny, Do(Act::kWatchAgain)), Char('R', kAny, Do(Act::kWatchAgain))}, kOnGameOver},
         {"Enter", "after the last lesson: a real game", kLearnGame, {Char(13, kAny, Do(Act::kNewGame))}},
+        // The screens before a game and the name of a new best; the characters no row
+        // binds there are typed into the highlighted field.
+        {"Up Down", "the item above, below", 0,
+         {Special(GLUT_KEY_UP, kAny, Do(Act::kUp)), Special(GLUT_KEY_DOWN, kAny, Do(Act::kDown))}, kOnMenus},
+        {"Enter", "choose it", 0, {Char(13, kAny, Do(Act::kChoose))}, kOnMenus},
+        {"Escape", "one screen back", 0, {Char(27, kAny, Do(Act::kBack))}, kOnMenus},
+        {"BackSpace", "the last character typed goes", 0, {Char('\b', kAny, Do(Act::kErase))}, kOnMenus},
+        {"Delete", "Keys: the action's first key goes", 0, {Char(127, kAny, Do(Act::kRemove))}, kOnMenus},
+        {"F11", "the whole screen, and back", 0, {Special(GLUT_KEY_F11, kAny, Do(Act::kFullscreen))}, kOnMenus},
+        // A replay watched.
+        {"Escape", "back, or the end", 0, {Char(27, kAny, Do(Act::kBack))}, kOnWatch},
+        {"Space", "pause, go on", 0, {Char(' ', kAny, Do(Act::kHold))}, kOnWatch},
+        {"+ Up", "faster", 0,
+         {Char('+', kAny, Do(Act::kFaster)), Char('=', kAny, Do(Act::kFaster)),
+          Special(GLUT_KEY_UP, kAny, Do(Act::kFaster))},
+         kOnWatch},
+        {"- Down", "slower", 0, {Char('-', kAny, Do(Act::kSlower)), Special(GLUT_KEY_DOWN, kAny, Do(Act::kSlower))},
+         kOnWatch},
+        {". Right", "one event on", 0, {Char('.', kAny, Do(Act::kStep)), Special(GLUT_KEY_RIGHT, kAny, Do(Act::kStep))},
+         kOnWatch},
+        {"Enter", "take over (-PLAY)", 0, {Char(13, kAny, Do(Act::kTakeOver))}, kOnWatch},
         {"Mouse", "", kEveryGame, {}},
         {"pointer off centre", "the active views turn", kPlainGame, {}},
         {"left, right button", "spin the view under it", kPlainGame, {}},
@@ -127,10 +152,13 @@ bool ModsFit(Mods want, int mods)
     return false;
 }
 
-// The game a binding of a row without a chart is for: both played games.
+// The game a binding of a row without a chart is for: both played games for the
+// game's own keys, every game for the other states' (a replay is watched in each).
 unsigned BindingGames(const KeyRow& row)
 {
-    return row.games == 0 ? (kPlayGame | kLearnGame) : row.games;
+    if (row.games != 0)
+        return row.games;
+    return row.where == kInGame ? (kPlayGame | kLearnGame) : kEveryGame;
 }
 
 std::vector<KeyRow>& Table()
@@ -336,13 +364,16 @@ std::string SetActionKeys(const std::string& action, const std::vector<std::stri
         if (!KeyOfXName(name, &b.key, &b.special))
             return "no key is named " + given;
         for (const KeyRow& row : Table()) {
-            if (!(row.games & home->games))
+            // The fixed keys of the other states (the game-over screen's "r") count
+            // where the action acts too.
+            bool fixedThere = row.games == 0 && row.where != kInGame && (row.where & home->where);
+            if (!(row.games & home->games) && !fixedThere)
                 continue;
             for (const Binding& other : row.bindings) {
                 std::string otherName = NameOf(row, other);
-                if (!otherName.empty() && otherName != action && other.key == b.key &&
-                    other.special == b.special && ModsMeet(other.mods, b.mods))
-                    return given + " is already the key of " + ActionWords(otherName);
+                bool taken = fixedThere ? otherName.empty() : !otherName.empty() && otherName != action;
+                if (taken && other.key == b.key && other.special == b.special && ModsMeet(other.mods, b.mods))
+                    return given + " is already the key of " + (otherName.empty() ? row.words : ActionWords(otherName));
             }
         }
         fresh.push_back(b);
@@ -385,10 +416,10 @@ unsigned CurrentGame()
     return LEARN ? kLearnGame : PLAY ? kPlayGame : kPlainGame;
 }
 
-Action FindAction(unsigned game, int key, bool special, int mods)
+Action FindAction(unsigned game, int key, bool special, int mods, unsigned where)
 {
     for (const KeyRow& row : KeyTable()) {
-        if (!(BindingGames(row) & game))
+        if (!(BindingGames(row) & game) || !(row.where & where))
             continue;
         for (const Binding& b : row.bindings)
             if (b.key == key && b.special == special && ModsFit(b.mods, mods))
@@ -455,19 +486,19 @@ std::string KeyName(const Binding& binding)
 namespace {
 
 // The names of the keys of act in game, in the table's order, each once.
-std::vector<std::string> ScreenNames(unsigned game, Act act)
+std::vector<std::string> ScreenNames(unsigned game, Act act, unsigned where)
 {
     std::vector<std::string> names;
     for (const KeyRow& row : KeyTable()) {
-        if (!(BindingGames(row) & game))
+        if (!(BindingGames(row) & game) || !(row.where & where))
             continue;
         for (const Binding& b : row.bindings) {
             if (b.action.act != act)
                 continue;
-            Binding shown = b;
-            if (!b.special && b.key >= 'a' && b.key <= 'z')
-                shown.key = b.key - 'a' + 'A';
-            std::string name = KeyName(shown);
+            std::string name = KeyName(b);
+            size_t first = b.mods == Mods::kAlt ? 4 : 0;
+            if (name.size() > first && name[first] >= 'a' && name[first] <= 'z')
+                name[first] = static_cast<char>(name[first] - 'a' + 'A');
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
         }
@@ -477,16 +508,16 @@ std::vector<std::string> ScreenNames(unsigned game, Act act)
 
 }  // namespace
 
-std::string KeysText(unsigned game, Act act)
+std::string KeysText(unsigned game, Act act, unsigned where)
 {
     std::string text;
-    for (const std::string& name : ScreenNames(game, act))
+    for (const std::string& name : ScreenNames(game, act, where))
         text += (text.empty() ? "" : " or ") + name;
     return text;
 }
 
-std::string FirstKeyText(unsigned game, Act act)
+std::string FirstKeyText(unsigned game, Act act, unsigned where)
 {
-    std::vector<std::string> names = ScreenNames(game, act);
+    std::vector<std::string> names = ScreenNames(game, act, where);
     return names.empty() ? "" : names[0];
 }

@@ -26,6 +26,20 @@ enum class Act {
     kMenu,        // after a game: back to the title screen
     kFullscreen,  // the window to the whole screen and back
     kNothing,     // taken, and nothing done (F2 to F12 under -PLAY)
+    kWatchAgain,  // after a game: watch it again from its replay
+    // the title screen, its menus, the settings and the name of a new best
+    kUp,          // the item above
+    kDown,        // the item below
+    kChoose,      // the highlighted item; a name typed, kept
+    kBack,        // one screen back; a replay watched, left
+    kErase,       // the last character typed goes
+    kRemove,      // Settings, Keys: the action's first key goes
+    // a replay watched
+    kHold,        // pause, go on
+    kFaster,
+    kSlower,
+    kStep,        // one event on, paused
+    kTakeOver,    // the keys play from here
 };
 
 struct Action {
@@ -51,11 +65,22 @@ const unsigned kPlayGame = 2;   // -PLAY
 const unsigned kLearnGame = 4;  // -LEARN
 const unsigned kEveryGame = 7;
 
+// Where a binding acts: the state of the player's game whose keys it is. Each key
+// becomes an action through this table in every state; the state then does what the
+// action says there.
+const unsigned kInGame = 1;      // the game itself, running or paused
+const unsigned kOnGameOver = 2;  // the game-over screen
+const unsigned kOnMenus = 4;     // the title screen, its menus, the settings, the name typed
+const unsigned kOnWatch = 8;     // a replay watched
+const unsigned kAnywhere = 15;
+
 struct KeyRow {
     const char* keys;   // the chart's column of keys ("" for bindings no chart lists)
     const char* words;  // what the chart says they do ("" for a heading)
-    unsigned games;     // the charts that list the row
+    unsigned games;     // the charts that list the row (0: none; the game's rows then
+                        // act in -PLAY and -LEARN, the other states' in every game)
     std::vector<Binding> bindings;  // under -PLAY and -LEARN: the keys of the row
+    unsigned where = kInGame;       // the states it acts in
 };
 
 const std::vector<KeyRow>& KeyTable();
@@ -63,9 +88,9 @@ const std::vector<KeyRow>& KeyTable();
 // The game whose keys and chart are in force: -LEARN, else -PLAY, else the plain game.
 unsigned CurrentGame();
 
-// What key does in game with the modifiers mods (GLUT's), kNone for a key it does
-// not bind.
-Action FindAction(unsigned game, int key, bool special, int mods);
+// What key does in game with the modifiers mods (GLUT's) in the state where (the
+// game itself unless told), kNone for a key it does not bind there.
+Action FindAction(unsigned game, int key, bool special, int mods, unsigned where = kInGame);
 
 // The chart of game: its rows' keys and words, in order.
 struct ChartLine {
@@ -78,12 +103,13 @@ std::vector<ChartLine> ChartOf(unsigned game);
 std::string KeyName(const Binding& binding);
 
 // The keys bound to act in game, as the screens name them ("Enter", "N", "Escape"),
-// joined by " or ": a letter bound in both cases is named once, as a capital; "" for
+// joined by " or ": each begins with a capital ("Space"), a letter bound in both cases
+// is named once; "" for
 // an act with no key. The screens that name a key take it from here, so a key the
 // player has rebound is named as bound.
-std::string KeysText(unsigned game, Act act);
+std::string KeysText(unsigned game, Act act, unsigned where = kAnywhere);
 // The first of those names alone ("Enter"), "" for none.
-std::string FirstKeyText(unsigned game, Act act);
+std::string FirstKeyText(unsigned game, Act act, unsigned where = kAnywhere);
 
 // ---- the player's own keys (-PLAY and -LEARN)
 // Each binding of a row that -PLAY's or -LEARN's chart lists belongs to an action

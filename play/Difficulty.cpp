@@ -8,8 +8,6 @@
 
 namespace {
 
-const int kDefaultKinds[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
-
 std::vector<std::string> Split(const std::string& text)
 {
     std::vector<std::string> words;
@@ -36,9 +34,9 @@ const char* Read(const char* option, std::vector<std::string> values)
 void DefaultKinds()
 {
     delete[] mypieces;
-    numpieces = 11;
-    mypieces = new int[11];
-    std::copy(kDefaultKinds, kDefaultKinds + 11, mypieces);
+    numpieces = kDefaultKindCount;
+    mypieces = new int[kDefaultKindCount];
+    std::copy(kDefaultKinds, kDefaultKinds + kDefaultKindCount, mypieces);
 }
 
 // "2.5" as -FALLTIME's seconds and microseconds; false for what is not seconds.
@@ -145,12 +143,22 @@ std::string UseDifficulty(const std::string& id, const std::string& board, const
     return "";
 }
 
+std::string KindsText(const std::vector<int>& kinds)
+{
+    if (kinds.empty())
+        return KindsText(std::vector<int>(kDefaultKinds, kDefaultKinds + kDefaultKindCount));
+    std::string text;
+    for (int k : kinds)
+        text += (text.empty() ? "" : " ") + std::to_string(k);
+    return text;
+}
+
 std::string GameInWords()
 {
     std::string text = std::to_string(dims[0]) + " x " + std::to_string(dims[1]) + " x " + std::to_string(dims[2]) +
                        " in " + std::to_string(dims[3]) + " layers";
     std::vector<int> kinds(mypieces, mypieces + numpieces);
-    std::vector<int> plain(kDefaultKinds, kDefaultKinds + 11);
+    std::vector<int> plain(kDefaultKinds, kDefaultKinds + kDefaultKindCount);
     std::vector<int> sorted = kinds;
     std::sort(sorted.begin(), sorted.end());
     if (sorted != plain) {
@@ -176,7 +184,7 @@ std::vector<std::string> DifficultyOptions()
         words.push_back(std::to_string(dims[a]));
     std::vector<int> sorted(mypieces, mypieces + numpieces);
     std::sort(sorted.begin(), sorted.end());
-    if (sorted != std::vector<int>(kDefaultKinds, kDefaultKinds + 11)) {
+    if (sorted != std::vector<int>(kDefaultKinds, kDefaultKinds + kDefaultKindCount)) {
         words.push_back("-MYPIECES");
         words.push_back(std::to_string(numpieces));
         for (int i = 0; i < numpieces; i++)

@@ -20,6 +20,10 @@ int DifficultyIndex(const std::string& id);
 std::string UseDifficulty(const std::string& id, const std::string& board = "", const std::string& kinds = "",
                           const std::string& fall = "");
 
+// The kinds as the settings file and Custom's field write them, "1 2 3"; for none, the
+// kinds dealt by default.
+std::string KindsText(const std::vector<int>& kinds);
+
 // The board, kinds and fall period in words: "4 x 4 x 4 in 10 layers, kinds 1 2 3, every 4 s".
 std::string GameInWords();
 

@@ -146,25 +146,33 @@ ScreenPage PageOf(Screen s)
 // ---- the best games and their replays
 
 // The replay of entry, when the folder keeps one of this table's game: its path, else "".
+// Games that ended in the same second with the same figures keep theirs under the
+// name's second, third... name.
 std::string ReplayOf(const ScoreEntry& entry, const std::string& folder)
 {
     if (folder.empty())
         return "";
-    std::string path = folder + "/" + KeptReplayName(entry.when, entry.layers, entry.pieces, entry.millis);
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return "";
-    ReplayFileText f = ReadReplayFile(path);
-    ReplayRead r = f.ok ? ParseReplay(f.text) : ReplayRead();
-    if (!r.ok)
-        return "";
-    // The game of another board or other kinds would not play on this one.
-    std::vector<int> kinds = r.replay.kinds;
-    std::sort(kinds.begin(), kinds.end());
-    for (int a = 0; a < 4; a++)
-        if (r.replay.dims[a] != entry.key.dim[a])
+    std::string name = KeptReplayName(entry.when, entry.layers, entry.pieces, entry.millis);
+    for (int n = 1;; n++) {
+        std::string path = folder + "/" + NthKeptName(name, n);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0)
             return "";
-    return kinds == entry.key.kinds ? path : "";
+        if (!S_ISREG(st.st_mode))
+            continue;
+        ReplayFileText f = ReadReplayFile(path);
+        ReplayRead r = f.ok ? ParseReplay(f.text) : ReplayRead();
+        if (!r.ok)
+            continue;
+        // The game of another board or other kinds would not play on this one.
+        std::vector<int> kinds = r.replay.kinds;
+        std::sort(kinds.begin(), kinds.end());
+        bool same = kinds == entry.key.kinds;
+        for (int a = 0; a < 4; a++)
+            same = same && r.replay.dims[a] == entry.key.dim[a];
+        if (same)
+            return path;
+    }
 }
 
 // The table of the settings' difficulty, read again, and which of its games have a replay.
@@ -236,12 +244,7 @@ std::string SetUpDifficulty()
     std::string board;
     for (int d : set.board)
         board += std::to_string(d) + " ";
-    std::string kinds;
-    for (int k : set.kinds)
-        kinds += std::to_string(k) + " ";
-    if (set.kinds.empty())
-        kinds = "1 2 3 4 5 6 7 9 10 11 12";
-    std::string refused = UseDifficulty(set.difficulty, board, kinds, set.fall);
+    std::string refused = UseDifficulty(set.difficulty, board, KindsText(set.kinds), set.fall);
     if (refused.empty()) {
         // Its replays name the game as its command line would, so that -REPLAY plays them.
         SetGivenOptions(DifficultyOptions());
@@ -300,11 +303,7 @@ void Choose(int item)
             fields[0].clear();
             for (int d : set.board)
                 fields[0] += (fields[0].empty() ? "" : " ") + std::to_string(d);
-            fields[1].clear();
-            for (int k : set.kinds)
-                fields[1] += (fields[1].empty() ? "" : " ") + std::to_string(k);
-            if (set.kinds.empty())
-                fields[1] = "1 2 3 4 5 6 7 9 10 11 12";
+            fields[1] = KindsText(set.kinds);
             fields[2] = set.fall;
             Go(Screen::kCustom, 3);
             break;
@@ -447,23 +446,41 @@ void RemoveKey()
     ChangeKeys(action, keys);
 }
 
+// The highlighted field of Custom, or the name in Settings, and the characters it
+// takes ("" for any printable one); null for none.
+std::string* Field(std::string* allowed)
+{
+    if (screen == Screen::kCustom && highlight < 3) {
+        *allowed = highlight == 2 ? "0123456789." : "0123456789 ";
+        return &fields[highlight];
+    }
+    if (screen == Screen::kSettings && highlight == 4)
+        return &Settings().name;
+    return nullptr;
+}
+
+// The last character of the highlighted field goes.
+void Erase()
+{
+    std::string allowed;
+    std::string* field = Field(&allowed);
+    if (!field)
+        return;
+    if (!field->empty())
+        field->pop_back();
+    if (screen == Screen::kSettings)
+        SaveSettings();
+    glutPostRedisplay();
+}
+
 // Typing into the highlighted field of Custom, or the name in Settings.
 bool Type(unsigned char key)
 {
-    std::string* field = nullptr;
     std::string allowed;
-    if (screen == Screen::kCustom && highlight < 3) {
-        field = &fields[highlight];
-        allowed = highlight == 2 ? "0123456789." : "0123456789 ";
-    } else if (screen == Screen::kSettings && highlight == 4) {
-        field = &Settings().name;
-    } else {
+    std::string* field = Field(&allowed);
+    if (!field)
         return false;
-    }
-    if (key == '\b' || key == 127) {
-        if (!field->empty())
-            field->pop_back();
-    } else if (allowed.empty() ? (key > ' ' && key <= '~' && field->size() < 32)
+    if (allowed.empty() ? (key > ' ' && key <= '~' && field->size() < 32)
                                : allowed.find(static_cast<char>(key)) != std::string::npos && field->size() < 40) {
         field->push_back(static_cast<char>(key));
     } else {
@@ -477,25 +494,54 @@ bool Type(unsigned char key)
 
 // ---- the handlers
 
+// What an action of the menus' keys does on the screen shown.
+void DoOnMenus(Action action)
+{
+    ScreenPage page = PageOf(screen);
+    int count = static_cast<int>(page.items.size());
+    switch (action.act) {
+    case Act::kChoose: Choose(highlight); return;
+    case Act::kBack: Back(); return;
+    case Act::kRemove:
+        if (screen == Screen::kKeys)
+            RemoveKey();
+        else
+            Erase();
+        return;
+    case Act::kErase: Erase(); return;
+    case Act::kFullscreen: ToggleFullscreen(); break;
+    case Act::kUp:
+    case Act::kDown: {
+        int step = action.act == Act::kUp ? count - 1 : 1;
+        // Past the items that are shown only (a game without its replay).
+        for (int i = 0; i < count; i++) {
+            highlight = (highlight + step) % count;
+            if (!page.shownOnly[static_cast<size_t>(highlight)])
+                break;
+        }
+        break;
+    }
+    default: break;
+    }
+    glutPostRedisplay();
+}
+
 bool DoorKey(unsigned char key, int, int)
 {
     if (!OnMenus())
         return false;
+    Action action = FindAction(CurrentGame(), key, false, 0, kOnMenus);
     if (screen == Screen::kNewKey) {
-        if (key == 27)
+        if (action.act == Act::kBack)
             Back();
         else
             TakeNewKey(key, false);
         return true;
     }
-    if (key == 13)
-        Choose(highlight);
-    else if (key == 27)
-        Back();
-    else if (key == 127 && screen == Screen::kKeys)
-        RemoveKey();
-    else
+    if (action.act == Act::kNone)
         Type(key);
+    else
+        DoOnMenus(action);
     return true;
 }
 
@@ -507,19 +553,7 @@ bool DoorSpecialKey(int key, int, int)
         TakeNewKey(key, true);
         return true;
     }
-    ScreenPage page = PageOf(screen);
-    int count = static_cast<int>(page.items.size());
-    int step = key == GLUT_KEY_UP ? count - 1 : key == GLUT_KEY_DOWN ? 1 : 0;
-    if (step) {
-        // Past the items that are shown only (a game without its replay).
-        for (int i = 0; i < count; i++) {
-            highlight = (highlight + step) % count;
-            if (!page.shownOnly[static_cast<size_t>(highlight)])
-                break;
-        }
-    } else if (key == GLUT_KEY_F11)
-        ToggleFullscreen();
-    glutPostRedisplay();
+    DoOnMenus(FindAction(CurrentGame(), key, true, 0, kOnMenus));
     return true;
 }
 
@@ -589,16 +623,17 @@ bool NameKey(unsigned char key)
 {
     if (screen != Screen::kName)
         return false;
-    if (key == 13) {
+    Act act = FindAction(CurrentGame(), key, false, 0, kOnMenus).act;
+    if (act == Act::kChoose) {
         screen = Screen::kGame;
         if (!offered.empty() && RenameLastGame(offered).empty()) {
             Settings().name = offered;
             SetEntryName(offered);
             SaveSettings();
         }
-    } else if (key == 27) {
+    } else if (act == Act::kBack) {
         screen = Screen::kGame;
-    } else if (key == '\b' || key == 127) {
+    } else if (act == Act::kErase || act == Act::kRemove) {
         if (!offered.empty())
             offered.pop_back();
     } else if (key > ' ' && key <= '~' && offered.size() < 32) {
@@ -632,8 +667,11 @@ void DoorReady()
 
 void DoorArguments(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere())
+    if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere()) {
         screen = Screen::kTitle;
+        // The board behind the screens is no game: a replay begins with the game.
+        DropGameInPlay();
+    }
 }
 
 void DoorStart()

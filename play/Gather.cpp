@@ -6,8 +6,6 @@
 
 namespace {
 
-const int kSlots = 16;
-
 const GatherOutput* output = nullptr;
 bool gathering = false;
 bool playFrameAllowed = true;
@@ -30,7 +28,6 @@ std::vector<GatherVertex> vertices;
 bool anyUncolored = false;  // a primitive drawn in the current colour of its draw
 
 // The kept sections: the batches each drew, and the state calls between them.
-const int kSegments = 4;  // batches a section may draw
 struct Segment {
     std::vector<GatherPrimitive> primitives;
     std::vector<GatherVertex> vertices;
@@ -49,10 +46,10 @@ struct Kept {
     GLfloat startColor[4] = {};
     GLfloat endColor[4] = {};
     int segments = 0;
-    Segment segment[kSegments];
+    Segment segment[kGatherSegments];
     std::vector<Step> steps;
 };
-Kept kept[kSlots];
+Kept kept[kGatherSections];
 int keeping = -1;
 
 void DrawPending();
@@ -183,14 +180,14 @@ void DrawPending()
     const GatherHidden* hidden = nullptr;
     if (keeping >= 0) {
         Kept& k = kept[keeping];
-        if (k.segments < kSegments) {
+        if (k.segments < kGatherSegments) {
             Segment& seg = k.segment[k.segments];
             seg.primitives = primitives;
             seg.vertices = vertices;
             FindHidden(seg.primitives, seg.vertices, &seg.hidden);
             std::memcpy(seg.color, current, sizeof current);
             hidden = &seg.hidden;
-            slot = keeping * kSegments + k.segments;
+            slot = keeping * kGatherSegments + k.segments;
             k.steps.push_back({-1, static_cast<GLenum>(k.segments), 0});
             k.segments++;
         } else {
@@ -231,7 +228,7 @@ void GatherState(int call, GLenum a, GLenum b)
 
 bool DrawKept(int slot, const GatherKey& key)
 {
-    if (!gathering || slot < 0 || slot >= kSlots)
+    if (!gathering || slot < 0 || slot >= kGatherSections)
         return false;
     Kept& k = kept[slot];
     if (!k.valid || !SameKey(k.key, key) || std::memcmp(k.startColor, current, sizeof current) != 0)
@@ -242,7 +239,7 @@ bool DrawKept(int slot, const GatherKey& key)
             const Segment& seg = k.segment[step.a];
             if (!output->glColorRules)
                 output->setColor(seg.color);
-            output->draw(seg.primitives, seg.vertices, slot * kSegments + static_cast<int>(step.a), false, &seg.hidden);
+            output->draw(seg.primitives, seg.vertices, slot * kGatherSegments + static_cast<int>(step.a), false, &seg.hidden);
         } else {
             output->state(step.call, step.a, step.b);
         }
@@ -257,7 +254,7 @@ bool DrawKept(int slot, const GatherKey& key)
 void BeginKeep(int slot, const GatherKey& key)
 {
     FlushGathered();
-    if (!gathering || slot < 0 || slot >= kSlots)
+    if (!gathering || slot < 0 || slot >= kGatherSections)
         return;
     Kept& k = kept[slot];
     k.key = key;

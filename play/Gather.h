@@ -24,6 +24,15 @@
 #include <cstddef>
 #include <vector>
 
+// The kept sections are slots 0 to kGatherSections - 1, and each draws at most
+// kGatherSegments batches; the output's draw names a kept batch by a slot of its own,
+// 0 to kGatherSlots - 1, for which a platform keeps what it sent.
+constexpr int kGatherSections = 16;
+constexpr int kGatherSegments = 4;
+constexpr int kGatherSlots = 64;
+static_assert(kGatherSections * kGatherSegments == kGatherSlots,
+              "every batch of every kept section has a slot of the platform's");
+
 struct GatherVertex {
     GLfloat x, y, z;
     GLfloat rgba[4];
@@ -41,7 +50,7 @@ struct GatherHidden;  // play/Hidden.h
 
 struct GatherOutput {
     // Draws the primitives in their order. slot is -1 for plain gathering, or the kept
-    // section's slot; changed is true when that slot's vertices differ from the ones it
+    // batch's slot (below kGatherSlots); changed is true when that slot's vertices differ from the ones it
     // drew last (always true for -1). For a kept section, hidden tells which of its
     // primitives can be left out (null for plain gathering).
     void (*draw)(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices, int slot,
@@ -100,7 +109,7 @@ struct GatherKey {
     long values[8];
 };
 
-// Draws the section recorded under slot (0 to 15) when its key is key, and answers
+// Draws the section recorded under slot (0 to kGatherSections - 1) when its key is key, and answers
 // true; false when there is none to draw (not gathering, another key, or a section
 // that made a call it cannot make again): then the caller runs the section between
 // BeginKeep and EndKeep.

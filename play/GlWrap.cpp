@@ -54,14 +54,12 @@ void __real_glutSwapBuffers();
 
 namespace {
 
-const int kSlots = 64;  // 16 kept sections of up to 4 batches each
-
 GatherTally tally;
 
 // The buffers on the GL side: one for plain gathering, sent afresh with each draw, and
 // one for each kept slot, sent only when its vertices change.
 GLuint streamBuffer = 0;
-GLuint slotBuffers[kSlots] = {};
+GLuint slotBuffers[kGatherSlots] = {};
 // The context the buffers belong to.
 void* bufferContext = nullptr;
 
@@ -78,7 +76,7 @@ bool MakeBuffers()
         return false;
     bufferContext = context;
     glGenBuffers(1, &streamBuffer);
-    glGenBuffers(kSlots, slotBuffers);
+    glGenBuffers(kGatherSlots, slotBuffers);
     ForgetKept();
     return true;
 }
@@ -146,6 +144,10 @@ void Draw(const std::vector<GatherPrimitive>& all, const std::vector<GatherVerte
     tally.draws++;
     tally.gathered += static_cast<long>(all.size());
     tally.drawn += static_cast<long>(primitives.size());
+    if (slot < 0 || slot >= kGatherSlots) {
+        slot = -1;  // no buffer of its own: sent afresh, as plain gathering's are
+        changed = true;
+    }
     if (slot >= 0)
         (changed ? tally.keptSent : tally.keptReused)++;
     if (MakeBuffers())

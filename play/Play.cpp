@@ -257,8 +257,9 @@ void OverKey(unsigned char key, int, int)
 {
     if (Now() - overAt < 1000)
         return;
+    // The game-over screen's keys, whatever the modifiers.
+    Action action = FindAction(kPlayGame, key, false, 0, kOnGameOver);
     if (WatchedFromScreen()) {
-        Action action = FindAction(kPlayGame, key, false, 0);
         if (action.act == Act::kQuit || action.act == Act::kNewGame)
             LeaveWatched();
         return;
@@ -267,14 +268,9 @@ void OverKey(unsigned char key, int, int)
         glutPostRedisplay();
         return;
     }
-    // "r" turns a piece in play; after a game it watches that game again.
-    if (key == 'r' || key == 'R') {
+    if (action.act == Act::kWatchAgain) {
         WatchLastGame();
-        return;
-    }
-    // The game-over screen's keys, whatever the modifiers.
-    Action action = FindAction(kPlayGame, key, false, 0);
-    if (action.act == Act::kNewGame) {
+    } else if (action.act == Act::kNewGame) {
         NewGame();
     } else if (action.act == Act::kQuit) {
         EndGame(0);
@@ -380,7 +376,8 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
     };
     std::vector<bool> bright = {true, false, false};
     if (WatchedFromScreen()) {
-        rows.push_back({Either(FirstKeyText(kPlayGame, Act::kNewGame), FirstKeyText(kPlayGame, Act::kQuit)) +
+        rows.push_back({Either(FirstKeyText(kPlayGame, Act::kNewGame, kOnGameOver),
+                               FirstKeyText(kPlayGame, Act::kQuit, kOnGameOver)) +
                         ": back to " + watchWhere});
         bright.push_back(true);
         HudTable(font, w, h, rows, bright);
@@ -399,13 +396,13 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
         bright.push_back(b);
     }
     if (CanWatchLastGame()) {
-        rows.push_back({"R: watch this game"});
+        rows.push_back({KeysText(kPlayGame, Act::kWatchAgain) + ": watch this game"});
         bright.push_back(false);
     }
-    std::string keys = KeysText(kPlayGame, Act::kNewGame) + ": new game, ";
+    std::string keys = KeysText(kPlayGame, Act::kNewGame, kOnGameOver) + ": new game, ";
     if (openMenu)
-        keys += KeysText(kPlayGame, Act::kMenu) + ": menu, ";
-    rows.push_back({keys + KeysText(kPlayGame, Act::kQuit) + ": quit"});
+        keys += KeysText(kPlayGame, Act::kMenu, kOnGameOver) + ": menu, ";
+    rows.push_back({keys + KeysText(kPlayGame, Act::kQuit, kOnGameOver) + ": quit"});
     bright.push_back(true);
     HudTable(font, w, h, rows, bright);
 }
@@ -417,7 +414,7 @@ void DrawWatchedEnd()
     if (!WatchedFromScreen() || gameon == 0 || !WatchLine().empty())
         return;
     DrawInWindowPixels([](int w, int h) {
-        HudFootLine(w, h, "The replay is over. " + FirstKeyText(kPlayGame, Act::kQuit) + ": back to " + watchWhere);
+        HudFootLine(w, h, "The replay is over. " + FirstKeyText(CurrentGame(), Act::kBack, kOnWatch) + ": back to " + watchWhere);
     });
 }
 

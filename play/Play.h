@@ -66,7 +66,7 @@ void AddLandingHook(LandingHook hook);
 // Ends the game in play (its end hooks, unless it was lost and they already ran; its
 // closing line and summary line) and starts a new one in the same window with the same
 // options: an empty board, counters, level, fall period and automatic falling back to
-// their start, the views as they are. With newDims (four sizes, each 1 to 5962), the
+// their start, the views as they are. With newDims (four sizes, each 1 to kMaxDim), the
 // board takes that size from now on; null keeps the size. With firstKind 1 to 12 the
 // first piece is of that kind (it must fit the board); 0 deals it as a fresh start
 // does. Every deal continues the same random() stream. Safe from any callback; from

@@ -1,13 +1,13 @@
 #include "Settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <iostream>
 
 #include "Asserts.h"
+#include "Difficulty.h"
+#include "Files.h"
 #include "Keys.h"
+#include "Main.h"
 #include "ScoreFile.h"
 #include "ScoreText.h"
 
@@ -84,16 +84,6 @@ std::string BoardText(const int* board)
            std::to_string(board[3]);
 }
 
-std::string KindsText(const std::vector<int>& kinds)
-{
-    if (kinds.empty())
-        return "1 2 3 4 5 6 7 9 10 11 12";
-    std::string text;
-    for (int k : kinds)
-        text += (text.empty() ? "" : " ") + std::to_string(k);
-    return text;
-}
-
 // Takes one setting; "" or why its value cannot be used.
 std::string Take(const std::string& name, const std::string& value, PlayerSettings& s)
 {
@@ -111,10 +101,10 @@ std::string Take(const std::string& name, const std::string& value, PlayerSettin
     } else if (name == "board") {
         int board[4];
         if (words.size() != 4)
-            return "board needs four sizes, each 1 to 5962";
+            return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
         for (int a = 0; a < 4; a++)
-            if (!Number(words[static_cast<size_t>(a)], 1, 5962, &board[a]))
-                return "board needs four sizes, each 1 to 5962";
+            if (!Number(words[static_cast<size_t>(a)], 1, kMaxDim, &board[a]))
+                return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
         std::copy(board, board + 4, s.board);
     } else if (name == "kinds") {
         std::vector<int> kinds;
@@ -188,24 +178,14 @@ PlayerSettings& Settings()
 
 std::string SettingsPath(const char* xdgConfigHome, const char* home)
 {
-    if (xdgConfigHome && xdgConfigHome[0] == '/')
-        return std::string(xdgConfigHome) + "/vierfall/vierfall.conf";
-    if (home && home[0] == '/')
-        return std::string(home) + "/.config/vierfall/vierfall.conf";
-    return "";
+    std::string folder = ConfigFolder(xdgConfigHome, home);
+    return folder.empty() ? "" : folder + "/vierfall.conf";
 }
 
 std::string SettingsPath()
 {
-    std::string path = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    if (!path.empty())
-        return path;
-    char buffer[4096];
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found)
-        return SettingsPath(nullptr, found->pw_dir);
-    return "";
+    std::string folder = ConfigFolder();
+    return folder.empty() ? "" : folder + "/vierfall.conf";
 }
 
 void ParseSettings(const std::string& text, const std::string& path, PlayerSettings& s,

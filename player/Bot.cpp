@@ -35,7 +35,7 @@ struct Settings {
     long firstSeed = 1;
     long cap = 1000;
     int dim[4] = {4, 4, 4, 10};
-    std::vector<int> kinds = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
+    std::vector<int> kinds = std::vector<int>(kDefaultKinds, kDefaultKinds + kDefaultKindCount);
     int lookahead = 1;
     int plain = 0;
     std::string record;  // the folder of the replays, "" for none

@@ -7,6 +7,7 @@
 
 #include "Asserts.h"
 #include "Deck.h"
+#include "Files.h"
 #include "Main.h"
 #include "ReplayFile.h"
 #include "ReplayText.h"
@@ -257,6 +258,13 @@ void RecordNewGame(const std::string& folderPath)
     }
 }
 
+void DropGameInPlay()
+{
+    if (folderFile.IsOpen())
+        std::remove(folderFile.Path().c_str());  // still under its lock
+    RecordNewGame("");
+}
+
 std::string NextFolderPath()
 {
     std::string folder = ReplayFolder();
@@ -270,8 +278,15 @@ std::string KeepFolderRecording(const std::string& name)
     if (!folderFile.IsOpen())
         return "";
     std::string old = folderFile.Path();
-    std::string fresh = old.substr(0, old.rfind('/') + 1) + name;
-    if (std::rename(old.c_str(), fresh.c_str()) != 0)
+    // Games that end in the same second with the same figures, in this process or
+    // another, each keep their own: a name taken is never replaced.
+    const std::string ext = ".replay";
+    std::string stem = old.substr(0, old.rfind('/') + 1) + name;
+    if (stem.size() > ext.size() && stem.compare(stem.size() - ext.size(), ext.size(), ext) == 0)
+        stem.resize(stem.size() - ext.size());
+    // The names it takes are NthKeptName's.
+    std::string fresh = MoveToFreeName(old, stem, ext);
+    if (fresh.empty())
         return old;
     folderFile.Renamed(fresh);
     return fresh;

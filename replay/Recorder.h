@@ -26,6 +26,10 @@ std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool
 // again (-RECORD's file holds the newest game; the folder gets one file a game).
 // Called by -PLAY's new game before its first deal; folderPath "" for none.
 void RecordNewGame(const std::string& folderPath);
+// The game in play is no game of the player's after all (the board held behind the
+// title screen): nothing more is recorded, and its file in the folder of replays,
+// which holds no more than its start, is removed.
+void DropGameInPlay();
 // The file the game in play is recorded into in the folder of replays, "" if none.
 std::string FolderRecording();
 // The text recorded for the game in play (or the last one, once it ended).
@@ -34,7 +38,8 @@ const std::string& RecordedText();
 // missing), "" when there is no such folder.
 std::string NextFolderPath();
 // The game in play's replay in the folder, renamed to name there (it goes on being
-// written); its path, or "" when the game is not recorded there.
+// written), or to name with "-2", "-3"... before ".replay" when another replay has that
+// name; its path, or "" when the game is not recorded there.
 std::string KeepFolderRecording(const std::string& name);
 // The file that holds the replay of the game in play, or of the last one once it
 // ended: -RECORD's file, else its file in the folder of replays; "" when neither

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <set>
 #include <cstring>
 
+#include "Files.h"
 #include "ReplayText.h"
 
 namespace {
@@ -47,14 +47,15 @@ std::string ReplayWriter::Open(const std::string& path)
 {
     Close();
     path_.clear();
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    Refused why = Refused::kNone;
+    int err = 0;
+    int fd = OpenPlain(path, O_RDWR | O_CREAT, 0600, &why, &err);
     if (fd < 0)
-        return errno == ELOOP ? "is a symbolic link" : "cannot be written (" + Why(errno) + ")";
+        return why == Refused::kLink       ? "is a symbolic link"
+               : why == Refused::kNotPlain ? "is not a plain file"
+                                           : "cannot be written (" + Why(err) + ")";
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return "is not a plain file";
-    }
+    fstat(fd, &st);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return "is being recorded by another game";
@@ -69,7 +70,7 @@ std::string ReplayWriter::Open(const std::string& path)
         }
     }
     if (ftruncate(fd, 0) != 0) {
-        int err = errno;
+        err = errno;
         close(fd);
         return "cannot be emptied (" + Why(err) + ")";
     }
@@ -104,15 +105,13 @@ void ReplayWriter::Close()
 ReplayFileText ReadReplayFile(const std::string& path)
 {
     ReplayFileText f;
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    Refused why = Refused::kNone;
+    int err = 0;
+    int fd = OpenPlain(path, O_RDONLY, 0, &why, &err);
     if (fd < 0) {
-        f.error = errno == ELOOP ? "is a symbolic link" : "cannot be read (" + Why(errno) + ")";
-        return f;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        f.error = "is not a plain file";
+        f.error = why == Refused::kLink       ? "is a symbolic link"
+                  : why == Refused::kNotPlain ? "is not a plain file"
+                                              : "cannot be read (" + Why(err) + ")";
         return f;
     }
     char buffer[65536];
@@ -136,40 +135,19 @@ ReplayFileText ReadReplayFile(const std::string& path)
 
 std::string ReplayFolder(const char* xdgDataHome, const char* home)
 {
-    std::string base;
-    if (xdgDataHome && xdgDataHome[0] == '/')
-        base = xdgDataHome;
-    else if (home && home[0] == '/')
-        base = std::string(home) + "/.local/share";
-    else
-        return "";
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return (base == "/" ? "" : base) + "/vierfall/replays";
+    std::string folder = DataFolder(xdgDataHome, home);
+    return folder.empty() ? "" : folder + "/replays";
 }
 
 std::string ReplayFolder()
 {
-    std::string folder = ReplayFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (!folder.empty())
-        return folder;
-    char buffer[4096];
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found)
-        return ReplayFolder(nullptr, found->pw_dir);
-    return "";
+    std::string folder = DataFolder();
+    return folder.empty() ? "" : folder + "/replays";
 }
 
 std::string MakeFolder(const std::string& folder)
 {
-    for (size_t slash = 1; slash != std::string::npos;) {
-        slash = folder.find('/', slash + 1);
-        std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return "cannot create the folder " + part + " (" + Why(errno) + ")";
-    }
-    return "";
+    return MakeFolders(folder);
 }
 
 std::string NewReplayPath(const std::string& folder)
@@ -195,6 +173,29 @@ std::string KeptReplayName(long long when, int layers, int pieces, long long mil
     return name;
 }
 
+std::string NthKeptName(const std::string& name, int n)
+{
+    const std::string ext = ".replay";
+    if (n <= 1 || name.size() <= ext.size())
+        return name;
+    return name.substr(0, name.size() - ext.size()) + "-" + std::to_string(n) + ext;
+}
+
+namespace {
+
+// A replay's name without the "-2" a second replay of the same name takes.
+std::string FirstKeptName(const std::string& name)
+{
+    const std::string ext = ".replay";
+    size_t dash = name.rfind('-', name.size() - ext.size());
+    if (dash == std::string::npos || dash + 1 >= name.size() - ext.size() ||
+        name.find_first_not_of("0123456789", dash + 1) != name.size() - ext.size())
+        return name;
+    return name.substr(0, dash) + ext;
+}
+
+}  // namespace
+
 int PruneReplays(const std::string& folder, const std::vector<std::string>& kept, size_t keepOthers)
 {
     DIR* dir = opendir(folder.c_str());
@@ -206,7 +207,7 @@ int PruneReplays(const std::string& folder, const std::vector<std::string>& kept
     while (struct dirent* d = readdir(dir)) {
         std::string name = d->d_name;
         if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-            !keep.count(name))
+            !keep.count(name) && !keep.count(FirstKeptName(name)))
             others.push_back(name);
     }
     closedir(dir);
@@ -214,13 +215,13 @@ int PruneReplays(const std::string& folder, const std::vector<std::string>& kept
     int removed = 0;
     for (size_t i = 0; i + keepOthers < others.size(); i++) {
         std::string path = folder + "/" + others[i];
-        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        Refused why = Refused::kNone;
+        int err = 0;
+        int fd = OpenPlain(path, O_RDONLY, 0, &why, &err);
         if (fd < 0)
             continue;
-        struct stat st {};
-        bool plain = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         // A game recording into it holds its lock.
-        if (plain && flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0)
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0)
             removed++;
         close(fd);
     }

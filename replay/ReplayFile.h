@@ -67,8 +67,11 @@ std::string NewReplayPath(const std::string& folder);
 // "20260102-030405-L12-P40-T93000.replay"; an entry of the table of the best games
 // names its replay so.
 std::string KeptReplayName(long long when, int layers, int pieces, long long millis);
+// The name of the n-th replay kept under name (n from 1): name itself, then the names
+// a replay takes when another has it, "...-T93000-2.replay" and on.
+std::string NthKeptName(const std::string& name, int n);
 
 // Removes the replays in folder ("*.replay") beyond keepOthers of those not named in
-// kept, the oldest by name first; a replay some game still records into is left.
+// kept (nor kept under such a name's second, third... name), the oldest by name first; a replay some game still records into is left.
 // Returns how many were removed.
 int PruneReplays(const std::string& folder, const std::vector<std::string>& kept, size_t keepOthers);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Main.h"
+
 namespace {
 
 const char kMagic[] = "vierfall-replay";
@@ -127,7 +129,7 @@ std::string Configure(Replay& r)
                 return "-DIM needs four values";
             for (int a = 0; a < 4; a++) {
                 int d = OptionValue(o[i + 1 + static_cast<size_t>(a)]);
-                if (d < 1 || d > 5962)
+                if (d < 1 || d > kMaxDim)
                     return "a board of -DIM " + o[i + 1] + " " + o[i + 2] + " " + o[i + 3] + " " + o[i + 4] +
                            " is not allowed";
                 r.dims[a] = d;
@@ -155,7 +157,7 @@ std::string Configure(Replay& r)
         }
     }
     if (r.kinds.empty())
-        r.kinds = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
+        r.kinds.assign(kDefaultKinds, kDefaultKinds + kDefaultKindCount);
     return "";
 }
 
@@ -246,12 +248,17 @@ ReplayRead ParseReplay(const std::string& text)
         size_t nl = text.find('\n', at);
         std::string line = text.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
         at = nl == std::string::npos ? text.size() : nl + 1;
+        // The game writes each line whole with its newline: a last line without one
+        // is where a full disk or a crash cut the file.
+        bool cut = nl == std::string::npos;
         number++;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        bool printable = true;
         for (unsigned char c : line)
-            if (c < 0x20 || c >= 0x7f)
-                return fail(number, "a byte that is not printable text");
+            printable = printable && c >= 0x20 && c < 0x7f;
+        if (!printable && number <= 2)
+            return fail(number, "a byte that is not printable text");
         if (number == 1) {
             std::string magic = std::string(kMagic) + " ";
             if (line.compare(0, magic.size(), magic) != 0)
@@ -284,11 +291,13 @@ ReplayRead ParseReplay(const std::string& text)
             return fail(number, "a line after the end");
         ReplayEvent e;
         e.line = number;
-        std::string problem = ReadEvent(line, r, e);
+        std::string problem = printable ? ReadEvent(line, r, e) : "a byte that is not printable text";
+        if (problem.empty() && e.ms < last)
+            problem = "the time goes back";
+        if (!problem.empty() && cut)
+            break;  // the cut: the replay is the events before it
         if (!problem.empty())
             return fail(number, problem);
-        if (e.ms < last)
-            return fail(number, "the time goes back");
         last = e.ms;
         ended = e.kind == EventKind::kEnd;
         r.events.push_back(e);

@@ -53,7 +53,9 @@ struct ReplayRead {
 };
 
 // Reads a whole replay strictly: every line must be one of the above, a deal's kind
-// one the options deal, a board the options give one the game allows.
+// one the options deal, a board the options give one the game allows. A last event
+// line without its newline that does not read is where the file was cut (a full
+// disk, a crash): the replay is the events before it.
 ReplayRead ParseReplay(const std::string& text);
 
 // The lines of a replay, each with its newline.

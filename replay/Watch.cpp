@@ -73,7 +73,8 @@ void Finish()
         return;
     over = true;
     std::cout << "The replay has come to its end (line " << (NextLine() - 1)
-              << (escape ? "): Escape goes back" : "): Escape quits") << std::endl;
+              << "): " << FirstKeyText(CurrentGame(), Act::kBack, kOnWatch) << (escape ? " goes back" : " quits")
+              << std::endl;
     glutPostRedisplay();
 }
 
@@ -143,6 +144,19 @@ void WatchTimer(int c)
     Schedule();
 }
 
+// The longest wait one timer is armed for, in milliseconds (about 24.8 days, as the
+// fall timer's): a longer wait between two events is a chain of them.
+const unsigned int kLongestWait = 2147483647u;
+
+// One timer of a long wait gone by: the replay's time reached moves on by as much.
+void WaitOn(int c)
+{
+    if (c != chain || !active || held || over)
+        return;
+    at += static_cast<long long>(kLongestWait * kSpeeds[speed]);
+    Schedule();
+}
+
 void Schedule()
 {
     chain++;
@@ -153,7 +167,10 @@ void Schedule()
         return;
     }
     double wait = static_cast<double>(watched.events[next].ms - at) / kSpeeds[speed];
-    glutTimerFunc(static_cast<unsigned int>(std::ceil(wait < 0 ? 0 : wait)), WatchTimer, chain);
+    if (wait > kLongestWait)
+        glutTimerFunc(kLongestWait, WaitOn, chain);
+    else
+        glutTimerFunc(static_cast<unsigned int>(std::ceil(wait < 0 ? 0 : wait)), WatchTimer, chain);
 }
 
 void Step()
@@ -229,14 +246,21 @@ const char* Early(int argc, char** argv)
 {
     static std::string error;
     const char* file = nullptr;
-    for (int i = 1; i < argc; i++)
+    bool learning = false;
+    for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "-REPLAY") == 0) {
             if (i + 1 >= argc)
                 return "-REPLAY needs a file: -REPLAY file";
             file = argv[++i];
+        } else if (std::strcmp(argv[i], "-LEARN") == 0) {
+            learning = true;
         }
+    }
     if (!file)
         return nullptr;
+    // The lessons would start in place of the replay.
+    if (learning)
+        return "-REPLAY and -LEARN do not go together (the lessons of -LEARN are not replays)";
     ReplayFileText f = ReadReplayFile(file);
     if (!f.ok) {
         error = std::string(file) + ": " + f.error;
@@ -358,38 +382,40 @@ bool GameOver()
     Differs(NextLine(), NextExpected(), "the game was lost");
 }
 
-bool Key(unsigned char key, int, int)
+// What a key does while a replay is watched: the watching's own keys of the table
+// (mods 0: they act with any modifiers); true when it is taken.
+bool Watched(const Action& action)
 {
-    switch (key) {
-    case 27:
+    switch (action.act) {
+    case Act::kBack:
         if (!escape)
             EndGame(0);
         escape();
         return true;
-    case ' ': Hold(); return true;
-    case '+':
-    case '=': Faster(1); return true;
-    case '-': Faster(-1); return true;
-    case '.': Step(); return true;
-    case 13:
+    case Act::kHold: Hold(); return true;
+    case Act::kFaster: Faster(1); return true;
+    case Act::kSlower: Faster(-1); return true;
+    case Act::kStep: Step(); return true;
+    case Act::kTakeOver:
         if (PLAY)
             TakeOver();
         return true;
-    default: break;
+    default: return false;
     }
+}
+
+bool Key(unsigned char key, int, int)
+{
+    if (Watched(FindAction(CurrentGame(), key, false, 0, kOnWatch)))
+        return true;
     // The views' keys of -PLAY still turn them back; nothing else reaches the game.
     return FindAction(CurrentGame(), key, false, glutGetModifiers()).act != Act::kViews;
 }
 
 bool SpecialKey(int key, int, int)
 {
-    switch (key) {
-    case GLUT_KEY_UP: Faster(1); break;
-    case GLUT_KEY_DOWN: Faster(-1); break;
-    case GLUT_KEY_RIGHT: Step(); break;
-    default: break;
-    }
-    return true;
+    Watched(FindAction(CurrentGame(), key, true, 0, kOnWatch));
+    return true;  // no special key reaches the game
 }
 
 bool Mouse(int button, int state, int, int)
@@ -463,9 +489,12 @@ std::string WatchLine()
     std::string line = "Replay " + WatchSpeed();
     if (held)
         line += ", paused";
-    line += ": Space pause, + - speed, . step";
+    unsigned game = CurrentGame();
+    line += ": " + FirstKeyText(game, Act::kHold, kOnWatch) + " pause, " + FirstKeyText(game, Act::kFaster, kOnWatch) +
+            " " + FirstKeyText(game, Act::kSlower, kOnWatch) + " speed, " + FirstKeyText(game, Act::kStep, kOnWatch) +
+            " step";
     if (PLAY)
-        line += ", Enter take over";
+        line += ", " + FirstKeyText(game, Act::kTakeOver, kOnWatch) + " take over";
     return line;
 }
 

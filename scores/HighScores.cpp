@@ -36,7 +36,7 @@ ScoreKey KeyFromSettings()
     if (mypieces)
         key.kinds.assign(mypieces, mypieces + numpieces);
     else
-        key.kinds = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
+        key.kinds.assign(kDefaultKinds, kDefaultKinds + kDefaultKindCount);
     std::sort(key.kinds.begin(), key.kinds.end());
     key.fallsec = fallsec;
     key.fallusec = fallusec;

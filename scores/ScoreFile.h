@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "ScoreText.h"
 #include "Scores.h"
 
@@ -10,7 +11,7 @@
 // one game a line, every table in the one file. A write never loses what was there:
 // under the lock (scores.lock beside it) the file is read again, the new games are
 // added, and the whole is written to scores.new (created exclusively, never through
-// a symbolic link), flushed to the disk and renamed over scores.
+// a symbolic link), flushed to the disk and renamed over scores (files/Files.h).
 
 // Where the file is, from the values of XDG_DATA_HOME and HOME (null when unset):
 // XDG_DATA_HOME when it is an absolute path, else HOME/.local/share; "" when neither
@@ -52,18 +53,5 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
 std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, const std::string& name);
 
 // For tests: the next time the writer reaches step it fails there with errno err.
-enum class ScoreStep { kNone, kOpenRead, kLock, kOpenNew, kWrite, kFsync, kRename };
+using ScoreStep = FileStep;
 void FailScoreStep(ScoreStep step, int err);
-
-// Any other small text file the game keeps (the player's settings), read and written
-// as the table is: never through a symbolic link, never blocking on what is not a
-// plain file, written under path.lock to path.new, flushed and renamed over path.
-struct TextFile {
-    enum What { kAbsent, kUnreadable, kRead, kNotPlain } what = kAbsent;  // as the table's reader has them
-    std::string text;
-    std::string problem;  // for kUnreadable and kNotPlain
-};
-TextFile ReadTextFile(const std::string& path, size_t maxBytes);
-// Creates the missing directories (0700) and writes the file (0600); "" or what went
-// wrong, the old file then as it was.
-std::string WriteTextFile(const std::string& path, const std::string& text);

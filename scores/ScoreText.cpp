@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Main.h"
+
 namespace {
 
 // A decimal number without sign or leading zero, at most max.
@@ -58,7 +60,7 @@ bool Board(const std::string& text, int* dim)
     if (parts.size() != 4)
         return false;
     for (int a = 0; a < 4; a++)
-        if (!Int(parts[a], 5962, dim[a]) || dim[a] < 1)
+        if (!Int(parts[a], kMaxDim, dim[a]) || dim[a] < 1)
             return false;
     return true;
 }
@@ -131,7 +133,7 @@ std::string ParseLine(const std::string& line, ScoreEntry& e)
         return "the table is not player or assisted";
     e.key.assisted = f[0] == "assisted";
     if (!Board(f[1], e.key.dim))
-        return "the board is not four sizes from 1 to 5962";
+        return "the board is not four sizes from 1 to " VIERFALL_MAX_DIM_TEXT;
     if (!Kinds(f[2], e.key.kinds))
         return "the kinds are not valid";
     std::vector<std::string> fall = Split(f[3], ',');
@@ -172,15 +174,6 @@ std::string CleanName(const std::string& name)
         if (c < '!' || c > '~')
             c = '?';
     return clean.empty() ? "?" : clean;
-}
-
-std::string Printable(const std::string& text)
-{
-    std::string clean = text;
-    for (char& c : clean)
-        if (c < ' ' || c > '~')
-            c = '?';
-    return clean;
 }
 
 ParsedScores ParseScores(const std::string& text)

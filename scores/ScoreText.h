@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"  // Printable, for a warning
 #include "Scores.h"
 
 // The text of the file of the best games: the version line "vierfall scores 1", then
@@ -19,8 +20,6 @@ const long kMaxScoreBytes = 1024 * 1024;
 // name with every byte outside '!' to '~' replaced by '?', cut to kMaxName bytes;
 // "?" for an empty name.
 std::string CleanName(const std::string& name);
-// text with every byte outside ' ' to '~' replaced by '?', for a warning.
-std::string Printable(const std::string& text);
 
 enum class ScoreState {
     kGood,     // a table of this version (or no file)

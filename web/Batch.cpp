@@ -173,13 +173,12 @@ void DrawPlain(const std::vector<GatherPrimitive>& primitives, const std::vector
 
 // A kept section's slot: each of its lists (GatherShown) converted once and sent to
 // a buffer on the GL side, drawn from there while the slot's vertices stay.
-const int kSlots = 64;
 struct Slot {
     bool ready[kGatherShownCount] = {};
     GLuint buffer[kGatherShownCount] = {};
     std::vector<Run> runs[kGatherShownCount];
 };
-Slot slots[kSlots];
+Slot slots[kGatherSlots];
 std::vector<Vertex> converted;
 
 // Whether an opaque primitive overwrites what is under it under the state the layer
@@ -280,7 +279,7 @@ void DrawKeptSlot(const std::vector<GatherPrimitive>& all, const std::vector<Gat
 void DrawGathered(const std::vector<GatherPrimitive>& primitives, const std::vector<GatherVertex>& vertices, int slot,
                   bool changed, const GatherHidden* hidden)
 {
-    if (slot >= 0 && slot < kSlots && hidden)
+    if (slot >= 0 && slot < kGatherSlots && hidden)
         DrawKeptSlot(primitives, vertices, slot, changed, *hidden);
     else
         DrawPlain(primitives, vertices);

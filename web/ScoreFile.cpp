@@ -5,65 +5,17 @@
 // damaged text kept aside under a name of its own with one warning, a later
 // version's left as it is. A storage that cannot be had (switched off, full) keeps no
 // game, and the page goes on. The other text files (the player's settings) are kept
-// there too, each under "vierfall file " and its path. The program's unit is left out
-// of the page (web/CMakeLists.txt).
+// there too (web/TextFiles.cpp). The program's unit is left out of the page
+// (web/CMakeLists.txt).
 #include "ScoreFile.h"
 
-#include <emscripten.h>
-
 #include <ctime>
+
+#include "Storage.h"
 
 namespace {
 
 const char* const kKey = "vierfall scores";
-// A text file's key: this and its path.
-const char* const kFileKey = "vierfall file ";
-
-// The length in bytes of the storage's value under key: -1 when there is none, -2 when
-// the browser gives no storage.
-EM_JS(int, StorageLength, (const char* key), {
-    try {
-        var value = window.localStorage.getItem(UTF8ToString(key));
-        return value === null ? -1 : lengthBytesUTF8(value);
-    } catch (e) {
-        return -2;
-    }
-});
-EM_JS(void, StorageCopy, (const char* key, char* buffer, int size), {
-    stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || "", buffer, size);
-});
-// Sets key to text unless only is set and key has a value; 1 done, 0 refused.
-EM_JS(int, StorageSet, (const char* key, const char* text, int only), {
-    try {
-        var name = UTF8ToString(key);
-        if (only && window.localStorage.getItem(name) !== null) return 0;
-        window.localStorage.setItem(name, UTF8ToString(text));
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-
-struct StoredText {
-    enum { kAbsent, kUnreadable, kRead } what = kAbsent;
-    std::string text;
-};
-
-StoredText Fetch(const char* key)
-{
-    StoredText s;
-    int length = StorageLength(key);
-    if (length == -2) {
-        s.what = StoredText::kUnreadable;
-    } else if (length >= 0) {
-        s.what = StoredText::kRead;
-        std::string buffer(static_cast<size_t>(length) + 1, '\0');
-        StorageCopy(key, &buffer[0], length + 1);
-        buffer.resize(static_cast<size_t>(length));
-        s.text = buffer;
-    }
-    return s;
-}
 
 // The damaged text under a name of its own beside the table's; the name, or "".
 std::string KeepAside(const std::string& text)
@@ -71,7 +23,7 @@ std::string KeepAside(const std::string& text)
     std::string base = std::string(kKey) + ".damaged-" + UtcText(static_cast<long long>(std::time(nullptr)));
     for (int n = 1; n <= 100; n++) {
         std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-        if (StorageSet(name.c_str(), text.c_str(), 1))
+        if (Store(name.c_str(), text, true))
             return name;
     }
     return "";
@@ -158,7 +110,7 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
         old = parsed.entries;
     }
     std::vector<ScoreEntry> merged = Trimmed(Joined(old, fresh));
-    if (!StorageSet(kKey, FormatScores(merged).c_str(), 0)) {
+    if (!Store(kKey, FormatScores(merged), false)) {
         w.all = Joined(old, fresh);
         w.warning = aside.empty() ? path + ": this game is not kept, the old table stays: the storage refuses it"
                                   : aside + ", but this game is not kept: the storage refuses it";
@@ -172,29 +124,6 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
 
 void FailScoreStep(ScoreStep, int)
 {
-}
-
-// Each text file is the storage's value under a key of its own: read whole, written
-// whole; a storage that cannot be had or refuses the text is a problem in words.
-TextFile ReadTextFile(const std::string& path, size_t)
-{
-    TextFile t;
-    StoredText s = Fetch((kFileKey + path).c_str());
-    if (s.what == StoredText::kUnreadable) {
-        t.what = TextFile::kUnreadable;
-        t.problem = std::string("cannot be read (") + kUnusable + ")";
-    } else if (s.what == StoredText::kRead) {
-        t.what = TextFile::kRead;
-        t.text = s.text;
-    }
-    return t;
-}
-
-std::string WriteTextFile(const std::string& path, const std::string& text)
-{
-    if (StorageSet((kFileKey + path).c_str(), text.c_str(), 0))
-        return "";
-    return "cannot write " + Printable(path) + " (the page's storage refuses it)";
 }
 
 // The name of a game of the table, changed in the storage's table as the file's is.
@@ -217,7 +146,7 @@ std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, 
         }
     if (!found)
         return "";
-    return StorageSet(kKey, FormatScores(parsed.entries).c_str(), 0)
+    return Store(kKey, FormatScores(parsed.entries), false)
                ? ""
                : path + ": the name is not kept: the storage refuses it";
 }

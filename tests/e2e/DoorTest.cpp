@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,6 +216,61 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     EXPECT_EQ(out.substr(out.size() - 20), "\nThanks for playing\n") << out;
     ASSERT_EQ(Kept().size(), 1u);
     EXPECT_EQ(KeyTitle(Kept()[0].key).substr(0, 8), "4x4x4x2,");
+}
+
+// The names of the replays in folder.
+std::vector<std::string> Replays(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (struct dirent* e = readdir(d))
+            if (std::string(e->d_name).find(".replay") != std::string::npos)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// The screens before a game are no game: the title screen quit at once, or left after
+// Best games and Settings, leaves no replay to count among the kept ones; a game
+// played from it leaves its own, which begins with that game.
+TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
+{
+    const std::string folder = dir_ + "/data/vierfall/replays";
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    Settled();
+    Key(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
+    EXPECT_EQ(Replays(folder), std::vector<std::string>{});
+
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image shown = Settled();
+    for (KeySym k : {XK_Down, XK_Down, XK_Return, XK_Escape, XK_Down, XK_Return, XK_Escape}) {
+        Key(k);  // to Best games and back, to Settings and back
+        shown = Changed(shown);
+    }
+    Key(XK_Escape);
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\n"));
+    EXPECT_EQ(Replays(folder), std::vector<std::string>{});
+
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    shown = Settled();
+    Key(XK_Return);
+    shown = Changed(shown);
+    Key(XK_Return);  // Classic
+    shown = Changed(shown);
+    Key(XK_space);
+    Changed(shown);
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    std::vector<std::string> kept = Replays(folder);
+    ASSERT_EQ(kept.size(), 1u);
+    std::string text = Contents(folder + "/" + kept[0]);
+    const std::string classic = "vierfall-replay 1\noption -PLAY -DIM 4 4 4 10\n";
+    EXPECT_EQ(text.compare(0, classic.size(), classic), 0)
+        << "the options of Classic, not of the title screen:\n" << text;
+    EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" end Thanks for playing\n"), std::string::npos) << text;
 }
 
 // Settings, Keys: Enter adds a key to an action (5 joins 4 and Left), Delete takes its

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,18 @@ TEST(PlayHostileLockTest, AFifoAsTheLockNeitherHangsTheGameNorItsSignals)
     ASSERT_EQ(mkdir((config + "/vierfall").c_str(), 0700), 0);
     std::ofstream(config + "/vierfall/vierfall.conf") << "views = flat\npause-when-away = no\n";
     std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + data, "XDG_CONFIG_HOME=" + config};
+    std::string binary = e2e::VierfallBinary();
     if (geteuid() == 0) {
-        // The superuser opens the FIFO for writing too; nobody cannot.
+        // The superuser opens the FIFO for writing too; nobody cannot. Nor may nobody
+        // reach the build's program in a checkout under a private folder: a copy of it
+        // here, in what becomes nobody's own folder.
+        binary = data + "/game";
+        ASSERT_EQ(std::system(("cp '" + e2e::VierfallBinary() + "' '" + binary + "'").c_str()), 0);
         ASSERT_EQ(std::system(("chown -R 65534:65534 '" + data + "'").c_str()), 0);
         argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobody),
                                    "--regid=" + std::to_string(kNobody), "--clear-groups"});
     }
-    std::vector<std::string> game = {e2e::VierfallBinary(), "-PLAY", "-NOFALL", "-DIM", "1", "1", "1", "1",
+    std::vector<std::string> game = {binary, "-PLAY", "-NOFALL", "-DIM", "1", "1", "1", "1",
                                      "-MYPIECES", "1", "4"};
     argv.insert(argv.end(), game.begin(), game.end());
     std::string error;
@@ -65,10 +71,12 @@ TEST(PlayHostileLockTest, AFifoAsTheLockNeitherHangsTheGameNorItsSignals)
     ASSERT_EQ(kill(p->Pid(), SIGTERM), 0);
     ASSERT_TRUE(p->WaitExit(Millis(30000))) << "the game did not act on SIGTERM";
     EXPECT_TRUE(p->Exit().exited && p->Exit().code == 128 + SIGTERM) << p->Exit().Describe();
-    const std::string pair = "Game Over, Man!\nLayers removed: 0, level: 0, pieces: 1, time: 0:00\n";
+    // The two lines last; the game's time is the machine's, a second or more when it is busy.
+    const std::string pair = "Game Over, Man!\nLayers removed: 0, level: 0, pieces: 1, time: ";
     std::string out = p->Stdout();
-    ASSERT_GE(out.size(), pair.size()) << out;
-    EXPECT_EQ(out.substr(out.size() - pair.size()), pair);
+    size_t at = out.rfind(pair);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_TRUE(std::regex_match(out.substr(at + pair.size()), std::regex("[0-9]+:[0-5][0-9]\n"))) << out;
     std::string err = p->Stderr();
     EXPECT_EQ(err.rfind("***Warning: ", 0), 0u) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "more than one line:\n" << err;

@@ -235,6 +235,134 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"NoFile", "", "cannot be read (No such file or directory)"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
+// Options that do not go with a replay: one error line, status 1, before the banner
+// and any window, and the file left as it is.
+TEST_F(ReplayTest, TheLessonsGoWithNeitherARecordingNorAReplay)
+{
+    const std::string text = "vierfall-replay 1\noption\n0 deal 3\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"-REPLAY", file_, "-LEARN"},
+         "-REPLAY and -LEARN do not go together (the lessons of -LEARN are not replays)"},
+        {{"-LEARN", "-REPLAY", file_},
+         "-REPLAY and -LEARN do not go together (the lessons of -LEARN are not replays)"},
+        {{"-RECORD", file_, "-LEARN"}, "the lessons of -LEARN are not recorded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
+        std::vector<std::string> argv = {e2e::VierfallBinary()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string error;
+        std::unique_ptr<e2e::Process> p = e2e::Process::Spawn(argv, &error);
+        ASSERT_TRUE(p) << error;
+        ASSERT_TRUE(p->WaitExit(Millis(15000)));
+        EXPECT_TRUE(p->Exit().exited && p->Exit().code == 1) << p->Exit().Describe();
+        EXPECT_EQ(p->Stderr(), "***Error: " + c.error + "\n");
+        EXPECT_EQ(p->Stdout(), "");
+        EXPECT_EQ(Contents(file_), text);
+    }
+}
+
+// A full disk cuts the recording in the middle of a line ("3066 " and no newline):
+// the file plays to its last whole event, as one cut by a crash does.
+TEST_F(ReplayTest, AFileCutInTheMiddleOfALinePlaysToItsLastEvent)
+{
+    {
+        e2e::Game g;
+        ASSERT_NO_FATAL_FAILURE(
+            StartGame(g, {"-NOFALL", "-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-RECORD", file_}));
+        Keys(g, {XK_space, XK_space, XK_space});
+        g.X().Key(XK_Escape);
+        g.X().Sync();
+        ASSERT_TRUE(g.WaitExit(Millis(15000)));
+    }
+    std::string text = Contents(file_);
+    size_t end = text.find(" end Thanks for playing\n");
+    ASSERT_NE(end, std::string::npos) << text;
+    size_t start = text.rfind('\n', end) + 1;
+    int lines = 0;
+    for (size_t i = 0; i < start; i++)
+        lines += text[i] == '\n';
+    ASSERT_GT(lines, 8) << text;  // the drops, their deals and their land lines
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << text.substr(0, end + 1);
+
+    e2e::Game w;
+    ASSERT_NO_FATAL_FAILURE(StartGame(w, {"-REPLAY", file_}));
+    Keys(w, {XK_plus, XK_plus, XK_plus});
+    std::string over = std::string(kReplayOver) + " (line " + std::to_string(lines) + "): Escape quits";
+    ASSERT_TRUE(w.Proc().WaitForStdout(over, Millis(60000))) << w.Stdout() << w.Stderr();
+    w.X().Key(XK_Escape);
+    w.X().Sync();
+    ASSERT_TRUE(w.WaitExit(Millis(15000)));
+    EXPECT_TRUE(w.Exit().exited && w.Exit().code == 0) << w.Exit().Describe();
+    EXPECT_EQ(w.Stderr(), "");
+    EXPECT_EQ(LastLines(w.Stdout(), 1), "Thanks for playing\n");
+}
+
+// The window once two captures a little apart agree.
+e2e::Image Settled(e2e::Game& g)
+{
+    e2e::Image last = g.X().Capture(g.Win());
+    for (int i = 0; i < 100; i++) {
+        Pause(50);
+        e2e::Image now = g.X().Capture(g.Win());
+        if (!now.Empty() && now.CountDifferent(last) == 0)
+            return now;
+        last = now;
+    }
+    ADD_FAILURE() << "the picture never settled";
+    return last;
+}
+
+// The window once it differs from before, settled.
+e2e::Image Changed(e2e::Game& g, const e2e::Image& before)
+{
+    for (int i = 0; i < 250; i++) {
+        e2e::Image now = g.X().Capture(g.Win());
+        if (!now.Empty() && now.CountDifferent(before) > 40)
+            return Settled(g);
+        Pause(20);
+    }
+    ADD_FAILURE() << "the picture did not change";
+    return before;
+}
+
+// An event 2^32 ms after the last one (at x1, or 2^30 ms at x1/4) is 49.7 days away:
+// the watch still waits for it, its line at the foot ("paused" once Space holds it),
+// until a step takes it.
+TEST_F(ReplayTest, AWaitOfWeeksIsWaitedUntilAStepTakesItsEvent)
+{
+    const struct {
+        const char* ms;
+        int slower;  // "-" pressed so often
+    } cases[] = {{"4294967296", 0}, {"1073741824", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        std::ofstream(file_, std::ios::binary | std::ios::trunc)
+            << "vierfall-replay 1\noption -NOFALL\n0 deal 3\n" << c.ms << " end Thanks for playing\n";
+        e2e::Game w;
+        ASSERT_NO_FATAL_FAILURE(StartGame(w, {"-REPLAY", file_}));
+        e2e::Image shown = Settled(w);
+        for (int i = 0; i < c.slower; i++) {
+            Keys(w, {XK_minus});
+            shown = Changed(w, shown);  // the speed at the foot
+        }
+        Keys(w, {XK_space});
+        Changed(w, shown);
+        Keys(w, {XK_period});
+        ASSERT_TRUE(w.Proc().WaitForStdout(std::string(kReplayOver) + " (line 4)", Millis(15000)))
+            << w.Stdout() << w.Stderr();
+        w.X().Key(XK_Escape);
+        w.X().Sync();
+        ASSERT_TRUE(w.WaitExit(Millis(15000)));
+        EXPECT_TRUE(w.Exit().exited && w.Exit().code == 0) << w.Exit().Describe();
+        EXPECT_EQ(w.Stderr(), "");
+    }
+}
+
 TEST_F(ReplayTest, ARecordingNeverOverwritesAFileThatIsNotAReplay)
 {
     std::ofstream(file_, std::ios::binary) << "my notes\n";

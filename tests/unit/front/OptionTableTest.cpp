@@ -39,13 +39,17 @@ std::set<std::string> TableNames()
     return names;
 }
 
-// The options a text names: the first cell of each row of the README's table of
-// options, or the tag of each item of the manual page's OPTIONS section.
-std::set<std::string> Named(const std::string& text, const std::regex& row)
+// The options a text names: in the first cell of each row of the README's table of
+// options, or in the tag of each item of the manual page's OPTIONS section, each
+// option that opens a word (one row may name several: "-HELP, --help, -h").
+std::set<std::string> Named(const std::string& text, const std::regex& row, const std::regex& option)
 {
     std::set<std::string> names;
-    for (auto m = std::sregex_iterator(text.begin(), text.end(), row); m != std::sregex_iterator(); ++m)
-        names.insert("-" + (*m)[1].str());
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), row); m != std::sregex_iterator(); ++m) {
+        std::string cell = (*m)[1].str();
+        for (auto o = std::sregex_iterator(cell.begin(), cell.end(), option); o != std::sregex_iterator(); ++o)
+            names.insert(std::regex_replace((*o)[1].str(), std::regex(R"(\\-)"), "-"));
+    }
     return names;
 }
 
@@ -60,10 +64,10 @@ TEST(OptionTableTest, TheReadmeAndTheManualPageListTheTablesOptions)
 {
     std::set<std::string> table = TableNames();
     ASSERT_GE(table.size(), 14u);
-    std::string readme = Section(ReadFile(std::string(VIERFALL_SOURCE_DIR) + "/README.md"), "## Options", "\n## ");
+    std::string readme = Section(ReadFile(std::string(VIERFALL_SOURCE_DIR) + "/README.md"), "| Option | Values | Effect |", "\n\n");
     std::string man = Section(ReadFile(std::string(VIERFALL_SOURCE_DIR) + "/data/vierfall.6"), ".SH OPTIONS", "\n.SH ");
-    EXPECT_EQ(Named(readme, std::regex(R"(\n\| `-([A-Z]+))")), table);
-    EXPECT_EQ(Named(man, std::regex(R"(\n\.TP\n\.BI? "?\\-([A-Z]+))")), table);
+    EXPECT_EQ(Named(readme, std::regex(R"(\n\| (`-[^|]*)\|)"), std::regex(R"(`(--?[A-Za-z]+))")), table);
+    EXPECT_EQ(Named(man, std::regex(R"(\n\.TP\n(\.B[IR]? [^\n]*))"), std::regex(R"([ "]((\\-){1,2}[A-Za-z]+))")), table);
 }
 
 TEST(OptionTableTest, WhatAnOptionBringsIsAnOptionWithoutValues)
@@ -111,8 +115,10 @@ TEST_F(CapabilityTableTest, EachOptionTurnsOnItsOwnAndWhatItsRowBrings)
         {{"-AUTOPLAY", "50"}, {"autoplay", "stats", "deck"}},
         {{"-SEED", "7"}, {"seed"}},
         // Every game of -PLAY is recorded, in the folder of the replays, and its
-        // screens before a game are there whenever it is.
-        {{"-PLAY"}, {"door", "play", "hud", "stats", "deck", "ghost", "record"}},
+        // screens before a game are there whenever it is; alone it opens on the title
+        // screen, which is no game and is not recorded.
+        {{"-PLAY", "-NOFALL"}, {"door", "play", "hud", "stats", "deck", "ghost", "record"}},
+        {{"-PLAY"}, {"door", "play", "hud", "stats", "deck", "ghost"}},
         // The first lesson, whose piece does not fall, shows no landing place.
         {{"-LEARN"}, {"door", "learn", "play", "hud", "stats", "deck"}},
     };

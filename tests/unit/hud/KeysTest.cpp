@@ -228,18 +228,24 @@ TEST(KeysTest, EveryChartRowNamesTheKeysItBinds)
     }
 }
 
+// In each game and each of its states (the game, the game-over screen, the menus, a
+// replay watched) a key has one action at most.
 TEST(KeysTest, NoKeyIsBoundTwiceInOneGame)
 {
-    for (unsigned game : {kPlayGame, kLearnGame}) {
-        std::vector<std::string> seen;
-        for (const KeyRow& row : KeyTable()) {
-            if (!((row.games ? row.games : kPlayGame | kLearnGame) & game))
-                continue;
-            for (const Binding& b : row.bindings) {
-                std::string id = std::to_string(b.key) + (b.special ? "s" : "c") +
-                                 std::to_string(static_cast<int>(b.mods));
-                EXPECT_EQ(std::find(seen.begin(), seen.end(), id), seen.end()) << KeyName(b) << " in " << game;
-                seen.push_back(id);
+    for (unsigned game : {kPlainGame, kPlayGame, kLearnGame}) {
+        for (unsigned where : {kInGame, kOnGameOver, kOnMenus, kOnWatch}) {
+            std::vector<std::string> seen;
+            for (const KeyRow& row : KeyTable()) {
+                unsigned games = row.games ? row.games : row.where == kInGame ? kPlayGame | kLearnGame : kEveryGame;
+                if (!(games & game) || !(row.where & where))
+                    continue;
+                for (const Binding& b : row.bindings) {
+                    std::string id = std::to_string(b.key) + (b.special ? "s" : "c") +
+                                     std::to_string(static_cast<int>(b.mods));
+                    EXPECT_EQ(std::find(seen.begin(), seen.end(), id), seen.end())
+                        << KeyName(b) << " in " << game << " where " << where;
+                    seen.push_back(id);
+                }
             }
         }
     }

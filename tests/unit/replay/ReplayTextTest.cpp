@@ -63,11 +63,29 @@ TEST(ReplayText, TheDefaultKindsLeaveOutKindEight)
     EXPECT_TRUE(ParseReplay(kHead + "0 deal 1\n0 replace 8\n").ok);
 }
 
+// The game writes each line whole: a last line without its newline is where a crash
+// or a full disk cut the file. One that reads is the last event; one that does not is
+// left out, and the replay is what came before it.
 TEST(ReplayText, AFileCutShortByACrashIsAReplayWithoutItsEnd)
 {
-    ReplayRead r = ParseReplay(kHead + "0 deal 1\n5 move 0 +");
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.replay.events.size(), 2u);
+    const struct {
+        std::string tail;
+        size_t events;
+    } cases[] = {
+        {"5 move 0 +", 2},  {"5 move 0 +\r", 2}, {"3066 ", 1},      {"3066", 1},  {"30", 1},
+        {"5 mo", 1},        {"5 move 0", 1},     {"0 la", 1},        {std::string("\0\0\0", 3), 1},
+        {"4 de\xff", 1},
+    };
+    for (const auto& c : cases) {
+        ReplayRead r = ParseReplay(kHead + "3 deal 1\n" + c.tail);
+        ASSERT_TRUE(r.ok) << c.tail << ": " << r.error;
+        EXPECT_EQ(r.replay.events.size(), c.events) << c.tail;
+    }
+    // "2 drop" cut from "2100 drop" would go back in time.
+    EXPECT_EQ(ParseReplay(kHead + "3 deal 1\n2 drop").replay.events.size(), 1u);
+    // A cut header or a whole line after the end is no cut: nothing follows an end.
+    EXPECT_FALSE(ParseReplay("vierfall-replay 1\noption -DIM 4 4").ok);
+    EXPECT_FALSE(ParseReplay(kHead + "3 deal 1\n4 end Thanks for playing\n5 dr").ok);
 }
 
 struct BadCase {

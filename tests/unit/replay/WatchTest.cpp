@@ -172,6 +172,41 @@ TEST_F(ReplayControlTest, EventsComeAtTheirPaceFasterOrSlowerPausedOrOneByOne)
     EXPECT_EQ(gameon, 1);
 }
 
+// A wait longer than one timer can be armed for is a chain of the longest ones, at
+// x1 and x1/4 alike: the event comes when the whole wait has gone by, not before.
+TEST_F(ReplayControlTest, AWaitOfDaysIsAChainOfTimersToItsEnd)
+{
+    const struct {
+        int slower;                   // "-" pressed so often before the wait
+        long long ms;                 // the drop's time, after the deal at 0
+        std::vector<unsigned> waits;  // the timers armed
+    } cases[] = {
+        {0, 4294967296LL, {2147483647u, 2147483647u, 2u}},
+        {0, 2147483647LL, {2147483647u}},
+        {2, 1073741824LL, {2147483647u, 2147483647u, 8u}},
+        {0, 999999999999LL, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        Put("vierfall-replay 1\noption -NOFALL -DIM 1 1 1 3 -MYPIECES 1 12\n0 deal 12\n" + std::to_string(c.ms) +
+            " drop\n");
+        StartUp({"-REPLAY", file_});
+        for (int i = 0; i < c.slower; i++)
+            Keyboard('-', 0, 0);
+        size_t armed = 0;
+        for (; !LayerZeroTaken() && armed < 1000; armed++) {
+            if (armed < c.waits.size()) {
+                EXPECT_EQ(NextWait(), c.waits[armed]) << armed;
+            }
+            EXPECT_LE(NextWait(), 2147483647u);
+            FireNext();
+        }
+        EXPECT_TRUE(LayerZeroTaken());
+        // 999999999999 ms is 466 of the longest, the last one shorter.
+        EXPECT_EQ(armed, c.waits.empty() ? 466u : c.waits.size());
+    }
+}
+
 // Two layers gone while falling is off make a speed-up due; falling switched on while
 // paused, it comes with the resume, in the game and in its replay alike.
 TEST_F(ReplayControlTest, ASpeedUpHeldBackByThePauseComesWithTheResume)

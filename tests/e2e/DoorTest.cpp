@@ -360,7 +360,7 @@ TEST_F(DoorTest, GameOverNamesTheNewGameKeyAsBound)
         Key(XK_space);
         Key(XK_space);
         over.push_back(Changed(playing));
-        Pause(1200);  // the game-over screen takes no key in its first second
+        WaitOutGameOversFirstSecond();
         Key(key[0] == 'z' ? XK_z : XK_x);
         Changed(over.back());
         Key(XK_Escape);

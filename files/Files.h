@@ -71,10 +71,11 @@ std::string ReplaceFile(const std::string& path, const std::string& text, mode_t
 
 // The whole of a text file written again: creates the missing folders (0700), takes
 // path.lock, calls change with the file as it is now (read again under the lock) and
-// writes what it gives, keeping the file's permissions (0600 for a new one); "" or
-// what went wrong, the old file then as it was.
+// writes the text it gives, keeping the file's permissions (0600 for a new one), unless
+// it returns false (nothing written then); "" or what went wrong, the old file then as
+// it was.
 std::string ChangeTextFile(const std::string& path, size_t maxBytes,
-                           const std::function<std::string(const TextFile& now)>& change);
+                           const std::function<bool(const TextFile& now, std::string* text)>& change);
 // The same with text in place of whatever was there.
 std::string WriteTextFile(const std::string& path, const std::string& text);
 

@@ -55,7 +55,7 @@ TextFile ReadTextFile(const std::string& path, size_t maxBytes)
 }
 
 std::string ChangeTextFile(const std::string& path, size_t maxBytes,
-                           const std::function<std::string(const TextFile& now)>& change)
+                           const std::function<bool(const TextFile& now, std::string* text)>& change)
 {
     std::string made = MakeFolders(FolderOf(path));
     if (!made.empty())
@@ -64,13 +64,18 @@ std::string ChangeTextFile(const std::string& path, size_t maxBytes,
     if (!lock.Locked())
         return lock.Problem();
     TextFile now = ReadTextFile(path, maxBytes);
-    std::string text = change(now);
+    std::string text;
+    if (!change(now, &text))
+        return "";
     // A file written again keeps the permissions its user gave it.
     return ReplaceFile(path, text, now.what == TextFile::kRead ? now.mode : 0600);
 }
 
 std::string WriteTextFile(const std::string& path, const std::string& text)
 {
-    return ChangeTextFile(path, kMaxTextBytes, [&](const TextFile&) { return text; });
+    return ChangeTextFile(path, kMaxTextBytes, [&](const TextFile&, std::string* out) {
+        *out = text;
+        return true;
+    });
 }
 

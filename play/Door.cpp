@@ -62,11 +62,6 @@ void Go(Screen next, int item = 0)
     glutPostRedisplay();
 }
 
-std::string YesNo(bool b)
-{
-    return b ? "yes" : "no";
-}
-
 // ---- the pages
 
 ScreenPage PageOf(Screen s)
@@ -115,12 +110,10 @@ ScreenPage PageOf(Screen s)
         break;
     case Screen::kSettings:
         page.heading = "Settings";
-        page.items = {"Keys",
-                      "Pause when away: " + YesNo(set.pauseWhenAway),
-                      "Start views: " + std::string(set.turnedViews ? "turned" : "flat"),
-                      "Fullscreen: " + YesNo(set.fullscreen),
-                      "Name: " + (set.name.empty() ? LoginName() : set.name),
-                      "Back"};
+        page.items = {"Keys"};
+        for (int i = 0; const SettingRow* row = SettingOnLine(i); i++)
+            page.items.push_back(SettingShown(*row));
+        page.items.push_back("Back");
         break;
     case Screen::kKeys:
     case Screen::kNewKey:
@@ -338,26 +331,17 @@ void Choose(int item)
             Go(Screen::kTitle, 2);
         break;
     case Screen::kSettings:
-        switch (item) {
-        case 0: Go(Screen::kKeys); return;
-        case 1: set.pauseWhenAway = !set.pauseWhenAway; break;
-        case 2:
-            set.turnedViews = !set.turnedViews;
-            if (set.turnedViews)
-                TurnedStartViews();
+        if (item == 0) {
+            Go(Screen::kKeys);
+        } else if (const SettingRow* row = SettingOnLine(item - 1)) {
+            if (row->typed)
+                notes = {"Type the name; Enter keeps it."};
             else
-                FlatStartViews();
-            ResetCameras();
-            break;
-        case 3:
-            set.fullscreen = !set.fullscreen;
-            ToggleFullscreen();
-            break;
-        case 4: notes = {"Type the name; Enter keeps it."}; glutPostRedisplay(); return;
-        default: Go(Screen::kTitle, 3); return;
+                StepSetting(*row);
+            glutPostRedisplay();
+        } else {
+            Go(Screen::kTitle, 3);
         }
-        SaveSettings();
-        glutPostRedisplay();
         break;
     case Screen::kKeys: {
         std::vector<std::string> actions = ActionNames();
@@ -454,8 +438,9 @@ std::string* Field(std::string* allowed)
         *allowed = highlight == 2 ? "0123456789." : "0123456789 ";
         return &fields[highlight];
     }
-    if (screen == Screen::kSettings && highlight == 4)
-        return &Settings().name;
+    const SettingRow* row = screen == Screen::kSettings ? SettingOnLine(highlight - 1) : nullptr;
+    if (row && row->typed)
+        return &(Settings().*(row->typed));
     return nullptr;
 }
 

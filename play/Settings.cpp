@@ -1,20 +1,26 @@
 #include "Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
 #include "Asserts.h"
+#include "Camera.h"
 #include "Difficulty.h"
 #include "Files.h"
 #include "Keys.h"
 #include "Main.h"
 #include "ScoreFile.h"
 #include "ScoreText.h"
+#include "WindowInfo.h"
 
 namespace {
 
 PlayerSettings settings;
 std::vector<std::string> unusedLines;  // the file's lines this game could not use
+// The settings as the file had them when this game last read or wrote it: a save
+// changes the lines of those that differ from these.
+std::vector<std::pair<std::string, std::string>> written;
 bool loaded = false;
 
 const size_t kMostBytes = 64 * 1024;
@@ -84,89 +90,207 @@ std::string BoardText(const int* board)
            std::to_string(board[3]);
 }
 
+// The takers of the rows: each "" or why value cannot be used.
+
+template <bool PlayerSettings::*field>
+std::string TakeYesNo(const std::string& name, const std::string& value, PlayerSettings& s)
+{
+    if (value != "yes" && value != "no")
+        return name + " must be yes or no";
+    s.*field = value == "yes";
+    return "";
+}
+
+template <bool PlayerSettings::*field>
+std::string YesNoText(const PlayerSettings& s)
+{
+    return s.*field ? "yes" : "no";
+}
+
+std::string TakeDifficulty(const std::string&, const std::string& value, PlayerSettings& s)
+{
+    if (value != "gentle" && value != "classic" && value != "deep" && value != "custom")
+        return "difficulty must be gentle, classic, deep or custom";
+    s.difficulty = value;
+    return "";
+}
+
+std::string TakeBoard(const std::string&, const std::string& value, PlayerSettings& s)
+{
+    std::vector<std::string> words = Words(value);
+    int board[4];
+    if (words.size() != 4)
+        return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
+    for (int a = 0; a < 4; a++)
+        if (!Number(words[static_cast<size_t>(a)], 1, kMaxDim, &board[a]))
+            return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
+    std::copy(board, board + 4, s.board);
+    return "";
+}
+
+std::string TakeKinds(const std::string&, const std::string& value, PlayerSettings& s)
+{
+    std::vector<int> kinds;
+    for (const std::string& w : Words(value)) {
+        int k = 0;
+        if (!Number(w, 1, 12, &k))
+            return "kinds must each be from 1 to 12";
+        kinds.push_back(k);
+    }
+    if (kinds.empty())
+        return "kinds needs at least one kind";
+    s.kinds = kinds;
+    return "";
+}
+
+std::string TakeFall(const std::string&, const std::string& value, PlayerSettings& s)
+{
+    if (!Seconds(value))
+        return "fall must be seconds, as 4 or 2.5";
+    s.fall = value;
+    return "";
+}
+
+std::string TakeViews(const std::string&, const std::string& value, PlayerSettings& s)
+{
+    if (value != "turned" && value != "flat")
+        return "views must be turned or flat";
+    s.turnedViews = value == "turned";
+    return "";
+}
+
+std::string TakeName(const std::string&, const std::string& value, PlayerSettings& s)
+{
+    if (!value.empty() && !GoodName(value))
+        return "name must be 1 to 32 printable characters without a space";
+    s.name = value;
+    return "";
+}
+
+void ApplyViews()
+{
+    if (settings.turnedViews)
+        TurnedStartViews();
+    else
+        FlatStartViews();
+    ResetCameras();
+}
+
+// Every setting of the file but the keys (the key table's, key.<action> lines), in the
+// file's order. A new setting is a row here and its field in PlayerSettings.
+const SettingRow kRows[] = {
+    {"difficulty", "gentle, classic, deep or custom", "classic", nullptr, nullptr, TakeDifficulty,
+     [](const PlayerSettings& s) { return s.difficulty; }, nullptr, nullptr, nullptr, nullptr},
+    {"board", "Custom's four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT, "4 4 4 10", nullptr, nullptr, TakeBoard,
+     [](const PlayerSettings& s) { return BoardText(s.board); }, nullptr, nullptr, nullptr,
+     "# Custom's game: the board's four sizes, the kinds dealt, the fall period in seconds."},
+    {"kinds", "Custom's kinds, each 1 to 12", KindsText({}), nullptr, nullptr, TakeKinds,
+     [](const PlayerSettings& s) { return KindsText(s.kinds); }, nullptr, nullptr, nullptr, nullptr},
+    {"fall", "Custom's fall period in seconds, up to 6 decimals", "4", nullptr, nullptr, TakeFall,
+     [](const PlayerSettings& s) { return s.fall; }, nullptr, nullptr, nullptr, nullptr},
+    {"pause-when-away", "yes or no", "yes", "Pause when away", "yes no", TakeYesNo<&PlayerSettings::pauseWhenAway>,
+     YesNoText<&PlayerSettings::pauseWhenAway>, nullptr, nullptr, nullptr, nullptr},
+    {"views", "turned or flat", "turned", "Start views", "turned flat", TakeViews,
+     [](const PlayerSettings& s) { return std::string(s.turnedViews ? "turned" : "flat"); }, nullptr, ApplyViews,
+     nullptr, nullptr},
+    {"fullscreen", "yes or no: the window starts on the whole screen", "no", "Fullscreen", "no yes",
+     TakeYesNo<&PlayerSettings::fullscreen>, YesNoText<&PlayerSettings::fullscreen>, nullptr, ToggleFullscreen,
+     nullptr, nullptr},
+    {"name", "for the table: 1 to 32 printable characters, no space; empty: the login", "", "Name", nullptr,
+     TakeName, [](const PlayerSettings& s) { return s.name; },
+     [](const PlayerSettings& s) { return s.name.empty() ? LoginName() : s.name; }, nullptr, &PlayerSettings::name,
+     nullptr},
+};
+
+const SettingRow* RowNamed(const std::string& name)
+{
+    for (const SettingRow& row : kRows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
 // Takes one setting; "" or why its value cannot be used.
 std::string Take(const std::string& name, const std::string& value, PlayerSettings& s)
 {
-    std::vector<std::string> words = Words(value);
-    auto yesNo = [&](bool* flag) -> std::string {
-        if (value != "yes" && value != "no")
-            return name + " must be yes or no";
-        *flag = value == "yes";
-        return "";
-    };
-    if (name == "difficulty") {
-        if (value != "gentle" && value != "classic" && value != "deep" && value != "custom")
-            return "difficulty must be gentle, classic, deep or custom";
-        s.difficulty = value;
-    } else if (name == "board") {
-        int board[4];
-        if (words.size() != 4)
-            return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
-        for (int a = 0; a < 4; a++)
-            if (!Number(words[static_cast<size_t>(a)], 1, kMaxDim, &board[a]))
-                return "board needs four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT;
-        std::copy(board, board + 4, s.board);
-    } else if (name == "kinds") {
-        std::vector<int> kinds;
-        for (const std::string& w : words) {
-            int k = 0;
-            if (!Number(w, 1, 12, &k))
-                return "kinds must each be from 1 to 12";
-            kinds.push_back(k);
-        }
-        if (kinds.empty())
-            return "kinds needs at least one kind";
-        s.kinds = kinds;
-    } else if (name == "fall") {
-        if (!Seconds(value))
-            return "fall must be seconds, as 4 or 2.5";
-        s.fall = value;
-    } else if (name == "pause-when-away") {
-        return yesNo(&s.pauseWhenAway);
-    } else if (name == "views") {
-        if (value != "turned" && value != "flat")
-            return "views must be turned or flat";
-        s.turnedViews = value == "turned";
-    } else if (name == "fullscreen") {
-        return yesNo(&s.fullscreen);
-    } else if (name == "name") {
-        if (!value.empty() && !GoodName(value))
-            return "name must be 1 to 32 printable characters without a space";
-        s.name = value;
-    } else if (name.compare(0, 4, "key.") == 0) {
+    if (const SettingRow* row = RowNamed(name))
+        return row->take(name, value, s);
+    if (name.compare(0, 4, "key.") == 0) {
         if (ActionWords(name.substr(4)).empty())
             return "no action is named " + name.substr(4);
-        std::string refused = SetActionKeys(name.substr(4), words);
-        if (!refused.empty())
-            return refused;
-    } else {
-        return "no setting is named " + name;
+        return SetActionKeys(name.substr(4), Words(value));
     }
-    return "";
+    return "no setting is named " + name;
 }
 
 // What a setting is now, for the warning that keeps it.
 std::string Now(const std::string& name, const PlayerSettings& s)
 {
-    if (name == "difficulty")
-        return s.difficulty;
-    if (name == "board")
-        return BoardText(s.board);
-    if (name == "kinds")
-        return KindsText(s.kinds);
-    if (name == "fall")
-        return s.fall;
-    if (name == "pause-when-away")
-        return s.pauseWhenAway ? "yes" : "no";
-    if (name == "views")
-        return s.turnedViews ? "turned" : "flat";
-    if (name == "fullscreen")
-        return s.fullscreen ? "yes" : "no";
-    if (name == "name")
-        return s.name.empty() ? "the login" : s.name;
+    if (const SettingRow* row = RowNamed(name))
+        return name == "name" && s.name.empty() ? "the login" : row->text(s);
     if (name.compare(0, 4, "key.") == 0 && !ActionWords(name.substr(4)).empty())
         return Join(ActionKeys(name.substr(4)));
     return "";
+}
+
+// Every line of the settings in force, name and value, in the file's order.
+std::vector<std::pair<std::string, std::string>> Lines(const PlayerSettings& s)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const SettingRow& row : kRows)
+        lines.emplace_back(row.name, row.text(s));
+    for (const std::string& action : ActionNames())
+        lines.emplace_back("key." + action, Join(ActionKeys(action)));
+    return lines;
+}
+
+// The name of the setting a line of the file sets, "" for a comment or a blank line.
+std::string NameOf(const std::string& raw)
+{
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#')
+        return "";
+    return Trim(line.substr(0, line.find('=')));
+}
+
+// text with the line of each setting of changed set to its value now, every other line
+// as it is; a setting without a line gets one at the end.
+std::string Changed(const std::string& text, const std::vector<std::pair<std::string, std::string>>& changed)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    for (const auto& setting : changed) {
+        std::string line = setting.first + " = " + setting.second;
+        // The line that counts is the file's last one of the setting that the game can
+        // use (a line it refused stays as the player wrote it), else its last one.
+        const SettingRow* row = RowNamed(setting.first);
+        size_t found = lines.size();
+        size_t usable = lines.size();
+        for (size_t i = 0; i < lines.size(); i++) {
+            if (NameOf(lines[i]) != setting.first)
+                continue;
+            found = i;
+            PlayerSettings scratch;
+            size_t equals = lines[i].find('=');
+            if (row && equals != std::string::npos &&
+                row->take(row->name, Trim(lines[i].substr(equals + 1)), scratch).empty())
+                usable = i;
+        }
+        if (usable < lines.size())
+            found = usable;
+        if (found < lines.size())
+            lines[found] = line;
+        else
+            lines.push_back(line);
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
 }
 
 }  // namespace
@@ -215,18 +339,14 @@ void ParseSettings(const std::string& text, const std::string& path, PlayerSetti
 std::string FormatSettings(const PlayerSettings& s, const std::vector<std::string>& unused)
 {
     std::string text =
-        "# Vierfall's settings: one name = value a line; the game writes this file again\n"
-        "# at each change in its Settings.\n"
-        "difficulty = " + s.difficulty + "\n"
-        "# Custom's game: the board's four sizes, the kinds dealt, the fall period in seconds.\n"
-        "board = " + BoardText(s.board) + "\n"
-        "kinds = " + KindsText(s.kinds) + "\n"
-        "fall = " + s.fall + "\n"
-        "pause-when-away = " + (s.pauseWhenAway ? "yes" : "no") + "\n"
-        "views = " + (s.turnedViews ? "turned" : "flat") + "\n"
-        "fullscreen = " + (s.fullscreen ? "yes" : "no") + "\n"
-        "name = " + s.name + "\n"
-        "# The keys of each action, named as X names them (space, x, Return, KP_4, F1, Prior).\n";
+        "# Vierfall's settings: one name = value a line; the game changes the line of a\n"
+        "# setting changed in its Settings and leaves every other line as it is.\n";
+    for (const SettingRow& row : kRows) {
+        if (row.comment)
+            text += std::string(row.comment) + "\n";
+        text += std::string(row.name) + " = " + row.text(s) + "\n";
+    }
+    text += "# The keys of each action, named as X names them (space, x, Return, KP_4, F1, Prior).\n";
     for (const std::string& action : ActionNames())
         text += "key." + action + " = " + Join(ActionKeys(action)) + "\n";
     if (!unused.empty()) {
@@ -237,11 +357,46 @@ std::string FormatSettings(const PlayerSettings& s, const std::vector<std::strin
     return text;
 }
 
+const std::vector<SettingRow>& SettingRows()
+{
+    static const std::vector<SettingRow> rows(std::begin(kRows), std::end(kRows));
+    return rows;
+}
+
+const SettingRow* SettingOnLine(int line)
+{
+    for (const SettingRow& row : kRows)
+        if (row.line && line-- == 0)
+            return &row;
+    return nullptr;
+}
+
+std::string SettingShown(const SettingRow& row)
+{
+    return std::string(row.line) + ": " + (row.shown ? row.shown(settings) : row.text(settings));
+}
+
+void StepSetting(const SettingRow& row)
+{
+    if (!row.steps)
+        return;
+    std::vector<std::string> steps = Words(row.steps);
+    std::string now = row.text(settings);
+    size_t at = 0;
+    while (at < steps.size() && steps[at] != now)
+        at++;
+    row.take(row.name, steps[(at + 1) % steps.size()], settings);
+    if (row.apply)
+        row.apply();
+    SaveSettings();
+}
+
 void LoadSettings()
 {
     if (loaded)
         return;
     loaded = true;
+    written = Lines(settings);
     std::string path = SettingsPath();
     if (path.empty()) {
         Warn(0, "no place for the settings: neither XDG_CONFIG_HOME nor HOME is an absolute path");
@@ -264,6 +419,7 @@ void LoadSettings()
     ParseSettings(file.text, path, settings, warnings, unusedLines);
     for (const std::string& w : warnings)
         Warn(0, w.c_str());
+    written = Lines(settings);
 }
 
 void SaveSettings()
@@ -271,15 +427,37 @@ void SaveSettings()
     std::string path = SettingsPath();
     if (path.empty())
         return;
-    std::string problem = WriteTextFile(path, FormatSettings(settings, unusedLines));
+    std::vector<std::pair<std::string, std::string>> now = Lines(settings), changed;
+    for (const auto& line : now)
+        if (std::find(written.begin(), written.end(), line) == written.end())
+            changed.push_back(line);
+    std::string refusal;
+    // Under the lock the file is read again: what the player (or another game) wrote
+    // in it since stays, and only the lines of the settings changed here change.
+    std::string problem = ChangeTextFile(path, kMostBytes, [&](const TextFile& file, std::string* text) {
+        // A file the game cannot read whole is left as it is.
+        if (file.what == TextFile::kUnreadable)
+            refusal = Printable(path) + " " + file.problem;
+        else if (file.what == TextFile::kRead && file.text.size() > kMostBytes)
+            refusal = Printable(path) + " is over 64 KiB";
+        if (!refusal.empty())
+            return false;
+        *text = file.what == TextFile::kRead ? Changed(file.text, changed) : FormatSettings(settings, unusedLines);
+        return true;
+    });
+    if (problem.empty())
+        problem = refusal;
     if (!problem.empty())
         Warn(0, ("the settings are not kept: " + problem).c_str());
+    else
+        written = now;
 }
 
 void ClearSettings()
 {
     settings = PlayerSettings();
     unusedLines.clear();
+    written.clear();
     loaded = false;
     DefaultKeys();
 }

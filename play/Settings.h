@@ -21,6 +21,31 @@ struct PlayerSettings {
 // The settings in force.
 PlayerSettings& Settings();
 
+// One setting of the file (the keys aside: the key table's, key.<action> lines), read
+// by the file's reader and writer, the Settings screen and the page's storage alike.
+struct SettingRow {
+    const char* name;       // in the file
+    const char* values;     // its values in words, as the README lists them
+    std::string byDefault;  // its value by default, as the file has it
+    const char* line;       // its line in Settings ("Pause when away"); null: not there
+    const char* steps;      // the values Enter on that line steps through; null: typed
+    // Takes value (name is the row's): "" or why it cannot be used.
+    std::string (*take)(const std::string& name, const std::string& value, PlayerSettings& s);
+    std::string (*text)(const PlayerSettings& s);   // its value as the file has it
+    std::string (*shown)(const PlayerSettings& s);  // its value on its line; null: text
+    void (*apply)();                                // after Enter changed it; null: nothing
+    std::string PlayerSettings::*typed;             // the text typed on its line; null: stepped
+    const char* comment;                            // a line written before it in a new file
+};
+// Every row, in the file's order.
+const std::vector<SettingRow>& SettingRows();
+// The row on the Settings screen's line-th setting line (from 0), null past the last.
+const SettingRow* SettingOnLine(int line);
+// The line of row on the Settings screen: "Start views: turned".
+std::string SettingShown(const SettingRow& row);
+// Enter on row's line: its next value, applied and kept in the file.
+void StepSetting(const SettingRow& row);
+
 // Where the file is, from the values of XDG_CONFIG_HOME and HOME (null when unset):
 // XDG_CONFIG_HOME/vierfall/vierfall.conf when it is absolute, else
 // HOME/.config/vierfall/vierfall.conf; "" when neither is absolute.
@@ -40,7 +65,10 @@ std::string FormatSettings(const PlayerSettings& settings, const std::vector<std
 // From -PLAY's start: reads the file (each warning a ***Warning: line on standard
 // error), and writes it when there is none.
 void LoadSettings();
-// Writes the whole file again after a change; a failure is one ***Warning: line.
+// Keeps a change in the file: under its lock the file is read again and only the
+// lines of the settings changed since it was last read or written change (a setting
+// without a line gets one at its end), every other line kept as it is; a file that is
+// not there (or no plain file) is written whole. A failure is one ***Warning: line.
 void SaveSettings();
 
 // Back to the start, for the tests: the defaults, the keys of the table, no file read.

@@ -12,11 +12,13 @@ set -euo pipefail
 WEB_DIR=${WEB_DIR:-$ROOT/build-web}
 OUT_DIR=${OUT_DIR:-$ROOT/out/web}
 WEB_SECONDS=${WEB_SECONDS:-3}
+# The benchmarks' page: the page with the full pile's call (scripts/web.sh).
+BENCH_PAGE=${BENCH_PAGE:-$ROOT/out/web-bench}
 
-"$ROOT/scripts/web.sh" >/dev/null
+WEB_BENCH_DIR="$BENCH_PAGE" "$ROOT/scripts/web.sh" >/dev/null
 install_web_driver "$WEB_DIR/npm"
 echo "bench: the page in headless Chromium (about $((WEB_SECONDS * 6 + 75)) s) ..." >&2
-rows=$(NODE_PATH="$WEB_DIR/npm/node_modules" node "$ROOT/web/test/bench.js" "$OUT_DIR" "$WEB_SECONDS")
+rows=$(NODE_PATH="$WEB_DIR/npm/node_modules" node "$ROOT/web/test/bench.js" "$BENCH_PAGE" "$WEB_SECONDS")
 echo "The page (make web), $(chromium --version 2>/dev/null | head -n 1)"
 echo
 echo "| Measurement | Batched | Floor | Batched / floor |"

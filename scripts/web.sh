@@ -3,6 +3,9 @@
 #   scripts/web.sh          (make web) builds it into out/web/: index.html, page.js,
 #                           page.css, vierfall.js, vierfall.wasm, the icon, the web app's
 #                           manifest and icons, its service worker; prints their paths
+#   WEB_BENCH_DIR=DIR scripts/web.sh
+#                           also builds the benchmarks' page (the page with the full
+#                           pile's call, which the public page lacks) into DIR
 #   scripts/web.sh --run [PORT]
 #                           (make web-run) builds it and serves out/web/ on 127.0.0.1,
 #                           printing the address: port 8018, or PORT; 0 takes a free one
@@ -29,7 +32,9 @@ build "$BUILD_DIR" vierfall-fontdata
 # emcc's JavaScript steps need the Debian packages' node modules (acorn), which a
 # Node.js not from Debian does not look for.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-quietly emcmake cmake -S "$ROOT/web" -B "$WEB_DIR" -DVIERFALL_NATIVE_BUILD="$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
+bench=OFF
+if [ -n "${WEB_BENCH_DIR:-}" ]; then bench=ON; fi
+quietly emcmake cmake -S "$ROOT/web" -B "$WEB_DIR" -DVIERFALL_NATIVE_BUILD="$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DVIERFALL_WEB_BENCH=$bench
 quietly cmake --build "$WEB_DIR" -j "$JOBS"
 
 # Every GL call of the game must be one the web layer knows: taken first by
@@ -37,8 +42,8 @@ quietly cmake --build "$WEB_DIR" -j "$JOBS"
 # reads state. A new one would be drawn out of order with what Batch.cpp gathers.
 # The web layer's objects lie at the top of the target's folder (and in generated/),
 # the game's below it, under their sources' paths.
-objects=$(find "$WEB_DIR/CMakeFiles/vierfall.dir" -mindepth 2 -name '*.o' -not -path '*/generated/*')
-web_objects=$(find "$WEB_DIR/CMakeFiles/vierfall.dir" -maxdepth 1 -name '*.o'; find "$WEB_DIR/CMakeFiles/vierfall.dir/generated" -name '*.o')
+objects=$(find "$WEB_DIR/CMakeFiles/vierfall-objects.dir" -mindepth 2 -name '*.o' -not -path '*/generated/*')
+web_objects=$(find "$WEB_DIR/CMakeFiles/vierfall-objects.dir" -maxdepth 1 -name '*.o'; find "$WEB_DIR/CMakeFiles/vierfall-objects.dir/generated" -name '*.o')
 known=" $(cat "$WEB_DIR/wrapped.txt") glGetFloatv glGetIntegerv $(llvm-nm-14 --defined-only --format=just-symbols $web_objects 2>/dev/null | tr '\n' ' ') "
 unknown=()
 for name in $(llvm-nm-14 --undefined-only --format=just-symbols $objects 2>/dev/null | grep -E '^gl[A-Z]' | sort -u); do
@@ -65,6 +70,13 @@ done
 # The service worker, named for this build: a digest of the files it keeps.
 build_id=$(cd "$OUT_DIR" && cat index.html page.js page.css vierfall.js vierfall.wasm vierfall.png manifest.webmanifest icons/*.png | sha256sum | cut -c1-16)
 sed "s/BUILD_ID/$build_id/" "$ROOT/web/sw.js" >"$OUT_DIR/sw.js"
+
+# The benchmarks' page: the same page, its game with the full pile's call.
+if [ -n "${WEB_BENCH_DIR:-}" ]; then
+  mkdir -p "$WEB_BENCH_DIR"
+  cp "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/page.css" "$WEB_DIR/vierfall-bench.wasm" "$WEB_BENCH_DIR/"
+  cp "$WEB_DIR/vierfall-bench.js" "$WEB_BENCH_DIR/vierfall.js"
+fi
 
 if [ $run -eq 0 ]; then
   for f in index.html page.js page.css vierfall.js vierfall.wasm vierfall.png manifest.webmanifest sw.js icons; do

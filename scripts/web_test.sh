@@ -21,7 +21,8 @@ if unshare -n true 2>/dev/null; then
 else
   echo "web: no network namespace to be had; building the page with the network there"
 fi
-"${offline[@]}" env WEB_DIR="$tmp/build" OUT_DIR="$OUT_DIR" "$ROOT/scripts/web.sh" >/dev/null
+# The benchmarks' page beside it, in bench/, for the test over the full pile.
+"${offline[@]}" env WEB_DIR="$tmp/build" OUT_DIR="$OUT_DIR" WEB_BENCH_DIR="$OUT_DIR/bench" "$ROOT/scripts/web.sh" >/dev/null
 build "$BUILD_DIR" vierfall
 
 npm_dir="$WEB_DIR/npm"

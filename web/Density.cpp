@@ -16,22 +16,14 @@ extern "C" void __real_glGetIntegerv(GLenum pname, GLint* params);
 
 namespace {
 
-EM_JS(double, PageDensity, (), {
-    var canvas = Module['canvas'];
-    var css = canvas && canvas.getBoundingClientRect().width;
-    return css > 0 && canvas.width > 0 ? canvas.width / css : (window.devicePixelRatio || 1);
-});
+// web/glut.js's, which measures the pointer and the window's size by it too.
+EM_JS(double, PageDensity, (), { return Module['vierfallDensity'](); });
 
 }  // namespace
 
 float Density()
 {
-    double d = PageDensity();
-    // Within a hundredth of a whole ratio it is that ratio (the canvas's side is
-    // rounded to whole device pixels).
-    if (std::fabs(d - std::round(d)) < 0.01)
-        d = std::round(d);
-    return d >= 1.0 ? static_cast<float>(d) : 1.0f;
+    return static_cast<float>(PageDensity());
 }
 
 extern "C" void __wrap_glGetIntegerv(GLenum pname, GLint* params)

@@ -27,6 +27,15 @@ extern "C" int VierfallPauseBy(int toggle)
     return PLAY ? 'b' : 2;
 }
 
+// Whether the game is paused, by its pause or its chart of keys, or a watched replay
+// is held: the page's pause button then says that it goes on.
+extern "C" int VierfallPaused()
+{
+    if (Watching())
+        return WatchHeld();
+    return gameon != 0 && gameon != 1;
+}
+
 // Whether Tab is a key of the game (-LEARN's next lesson); else it is the page's, and
 // moves the focus.
 extern "C" int VierfallTakesTab()

@@ -9,6 +9,8 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ RasterState raster = {true, 0.0f, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f}};
 
 std::string frameText;
 std::string lastFrameText;
+// Each bitmap string's box in window pixels, "left bottom width height text" a line.
+std::string framePlaces;
+std::string lastFramePlaces;
 
 using Point = WindowPoint;
 
@@ -149,6 +154,8 @@ void EndTextFrame()
 {
     lastFrameText.swap(frameText);
     frameText.clear();
+    lastFramePlaces.swap(framePlaces);
+    framePlaces.clear();
 }
 
 void NoteFrameText(const unsigned char* string)
@@ -162,6 +169,11 @@ extern "C" {
 const char* VierfallText()
 {
     return lastFrameText.c_str();
+}
+
+const char* VierfallTextPlaces()
+{
+    return lastFramePlaces.c_str();
 }
 
 void glRasterPos2i(GLint x, GLint y)
@@ -189,6 +201,16 @@ void glutBitmapString(void* face, const unsigned char* string)
     std::vector<Point> points;
     float scale = Density();
     float startX = raster.x;
+    if (!std::strchr(reinterpret_cast<const char*>(string), '\n')) {
+        char box[96];
+        std::snprintf(box, sizeof box, "%.0f %.0f %.0f %.0f ", std::floor(raster.x),
+                      std::floor(raster.y - font->yorig * scale),
+                      static_cast<float>(glutBitmapLength(face, string)) * scale,
+                      static_cast<float>(font->height) * scale);
+        framePlaces += box;
+        framePlaces += reinterpret_cast<const char*>(string);
+        framePlaces += '\n';
+    }
     for (const unsigned char* c = string; *c != '\0'; c++) {
         if (*c == '\n') {
             raster.x = startX;

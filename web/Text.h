@@ -44,3 +44,7 @@ void NoteFrameText(const unsigned char* string);
 // What the text calls drew in the frame so far and in the last whole frame, one
 // string a line, for the page's tests (Module.vierfallText()).
 extern "C" const char* VierfallText();
+
+// Where each bitmap string of the last whole frame was drawn, one a line:
+// "left bottom width height text" in window pixels (Module.vierfallTextPlaces()).
+extern "C" const char* VierfallTextPlaces();

@@ -28,14 +28,18 @@ TextFile ReadTextFile(const std::string& path, size_t)
 }
 
 std::string ChangeTextFile(const std::string& path, size_t maxBytes,
-                           const std::function<std::string(const TextFile& now)>& change)
+                           const std::function<bool(const TextFile& now, std::string* text)>& change)
 {
-    if (Store((kFileKey + path).c_str(), change(ReadTextFile(path, maxBytes)), false))
+    std::string text;
+    if (!change(ReadTextFile(path, maxBytes), &text) || Store((kFileKey + path).c_str(), text, false))
         return "";
     return "cannot write " + Printable(path) + " (the page's storage refuses it)";
 }
 
 std::string WriteTextFile(const std::string& path, const std::string& text)
 {
-    return ChangeTextFile(path, kMaxTextBytes, [&](const TextFile&) { return text; });
+    return ChangeTextFile(path, kMaxTextBytes, [&](const TextFile&, std::string* out) {
+        *out = text;
+        return true;
+    });
 }

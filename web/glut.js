@@ -13,6 +13,10 @@
 //   game's replay (Module.vierfallReplayFile) and leave a game for another
 //   (Module.vierfallLeave);
 // - the touch listeners may keep the browser's scrolling and zooming from the canvas;
+// - the game measures its window in CSS pixels, as it lays out its text and panels
+//   (web/Density.cpp): the window's size (glutGet) and the pointer's position are
+//   the canvas's device pixels divided by the page's density, so that a menu's entry
+//   is hit where it is drawn on any screen; only GL's viewport is in device pixels;
 // - the page counts frames and can read a finished frame's pixels (for its tests).
 
 var LibraryVierfall = {
@@ -46,6 +50,15 @@ var LibraryVierfall = {
         if (event['keyCode'] == 18 || (event['keyCode'] >= 0x70 && event['keyCode'] <= 0x7b)) event.preventDefault();
         keyup(event);
       });
+      // The pointer in CSS pixels of the canvas, as the game's layout is.
+      var calculate = Browser.calculateMouseEvent;
+      Browser.calculateMouseEvent = function(event) {
+        calculate(event);
+        if (Browser.pointerLock) return;
+        var d = Vierfall.density();
+        Browser.mouseX /= d;
+        Browser.mouseY /= d;
+      };
       GLUT.onMousemove = callback(Vierfall.onMousemove);
       GLUT.onMouseButtonDown = callback(GLUT.onMouseButtonDown);
       GLUT.onMouseButtonUp = callback(GLUT.onMouseButtonUp);
@@ -66,6 +79,20 @@ var LibraryVierfall = {
         });
       };
       Module['vierfallText'] = function() { return UTF8ToString(_VierfallText()); };
+      Module['vierfallDensity'] = Vierfall.density;
+      // Where each string of the last frame was drawn, in CSS pixels from the canvas's
+      // top left corner: {text, left, top, width, height}.
+      Module['vierfallTextPlaces'] = function() {
+        var d = Vierfall.density();
+        var height = Module['canvas'].height;
+        return UTF8ToString(_VierfallTextPlaces()).split('\n').filter(function(line) {
+          return line !== '';
+        }).map(function(line) {
+          var m = /^(\S+) (\S+) (\S+) (\S+) (.*)$/.exec(line);
+          var x = Number(m[1]), y = Number(m[2]), w = Number(m[3]), h = Number(m[4]);
+          return {text: m[5], left: x / d, top: (height - y - h) / d, width: w / d, height: h / d};
+        });
+      };
       // The game's own pause, as the player gives it (web/Page.cpp says which): for a
       // tab that is hidden or a window that lost the focus (toggle false: a paused
       // game stays paused), and for the touch controls' pause (toggle true).
@@ -87,11 +114,31 @@ var LibraryVierfall = {
         Module['onGameEnd'] = null;
         callUserCallback(function() { exit(0); });
       };
+      // Whether the game is paused (web/Page.cpp), for the pause button's words.
+      Module['vierfallPaused'] = function() { return !Vierfall.ended && !!_VierfallPaused(); };
+      // A special key of the game (GLUT_KEY_UP, ...), from the touch controls.
+      Module['vierfallSpecial'] = function(key) {
+        if (Vierfall.ended) return;
+        callUserCallback(function() {
+          GLUT.modifiers = 0;
+          if (GLUT.specialFunc) {{{ makeDynCall('viii', 'GLUT.specialFunc') }}}(key, Browser.mouseX, Browser.mouseY);
+        });
+      };
       // A character key of the game, from the touch controls.
       Module['vierfallKey'] = function(key) {
         if (Vierfall.ended) return;
         callUserCallback(function() { Vierfall.press(key); });
       };
+    },
+
+    // Device pixels to the CSS pixel of the canvas, 1 or more: a whole ratio when the
+    // canvas's side, rounded to whole device pixels, is within a hundredth of one.
+    density: function() {
+      var canvas = Module['canvas'];
+      var css = canvas && canvas.getBoundingClientRect().width;
+      var d = css > 0 && canvas.width > 0 ? canvas.width / css : (window.devicePixelRatio || 1);
+      if (Math.abs(d - Math.round(d)) < 0.01) d = Math.round(d);
+      return d >= 1 ? d : 1;
     },
 
     // The character key (or, for -1, the middle button) as the player gives it, with
@@ -216,6 +263,36 @@ var LibraryVierfall = {
     Browser.resizeListeners.push(function(width, height) {
       if (GLUT.reshapeFunc) {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
     });
+  },
+
+  // The window's size in CSS pixels (Vierfall.density), the rest as the browser's GLUT.
+  glutGet__deps: ['$GLUT', '$Vierfall'],
+  glutGet: function(type) {
+    switch (type) {
+      case 102: /* GLUT_WINDOW_WIDTH */
+      case 200: /* GLUT_SCREEN_WIDTH */
+        return Math.round(Module['canvas'].width / Vierfall.density());
+      case 103: /* GLUT_WINDOW_HEIGHT */
+      case 201: /* GLUT_SCREEN_HEIGHT */
+        return Math.round(Module['canvas'].height / Vierfall.density());
+      case 100: case 101: case 500: case 501: /* the window's place */
+        return 0;
+      case 502: /* GLUT_INIT_WINDOW_WIDTH */
+        return GLUT.initWindowWidth;
+      case 503: /* GLUT_INIT_WINDOW_HEIGHT */
+        return GLUT.initWindowHeight;
+      case 700: /* GLUT_ELAPSED_TIME */
+        return Date.now() - GLUT.initTime;
+      case 0x0069: /* GLUT_WINDOW_STENCIL_SIZE */
+        return Module.ctx.getContextAttributes().stencil ? 8 : 0;
+      case 0x006A: /* GLUT_WINDOW_DEPTH_SIZE */
+        return Module.ctx.getContextAttributes().depth ? 8 : 0;
+      case 0x006E: /* GLUT_WINDOW_ALPHA_SIZE */
+        return Module.ctx.getContextAttributes().alpha ? 8 : 0;
+      case 0x0078: /* GLUT_WINDOW_NUM_SAMPLES */
+        return Module.ctx.getContextAttributes().antialias ? 1 : 0;
+    }
+    throw 'glutGet(' + type + ') not implemented yet';
   },
 
   VierfallBatchingWanted: function() {

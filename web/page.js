@@ -158,13 +158,35 @@ var DEFAULT_ARGS = '-PLAY';
 
   // ---- the canvas in a square
 
+  var top = document.getElementById('top');
+  var foldButton = document.getElementById('fold');
+  var said = document.getElementById('said');
+  // On a narrow or short screen (a phone's) the form folds away behind one button.
+  function folding() {
+    return window.innerWidth < 700 || window.innerHeight < 500;
+  }
+  function fold(folded) {
+    form.classList.toggle('folded', folded);
+    foldButton.setAttribute('aria-expanded', folded ? 'false' : 'true');
+  }
+  fold(true);
+  foldButton.addEventListener('click', function() {
+    fold(!form.classList.contains('folded'));
+    fit();
+    if (!form.classList.contains('folded')) form.elements.d0.focus();
+  });
+
   function fit() {
+    document.body.classList.toggle('folding', folding());
     if (fitFullscreen()) return canvas.width;
     // The touch controls under the views, or beside them on a screen wider than high.
     var beside = !pad.hidden && window.innerWidth > window.innerHeight;
     document.getElementById('play').className = beside ? 'beside' : '';
-    var room = beside ? Math.min(window.innerWidth - 216, window.innerHeight - form.offsetHeight)
-                      : Math.min(window.innerWidth, window.innerHeight - form.offsetHeight - pad.offsetHeight);
+    var above = top.offsetHeight + form.offsetHeight + said.offsetHeight;
+    // Beside the views the controls take what their widest row needs.
+    var padWidth = beside ? Math.max(216, padRowsWidth()) : 0;
+    var room = beside ? Math.min(window.innerWidth - padWidth, window.innerHeight - above)
+                      : Math.min(window.innerWidth, window.innerHeight - above - pad.offsetHeight);
     room = Math.floor(room);
     // Beside the views the controls take the rest of the width.
     pad.style.width = beside ? Math.max(window.innerWidth - Math.max(room, 64) - 1, 0) + 'px' : '';
@@ -175,6 +197,16 @@ var DEFAULT_ARGS = '-PLAY';
     if (started && Module && !Module['vierfallEnded']() && (canvas.width !== pixels || canvas.height !== pixels))
       Module['setCanvasSize'](pixels, pixels);
     return pixels;
+  }
+  // The widest row of the touch controls, laid out on one line.
+  function padRowsWidth() {
+    var widest = 0;
+    Array.prototype.forEach.call(pad.querySelectorAll('.row'), function(row) {
+      var width = 0;
+      Array.prototype.forEach.call(row.children, function(b) { width += Math.max(b.scrollWidth, 48) + 4; });
+      widest = Math.max(widest, width);
+    });
+    return Math.min(widest + 8, 440);
   }
   var fitting = false;
   window.addEventListener('resize', function() {
@@ -208,20 +240,59 @@ var DEFAULT_ARGS = '-PLAY';
   // after a lost one, each a button named for what it does
 
   var MINUS = '\u2212';
-  // One row a line of buttons: the text on the button, its name, the game's key
-  // ('pause': the game's own pause, whichever it is).
+  // One row a line of buttons: the text on the button, its name (which begins with
+  // the text, as a screen reader and a spoken command take it), the game's key (a
+  // character; 'pause': the game's own pause, whichever it is; 'up', 'down': the
+  // arrows; 'type': the field for the keyboard).
   var PAD = [
+    [['Up', 'Up: the entry above', 'up'], ['Down', 'Down: the entry below', 'down'],
+     ['Enter', 'Enter: choose; a new game after a lost one, the game after the lessons; take over a replay', '\r'],
+     ['Back', 'Back: Escape, one screen back, or the end of the game', '\x1b'],
+     ['Type', 'Type: a field for the keyboard, for the values of Custom and the name', 'type']],
     [['0' + MINUS, 'move along axis 0, minus', '4'], ['0+', 'move along axis 0, plus', '6'],
-     ['1' + MINUS, 'move along axis 1, minus', '2'], ['1+', 'move along axis 1, plus', '8'],
-     ['2' + MINUS, 'move along axis 2, minus', '1'], ['2+', 'move along axis 2, plus', '9'],
+     ['1' + MINUS, 'move along axis 1, minus', '2'], ['1+', 'move along axis 1, plus', '8']],
+    [['2' + MINUS, 'move along axis 2, minus', '1'], ['2+', 'move along axis 2, plus', '9'],
      ['3' + MINUS, 'move along axis 3, minus (down)', '3'], ['3+', 'move along axis 3, plus (up)', '7']],
     [['01', 'turn in plane (0, 1)', 'q'], ['02', 'turn in plane (0, 2)', 'w'], ['03', 'turn in plane (0, 3)', 'e'],
      ['12', 'turn in plane (1, 2)', 'r'], ['13', 'turn in plane (1, 3)', 't'], ['23', 'turn in plane (2, 3)', 'y']],
     [['01' + MINUS, 'turn in plane (0, 1), back', 'a'], ['02' + MINUS, 'turn in plane (0, 2), back', 's'],
      ['03' + MINUS, 'turn in plane (0, 3), back', 'd'], ['12' + MINUS, 'turn in plane (1, 2), back', 'f'],
      ['13' + MINUS, 'turn in plane (1, 3), back', 'g'], ['23' + MINUS, 'turn in plane (2, 3), back', 'h']],
-    [['Drop', 'drop', ' '], ['Pause', 'pause', 'pause'], ['New game', 'new game (after a lost one), or the game after the lessons', '\r']],
+    [['Drop', 'Drop', ' '], ['Pause', 'Pause', 'pause'],
+     ['Watch', 'Watch the game just lost (R)', 'r'], ['Menu', 'Menu: the title screen after a lost game (M)', 'm']],
   ];
+  // The name a button is found by: its text, then what it does.
+  function padName(b) {
+    return b[1].indexOf(b[0]) === 0 ? b[1] : b[0] + ' ' + b[1];
+  }
+
+  var pauseButton = null;
+  var typing = document.getElementById('typing');
+  var typed = document.getElementById('typed');
+
+  // The pause button says what it does: "Go on" while the game is paused.
+  function showPause() {
+    if (!pauseButton) return;
+    var paused = started && Module && !Module['vierfallEnded']() && Module['vierfallPaused']();
+    var text = paused ? 'Go on' : 'Pause';
+    if (pauseButton.textContent !== text) {
+      pauseButton.textContent = text;
+      pauseButton.setAttribute('aria-label', text);
+    }
+  }
+
+  function padPress(key) {
+    if (key === 'type') {
+      typing.hidden = false;
+      typed.focus();
+      return;
+    }
+    if (!started || !Module || Module['vierfallEnded']()) return;
+    if (key === 'pause') Module['vierfallPause'](true);
+    else if (key === 'up' || key === 'down') Module['vierfallSpecial'](key === 'up' ? 101 : 103);
+    else Module['vierfallKey'](key.charCodeAt(0));
+    showPause();
+  }
 
   function buildPad() {
     PAD.forEach(function(row) {
@@ -231,16 +302,13 @@ var DEFAULT_ARGS = '-PLAY';
         var button = document.createElement('button');
         button.type = 'button';
         button.textContent = b[0];
-        button.setAttribute('aria-label', b[1]);
-        if (b[0].length > 3) button.className = 'wide';
-        button.addEventListener('click', function() {
-          if (!started || !Module || Module['vierfallEnded']()) return;
-          if (b[2] === 'pause') Module['vierfallPause'](true);
-          else Module['vierfallKey'](b[2].charCodeAt(0));
-        });
+        button.setAttribute('aria-label', padName(b));
+        if (b[0].length > 5) button.className = 'wide';
+        if (b[2] === 'pause') pauseButton = button;
+        button.addEventListener('click', function() { padPress(b[2]); });
         line.appendChild(button);
       });
-      pad.appendChild(line);
+      pad.insertBefore(line, typing);
     });
   }
   // Shown where the device has touch.
@@ -248,12 +316,39 @@ var DEFAULT_ARGS = '-PLAY';
     buildPad();
     pad.hidden = false;
   }
+  // The pause of a key or of an away tab shows on the button too.
+  window.addEventListener('keyup', showPause);
+
+  // The field for the keyboard (the screen's own on a phone): what is typed into it
+  // goes to the game a character at a time, Backspace and Enter too; the field keeps
+  // nothing.
+  typed.addEventListener('beforeinput', function(event) {
+    event.preventDefault();
+    if (!started || !Module || Module['vierfallEnded']()) return;
+    var type = event.inputType;
+    if (type === 'insertText' || type === 'insertReplacementText' || type === 'insertCompositionText') {
+      var text = event.data || '';
+      for (var i = 0; i < text.length; i++)
+        if (text.charCodeAt(i) < 128) Module['vierfallKey'](text.charCodeAt(i));
+    } else if (type === 'deleteContentBackward') {
+      Module['vierfallKey'](8);
+    } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
+      Module['vierfallKey'](13);
+    }
+  });
+  typed.addEventListener('keydown', function(event) {
+    if (event.key === 'Enter' && started && Module && !Module['vierfallEnded']()) {
+      event.preventDefault();
+      Module['vierfallKey'](13);
+    }
+  });
 
   // ---- a hidden tab or a window without the focus pauses the game, as the player
   // pauses it; it stays paused until the player resumes it.
 
   function pause() {
     if (started && Module && Module['vierfallPause']) Module['vierfallPause']();
+    showPause();
   }
   document.addEventListener('visibilitychange', function() {
     if (document.visibilityState === 'hidden') pause();
@@ -287,13 +382,45 @@ var DEFAULT_ARGS = '-PLAY';
     else if (checkForm()) form.elements.d0.focus();  // the game's own error: the form
   }
 
+  // The listeners that a game's runtime puts on the window and the document (its
+  // fullscreen and pointer lock listeners stay there for good): each holds the whole
+  // game, its memory and its canvas, so the page notes them while a game runs and
+  // takes them off with the game.
+  var gameListeners = [];
+  var noting = false;
+  [window, document].forEach(function(target) {
+    var add = target.addEventListener;
+    target.addEventListener = function(type, listener, options) {
+      if (noting) gameListeners.push([target, type, listener, options]);
+      return add.call(this, type, listener, options);
+    };
+  });
+  function forgetGame() {
+    gameListeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], l[3]); });
+    gameListeners = [];
+  }
+
+  // An option of the address that the game does not know: its lines, as the game
+  // prints them, on the page.
+  var unknown = false;
+  function sayUnknown(line) {
+    if (/^The command line argument .* isn't recognized\.$/.test(line)) unknown = true;
+    if (!unknown) return;
+    said.textContent += (said.textContent ? '\n' : '') + line;
+    said.hidden = false;
+    if (/^Thank you\./.test(line)) unknown = false;
+  }
+
   // A game: the module of vierfall.js (built as a factory, VierfallGame) started
-  // afresh on a canvas of its own, so that "Play again" needs no reload.
+  // afresh on a canvas of its own, so that "Play again" needs no reload; the last
+  // game goes entirely.
   function startGame() {
     closing = [];
     errors = [];
     printed = [];
     started = false;
+    said.textContent = '';
+    said.hidden = true;
     document.getElementById('end').hidden = true;
     if (Module) {
       // The last game's canvas and GL context go with it (a browser keeps only so
@@ -304,7 +431,9 @@ var DEFAULT_ARGS = '-PLAY';
       canvas.replaceWith(fresh);
       canvas = fresh;
       listenOnCanvas();
+      forgetGame();
     }
+    noting = true;
     Module = window.Module = {
       arguments: gameArgs(),
       preRun: [putReplay],
@@ -315,6 +444,7 @@ var DEFAULT_ARGS = '-PLAY';
         console.log(line);
         if (started) closing.push(line);
         else printed.push(line);
+        sayUnknown(line);
       },
       // The game's standard error, and the runtime's notices.
       printErr: function(line) {
@@ -325,6 +455,7 @@ var DEFAULT_ARGS = '-PLAY';
         if (scoresOnly) return;  // no game: the table, and the end
         started = true;
         fit();
+        showPause();
         canvas.focus();
       }],
       onGameEnd: showEnd,
@@ -478,9 +609,39 @@ var DEFAULT_ARGS = '-PLAY';
     }
   }
 
-  // The service worker keeps the build for a visit with no network (web/sw.js).
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
-    navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('no service worker: ' + e); });
+  // The service worker keeps the build for a visit with no network (web/sw.js). A new
+  // build served waits beside the one in play; the page says so, and its button
+  // reloads into it (the worker takes over, then the page reloads), never the page by
+  // itself in the middle of a game.
+  var update = document.getElementById('update');
+  var reloading = false;
+  function offerUpdate(registration) {
+    if (!registration.waiting || !navigator.serviceWorker.controller) return;
+    update.hidden = false;
+    fit();
+  }
+  document.getElementById('reload').addEventListener('click', function() {
+    navigator.serviceWorker.getRegistration().then(function(registration) {
+      if (!registration || !registration.waiting) return window.location.reload();
+      reloading = true;
+      registration.waiting.postMessage('take over');
+    });
+  });
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.addEventListener('controllerchange', function() {
+      if (reloading) window.location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').then(function(registration) {
+      offerUpdate(registration);
+      registration.addEventListener('updatefound', function() {
+        var worker = registration.installing;
+        if (!worker) return;
+        worker.addEventListener('statechange', function() {
+          if (worker.state === 'installed') offerUpdate(registration);
+        });
+      });
+    }).catch(function(e) { console.warn('no service worker: ' + e); });
+  }
 
   fillForm();
   // Options of the address that the form does not take start no game.

@@ -3,7 +3,8 @@
 // (a digest of its files) below; a new build is a new sw.js, which the browser
 // installs beside the old one: it keeps the new build's files and waits until no tab
 // plays the old build (a tab never gets the files of two builds), then drops the
-// old build's, and the next visit plays the new one.
+// old build's, and the next visit plays the new one; or, when the player asks (the
+// page's "Reload into it"), it takes over at once and the page reloads into it.
 'use strict';
 var BUILD = 'BUILD_ID';
 var CACHE = 'vierfall-' + BUILD;
@@ -14,6 +15,11 @@ self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {
     return cache.addAll(FILES.map(function(name) { return new Request(name, {cache: 'no-cache'}); }));
   }));
+});
+
+// The page's "Reload into it": this build takes over at once.
+self.addEventListener('message', function(event) {
+  if (event.data === 'take over') self.skipWaiting();
 });
 
 self.addEventListener('activate', function(event) {

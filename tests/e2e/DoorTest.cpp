@@ -310,7 +310,8 @@ TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
     Key(XK_Down);  // the first turn: its q goes, after the drop's refusals were handled
     Key(XK_Delete);
     waitConf("key.turn-01-plus = Alt+0 Alt+Right");
-    EXPECT_NE(Contents(conf_).find("\nkey.drop = space\n"), std::string::npos) << Contents(conf_);
+    // The drop's keys never changed: the file, which had no line of them, has none now.
+    EXPECT_EQ(Contents(conf_).find("key.drop"), std::string::npos) << Contents(conf_);
     press(XK_Escape, 2);  // to Settings, to the title, Settings highlighted
     press(XK_Up, 3);
     e2e::Image back = Settled();

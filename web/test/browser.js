@@ -60,10 +60,11 @@ async function launch(size, more) {
 
 // A new page that records console errors and uncaught exceptions into errors, loaded
 // from url (the game not waited for); device: puppeteer's name of a device to emulate
-// ('Pixel 5'), or none.
+// ('Pixel 5'), a viewport ({width, height, deviceScaleFactor}), or none.
 async function loadPage(browser, url, errors, device) {
   const page = await browser.newPage();
-  if (device) await page.emulate(puppeteer.KnownDevices[device]);
+  if (typeof device === 'string') await page.emulate(puppeteer.KnownDevices[device]);
+  else if (device) await page.setViewport(device);
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
   });

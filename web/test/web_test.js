@@ -445,6 +445,40 @@ test('"Play again" starts a new game in the page without a reload, its keys the 
   }
 });
 
+// Every "Play again" starts a new module on a fresh canvas: the last one, its memory
+// and its canvas must go with it, or twenty games hold twenty of each.
+test('"Play again" lets go of the last game: the heap after 20 games within 2 MiB of the heap after the first', async () => {
+  await storeSettings(null);
+  const errors = [];
+  const game = await WebGame.title(browser, server.url, errors);
+  try {
+    const cdp = await game.page.createCDPSession();
+    const heap = async () => {
+      await cdp.send('HeapProfiler.collectGarbage');
+      return (await cdp.send('Runtime.getHeapUsage')).usedSize / 1048576;
+    };
+    let first = 0;
+    for (let i = 1; i <= 20; i++) {
+      await game.key('ArrowUp');  // Quit
+      await game.key('Enter');
+      check(await untilEnd(game) === 'Thanks for playing', `game ${i} did not end on Quit`);
+      if (i === 1) first = await heap();
+      if (i < 20) {
+        await game.page.click('#again');
+        await untilText(game, /^Learn to play$/, 30000);
+      }
+    }
+    const last = await heap();
+    const canvases = await game.page.evaluate(() => document.querySelectorAll('canvas').length);
+    check(last - first < 2, `the heap grew from ${first.toFixed(2)} MiB after one game to ${last.toFixed(2)} MiB after 20`);
+    check(canvases === 1, `${canvases} canvases on the page`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
 // The touch controls on a phone: every move, turn, the drop and the pause a button
 // named for it, a finger's size, off the views; a game played by touch alone.
 test('on a phone the touch controls play a whole game: a layer removed, a pause, the end, a new game', async () => {
@@ -462,7 +496,8 @@ async function touchGame(device) {
     const m = new RegExp(`^${name}: (\\d+)$`, 'm').exec(await game.text());
     return m ? Number(m[1]) : null;
   };
-  const tap = (name) => game.page.tap(`#pad button[aria-label="${name}"]`);
+  // A button by the end of its name (its name begins with its words).
+  const tap = (name) => game.page.tap(`#pad button[aria-label$="${name}"]`);
   try {
     const pad = await game.page.evaluate(() => {
       const canvas = document.getElementById('canvas').getBoundingClientRect();
@@ -476,19 +511,30 @@ async function touchGame(device) {
     const names = pad.map((b) => b.name);
     for (const a of [0, 1, 2, 3])
       for (const sign of ['minus', 'plus'])
-        check(names.some((n) => n.startsWith(`move along axis ${a}, ${sign}`)), `no button to move along axis ${a}, ${sign}: ${names.join('; ')}`);
+        check(names.some((n) => n.includes(`move along axis ${a}, ${sign}`)), `no button to move along axis ${a}, ${sign}: ${names.join('; ')}`);
     for (const plane of ['0, 1', '0, 2', '0, 3', '1, 2', '1, 3', '2, 3'])
       for (const back of ['', ', back'])
-        check(names.includes(`turn in plane (${plane})${back}`), `no button to turn in plane (${plane})${back}`);
-    check(names.includes('drop') && names.includes('pause'), `no drop or pause button: ${names.join('; ')}`);
+        check(names.some((n) => n.endsWith(` turn in plane (${plane})${back}`)), `no button to turn in plane (${plane})${back}`);
+    check(names.includes('Drop') && names.includes('Pause'), `no drop or pause button: ${names.join('; ')}`);
     const bad = pad.filter((b) => b.width < 44 || b.height < 44 || b.over || !b.inside);
     check(bad.length === 0, `buttons too small, over the views or off the screen: ${JSON.stringify(bad)}`);
-    // The views keep most of the room the form leaves them.
-    const room = await game.page.evaluate(() => ({
-      side: document.getElementById('canvas').getBoundingClientRect().width,
-      short: Math.min(innerWidth, innerHeight - document.getElementById('options').offsetHeight),
-    }));
-    check(room.side >= 0.6 * room.short, `the views are ${room.side} CSS pixels wide of ${room.short}`);
+    // The form folded away behind its button; the views the largest square the touch
+    // controls leave, under them or beside them.
+    const room = await game.page.evaluate(() => {
+      const canvas = document.getElementById('canvas').getBoundingClientRect();
+      const pad = document.getElementById('pad').getBoundingClientRect();
+      const beside = pad.left >= canvas.right - 1;
+      return {side: canvas.width, form: document.getElementById('options').offsetHeight,
+              fold: document.getElementById('fold').getBoundingClientRect().height,
+              free: beside ? Math.min(pad.left - canvas.left, innerHeight - canvas.top)
+                           : Math.min(innerWidth, pad.top - canvas.top)};
+    });
+    check(room.form === 0 && room.fold >= 48, `the form is not folded away behind its button: ${JSON.stringify(room)}`);
+    check(room.side >= room.free - 2, `the views are ${room.side} CSS pixels wide of ${room.free} left by the touch controls`);
+    await game.page.tap('#fold');
+    check(await game.page.evaluate(() => document.getElementById('options').offsetHeight > 0), 'the options button does not unfold the form');
+    await game.page.tap('#fold');
+    await game.place();
 
     // A touch drag on the canvas turns its view (the browser scrolls nothing).
     const box = await game.page.evaluate(() => {
@@ -506,23 +552,23 @@ async function touchGame(device) {
     // A cell to the plus side, one to the minus side: a layer.
     await tap('move along axis 0, plus');
     await tap('turn in plane (0, 1)');
-    await tap('drop');
+    await tap('Drop');
     await tap('move along axis 0, minus');
-    await tap('drop');
+    await tap('Drop');
     check(await figure("Layers") === 1, `two cells side by side removed ${await figure("Layers")} layers:\n${await game.text()}`);
     // The pause: "Paused", no piece moves, the pause again resumes.
-    await tap('pause');
+    await game.page.tap('#pad button[aria-label="Pause"], #pad button[aria-label="Go on"]');
     const box2 = yellowBox(await game.frame());
     check(box2 && box2.height >= 30, 'the pause button shows no "Paused"');
-    await tap('drop');
+    await tap('Drop');
     check(await figure('Pieces') === 2, 'a piece dropped while paused');
-    await tap('pause');
+    await game.page.tap('#pad button[aria-label="Pause"], #pad button[aria-label="Go on"]');
     // Three cells in one column: the board is full, the game lost; a new game.
     const over = async () => { await game.frame(); return (await game.text()).includes('Game over'); };
-    for (let i = 0; i < 4 && !(await over()); i++) await tap('drop');
+    for (let i = 0; i < 4 && !(await over()); i++) await tap('Drop');
     check(await over(), `no game over after a full column:\n${await game.text()}`);
     await sleep(1100);  // the game-over screen takes no key in its first second
-    await tap('new game (after a lost one), or the game after the lessons');
+    await game.page.tap('#pad button[aria-label^="Enter"]');
     check(await figure('Pieces') === 0 && await figure('Layers') === 0, `no new game:\n${await game.text()}`);
     check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
   } finally {
@@ -530,6 +576,221 @@ async function touchGame(device) {
     await game.stop();
   }
 }
+
+// Each entry of the menus opened by a tap or a click on where it is drawn, at one,
+// two, three and a phone's device pixels to the CSS pixel: the pointer and the layout
+// in the same measure. A tap that missed would do nothing, or open the entry above or
+// below.
+const TAPS = [
+  ['Settings', /^Pause when away: yes$/],
+  ['Pause when away: yes', /^Pause when away: no$/],
+  ['Start views: turned', /^Start views: flat$/],
+  ['Pause when away: no', /^Pause when away: yes$/],
+  ['Back', /^Learn to play$/],
+  ['Best games', /^No games kept yet\.$/],
+  ['Back', /^Learn to play$/],
+  ['Play', /^Gentle: /],
+  ['Custom: a board of your own', /^Board: 4 4 4 10$/],
+];
+const TAP_SCREENS = [
+  ['desktop at a ratio of 1', {width: 800, height: 900, deviceScaleFactor: 1}],
+  ['desktop at a ratio of 2', {width: 800, height: 900, deviceScaleFactor: 2}],
+  ['desktop at a ratio of 3', {width: 700, height: 800, deviceScaleFactor: 3}],
+  ['Pixel 5', 'Pixel 5'],
+  ['iPhone 13', 'iPhone 13'],
+];
+
+test('a tap or a click on a menu\'s entry opens it where it is drawn, at ratios 1, 2 and 3 and on phones', async () => {
+  for (const [name, device] of TAP_SCREENS) {
+    await storeSettings(null);
+    const errors = [];
+    const game = await WebGame.title(browser, server.url, errors, null, device);
+    try {
+      for (const [entry, then] of TAPS) {
+        await game.tapText(entry);
+        try {
+          await untilText(game, then);
+        } catch (e) {
+          throw new Error(`${name}: a tap on "${entry}" did not show ${then}:\n${await game.text()}`);
+        }
+      }
+      await game.key('Escape');
+      await untilText(game, /^Gentle: /);
+      await game.key('Escape');
+      await untilText(game, /^Learn to play$/);
+      // The entry that did nothing at a ratio of 2 when the pointer was in device pixels.
+      const [last, shows] = device.deviceScaleFactor === 2 ? ['Learn to play', () => untilText(game, /^Lesson 1/, 10000)]
+          : ['Quit', async () => check(await untilEnd(game) === 'Thanks for playing', 'no end')];
+      await game.tapText(last);
+      await shows().catch(async (e) => {
+        throw new Error(`${name}: a tap on "${last}" did not open it (${e.message}):\n${await game.text()}`);
+      });
+      noErrors(errors);
+    } finally {
+      await game.page.evaluate(() => localStorage.clear());
+      await game.stop();
+    }
+  }
+});
+
+// A phone player goes everywhere by touch: the menus by the pad's Up, Down, Enter and
+// Back, Custom's values and the name typed into a real text field (the screen's
+// keyboard), a layer removed, the pause that says "Go on", the game-over screen's
+// watching, taking over, the menu, and the end.
+test('on a phone every screen by touch alone: the menus, Custom typed, a layer, the pause, the name, watching, the menu, the end', async () => {
+  for (const device of ['Pixel 5']) {
+    await storeSettings(null);
+    const errors = [];
+    const game = await WebGame.title(browser, server.url, errors, null, device);
+    const check = (ok, message) => { if (!ok) throw new Error(`${device}: ${message}`); };
+    const tap = (name) => game.page.tap(`#pad button[aria-label^="${name}"]`);
+    const shows = async (pattern, what) => {
+      try {
+        await untilText(game, pattern, 10000);
+      } catch (e) {
+        throw new Error(`${device}: ${what}: no ${pattern}:\n${await game.text()}`);
+      }
+    };
+    const type = async (keys) => {
+      await tap('Type');
+      for (const k of keys) await game.page.keyboard.press(k);
+    };
+    try {
+      const pad = await game.page.evaluate(() => Array.from(document.querySelectorAll('#pad button')).map((b) => {
+        const r = b.getBoundingClientRect();
+        return {text: b.textContent, name: b.getAttribute('aria-label'), width: r.width, height: r.height};
+      }));
+      const bad = pad.filter((b) => b.width < 48 || b.height < 48 || !b.name.includes(b.text));
+      check(bad.length === 0, `buttons under 48 CSS pixels, or whose names lack their words: ${JSON.stringify(bad)}`);
+
+      await tap('Down');
+      await tap('Down');
+      await tap('Enter');
+      await shows(/^No games kept yet\.$/, 'Down, Down, Enter from Play');
+      await tap('Back');
+      await shows(/^Learn to play$/, 'Back from Best games');
+      await tap('Up');
+      await tap('Up');
+      await tap('Enter');
+      await shows(/^Gentle: /, 'Enter on Play');
+      await tap('Down');
+      await tap('Down');
+      await tap('Enter');
+      await shows(/^Board: 4 4 4 10$/, 'Down, Down from Classic, Enter');
+      await tap('Up');
+      await tap('Up');
+      await tap('Up');
+      // A board of two cells a layer, three layers; kind 12 alone (one cell).
+      await type(Array(10).fill('Backspace').concat(['2', ' ', '1', ' ', '1', ' ', '3']));
+      await shows(/^Board: 2 1 1 3$/, 'the board typed');
+      await tap('Down');
+      await type(Array(30).fill('Backspace').concat(['1', '2']));
+      await shows(/^Kinds: 12$/, 'the kinds typed');
+      await tap('Down');
+      await tap('Down');
+      await tap('Enter');
+      await shows(/^Time: /, 'Custom\'s Play');
+      await tap('0+');
+      await tap('Drop');
+      await tap('0' + '\u2212');
+      await tap('Drop');
+      await shows(/^Layers: 1$/, 'two cells side by side');
+      await tap('Pause');
+      await game.page.waitForFunction(() => /^Go on$/.test(document.querySelector('#pad button[aria-label^="Go on"]')?.textContent || ''),
+                                      {timeout: 5000}).catch(() => { throw new Error(`${device}: the pause button does not read "Go on" while paused`); });
+      await tap('Go on');
+      await game.page.waitForFunction(() => !!document.querySelector('#pad button[aria-label^="Pause"]'), {timeout: 5000});
+      // Three cells in the one column: the board is full, the game lost.
+      for (let i = 3; i <= 5; i++) {
+        await tap('Drop');
+        if (i < 5) await shows(new RegExp(`^Pieces: ${i}$`), `drop ${i}`);
+      }
+      await shows(/^Your name: you_$/, 'a full column');
+      await sleep(1100);  // the game-over screen takes no key in its first second
+      await type(['Backspace', 'Backspace', 'Backspace', 'a', 'n', 'n', 'Enter']);
+      await shows(/M: menu/, 'the name typed');
+      check((await keptGames(game, '2x1x1x3')).join(' ') === 'ann', `the table: ${JSON.stringify(await storedOf(game))}`);
+      await tap('Menu');
+      await shows(/^Learn to play$/, 'Menu on the game-over screen');
+      // The game just played, watched from Best games, and taken over.
+      await tap('Down');
+      await tap('Down');
+      await tap('Enter');
+      await shows(/\bwatch$/, 'Best games');
+      await tap('Enter');
+      await shows(/^Time: /, 'watching');
+      await tap('Enter');
+      await tap('Back');
+      const closing = await untilEnd(game);
+      check(/Taken over at line/.test(closing), `Enter and Back while watching ended with:\n${closing}`);
+      await game.page.tap('#again');
+      await shows(/^Learn to play$/, '"Play again"');
+      await tap('Back');
+      check(await untilEnd(game) === 'Thanks for playing', 'Back on the title screen did not quit');
+      noErrors(errors);
+    } finally {
+      await game.page.evaluate(() => localStorage.clear());
+      await game.stop();
+    }
+  }
+});
+
+// axe-core's rules over the page as it is at a moment.
+const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+async function audit(page, where) {
+  if (!(await page.evaluate(() => !!window.axe))) await page.addScriptTag({content: AXE});
+  const found = await page.evaluate(async () => (await axe.run(document)).violations.map((v) =>
+    `${v.id} (${v.nodes.length}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')})`));
+  check(found.length === 0, `${where}: axe-core finds ${found.join('; ')}`);
+}
+
+test('the page for every reader: axe-core finds nothing on the title screen, a game, the end and the form; the end hides the game\'s last picture; an unknown option said on the page; no bench call', async () => {
+  for (const scale of [1, 2]) {
+    await storeSettings(null);
+    const errors = [];
+    const game = await WebGame.title(browser, server.url, errors, null, {width: 985, height: 1100, deviceScaleFactor: scale});
+    const where = (what) => `${what} at a ratio of ${scale}`;
+    try {
+      check(await game.page.evaluate(() => Module._VierfallBenchPile === undefined), 'the page has the bench\'s call');
+      await audit(game.page, where('the title screen'));
+      await game.key('Enter');
+      await game.key('Enter');
+      await game.key('Enter');
+      await untilText(game, /^Time: /);
+      await audit(game.page, where('a game'));
+      await game.key('Escape');
+      await untilEnd(game);
+      await audit(game.page, where('the end'));
+      // The end alone over the views: its own lines, nothing of the game's picture.
+      const end = await game.page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        const covered = [[0.5, 0.5], [0.1, 0.1], [0.9, 0.9]].every(([x, y]) =>
+          document.getElementById('end').contains(document.elementFromPoint(r.left + r.width * x, r.top + r.height * y)));
+        return {covered, background: getComputedStyle(document.getElementById('end')).backgroundColor};
+      });
+      check(end.covered && /^rgb\(/.test(end.background), `the end lets the game's last picture show: ${JSON.stringify(end)}`);
+      noErrors(errors);
+    } finally {
+      await game.page.evaluate(() => localStorage.clear());
+      await game.stop();
+    }
+  }
+  const errors = [];
+  const game = await WebGame.start(browser, server.url, ['-HUD', '-FOO'], errors, '', 'Pixel 5');
+  try {
+    // As the window prints it.
+    const said = await game.page.evaluate(() => { const p = document.getElementById('said'); return p.hidden ? '' : p.textContent; });
+    check(said === "The command line argument -FOO isn't recognized.\nPlease see the README file for acceptable arguments.\nThank you.  Have a nice day!",
+          `the page says of -FOO: "${said}"`);
+    await game.page.tap('#fold');
+    await audit(game.page, 'the form and the touch controls on a phone');
+    noErrors(errors);
+  } finally {
+    await game.stop();
+  }
+  const script = fs.readFileSync(path.join(pageDir, 'vierfall.js'), 'utf8');
+  check(!/VierfallBench/.test(script), 'the public page\'s vierfall.js has the bench\'s call');
+});
 
 test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
   const errors = [];
@@ -792,7 +1053,7 @@ test('the server sends the text and the .wasm compressed as asked, revalidates b
   }
 });
 
-test('the page installs: a manifest with the game\'s icons; its service worker plays it with no network and gives way to a new build', async () => {
+test('the page installs: a manifest with the game\'s icons; its service worker plays it with no network, gives way to a new build, and says when one waits', async () => {
   const errors = [];
   // A build of its own, on a server of its own that can be stopped and started again
   // on the same port (the service worker's origin).
@@ -865,6 +1126,21 @@ test('the page installs: a manifest with the game\'s icons; its service worker p
     const builds = await page.evaluate(async () => (await caches.keys()).join(' '));
     check(builds === 'vierfall-ffffffffffffffff', `the next visit keeps the builds ${builds}`);
     check(await spacing() === '3px', 'the next visit did not play the new build');
+
+    // Another build: while the tab plays, the page says that it waits, and goes on
+    // with the game; its button reloads into it.
+    fs.appendFileSync(path.join(dir, 'page.css'), '#tabnote { letter-spacing: 5px; }\n');
+    fs.writeFileSync(path.join(dir, 'sw.js'), build.replace(id, 'e'.repeat(16)));
+    await page.reload({waitUntil: 'load'});
+    await playing();
+    await page.evaluate(() => { window.stayed = true; });
+    await page.waitForFunction(() => !document.getElementById('update').hidden, {timeout: 15000})
+        .catch(() => { throw new Error('a new build waits, and the page does not say so'); });
+    check(await page.evaluate(() => window.stayed === true && !Module.vierfallEnded()) && await spacing() === '3px',
+          'the page did not go on with the game of its build while the new one waits');
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#reload')]);
+    await playing();
+    check(await spacing() === '5px', '"Reload into it" did not play the new build');
     noErrors(errors);
   } finally {
     await context.close();
@@ -958,7 +1234,8 @@ function differingBox(a, b) {
 // the unbatched one differ, are left out.
 test('-PLAY over the full pile draws the same frames pixel for pixel as unbatched while views are dragged', async () => {
   const errors = [];
-  const game = await WebGame.start(browser, server.url, ['-PLAY', '-NOFALL', '-GHOST'], errors);
+  // The benchmarks' page (bench/): the public page has no call for the pile.
+  const game = await WebGame.start(browser, `${server.url}bench/`, ['-PLAY', '-NOFALL', '-GHOST'], errors);
   try {
     const put = await game.page.evaluate(() => Module._VierfallBenchPile(630));
     check(put === 630, `the page's pile holds ${put} cells`);
@@ -1316,16 +1593,16 @@ test('the page\'s settings: lines it cannot use warned of as the file\'s are, an
     check(told.join('\n') === `***Warning: ${home} line 2: no setting is named speed; the line is not used\n` +
                               `***Warning: ${home} line 3: views must be turned or flat; kept: flat`,
           `the warnings of the page's settings:\n${told.join('\n')}`);
-    // A change writes the whole text again, the lines it could not use at its end.
+    // A change changes the line the setting was taken from, every other line as it was.
     await game.key('ArrowUp');
     await game.key('ArrowUp');  // Settings
     await game.key('Enter');
     await game.key('ArrowDown');
     await game.key('ArrowDown');  // Start views
     await game.key('Enter');
-    await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').includes('\nviews = turned\n'), {timeout: 5000}, SETTINGS_KEY);
+    await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').startsWith('views = turned\n'), {timeout: 5000}, SETTINGS_KEY);
     const conf = (await storedOf(game))[SETTINGS_KEY];
-    check(/^# Vierfall's settings/.test(conf) && conf.endsWith('\nspeed = 11\nviews = sideways\n') && conf.includes('\nkey.drop = space\n'),
+    check(conf === 'views = turned\nspeed = 11\nviews = sideways\n',
           `the page's settings after a change:\n${conf}`);
     noErrors(errors);
   } finally {

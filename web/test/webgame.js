@@ -20,10 +20,12 @@ class WebGame {
 
   // Opens the page at an address that opens on the title screen (the default, or
   // "-PLAY" alone), once the title screen is drawn: it draws one frame and waits.
-  static async title(browser, url, errors, args) {
+  // device: as start's.
+  static async title(browser, url, errors, args, device) {
     const game = new WebGame();
     const address = args ? `${url}?args=${encodeURIComponent(args.join(' '))}` : url;
-    game.page = await loadPage(browser, address, errors);
+    game.page = await loadPage(browser, address, errors, device);
+    game.device = device;
     await game.page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1 &&
                                     /^Learn to play$/m.test(Module.vierfallText()), {timeout: 30000, polling: 50});
     await game.place();
@@ -40,6 +42,27 @@ class WebGame {
     this.width = Math.round(box.width);
     this.height = Math.round(box.height);
     await sleep(300);
+  }
+
+  // Where the last frame drew each of its strings, in CSS pixels of the page.
+  async places() {
+    const box = await this.page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return {x: r.left, y: r.top};
+    });
+    return (await this.page.evaluate(() => Module.vierfallTextPlaces())).map((p) =>
+      Object.assign(p, {x: box.x + p.left + p.width / 2, y: box.y + p.top + p.height / 2}));
+  }
+
+  // A tap (on a device with touch) or a click on the middle of the string of the last
+  // frame that is text, or that the pattern matches.
+  async tapText(text) {
+    const places = await this.places();
+    const place = places.find((p) => (text instanceof RegExp ? text.test(p.text) : p.text === text));
+    if (!place) throw new Error(`no "${text}" drawn: ${places.map((p) => p.text).join(' | ')}`);
+    const touch = await this.page.evaluate(() => navigator.maxTouchPoints > 0);
+    if (touch) await this.page.touchscreen.tap(place.x, place.y);
+    else await this.page.mouse.click(place.x, place.y);
   }
 
   async key(name, modifier) {

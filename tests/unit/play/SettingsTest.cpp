@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,70 @@ TEST_F(SettingsTest, OnlyAPlainFileIsRead)
     EXPECT_EQ(ReadTextFile(dir + "/a", 1000).what, TextFile::kNotPlain);
     EXPECT_EQ(ReadTextFile(dir + "/none", 1000).what, TextFile::kAbsent);
     EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The README's list of the file's settings (the lines of its example before the keys'):
+// each row's name, its default and its values in words, in the file's order; and the
+// Settings screen's lines as the README names them.
+TEST(SettingRowsTest, TheReadmeListsEveryRow)
+{
+    std::ifstream in(std::string(VIERFALL_SOURCE_DIR) + "/README.md");
+    std::string line;
+    std::vector<std::string> listed;
+    std::string settingsScreen;
+    bool inList = false;
+    while (std::getline(in, line)) {
+        if (line.find("a line, `#` starting a comment line:") != std::string::npos)
+            inList = true;
+        else if (inList && line.rfind("    key.", 0) == 0)
+            inList = false;
+        else if (inList && line.rfind("    ", 0) == 0)
+            listed.push_back(line.substr(4));
+        if (line.rfind("**Settings** holds:", 0) == 0)
+            settingsScreen = line;
+        else if (!settingsScreen.empty() && settingsScreen.find("Back.") == std::string::npos)
+            settingsScreen += " " + line;
+    }
+    std::vector<std::string> rows;
+    for (const SettingRow& row : SettingRows()) {
+        std::string set = std::string(row.name) + " = " + row.byDefault;
+        set.resize(std::max(set.size() + 1, size_t(32)), ' ');
+        if (set.size() > 32)
+            set += " ";
+        rows.push_back(set + "# " + row.values);
+    }
+    EXPECT_EQ(listed, rows);
+    size_t at = 0;
+    for (const SettingRow& row : SettingRows()) {
+        if (!row.line)
+            continue;
+        size_t found = settingsScreen.find(std::string(", ") + row.line, at);
+        EXPECT_NE(found, std::string::npos) << row.line << " in the README's Settings, in order: " << settingsScreen;
+        at = found == std::string::npos ? at : found;
+    }
+}
+
+// Each row's default is what the settings start with, and every value it writes or
+// steps through it takes back.
+TEST(SettingRowsTest, DefaultsAndStepsReadBack)
+{
+    for (const SettingRow& row : SettingRows()) {
+        PlayerSettings s;
+        EXPECT_EQ(row.text(s), row.byDefault) << row.name;
+        EXPECT_EQ(row.take(row.name, row.byDefault, s), "") << row.name;
+        EXPECT_NE(row.take(row.name, "\x01", s), "") << row.name << " takes anything";
+        if (!row.steps)
+            continue;
+        std::string steps = std::string(row.steps) + " ";
+        for (size_t at = 0, end; (end = steps.find(' ', at)) != std::string::npos; at = end + 1) {
+            EXPECT_EQ(row.take(row.name, steps.substr(at, end - at), s), "") << row.name;
+            EXPECT_EQ(row.text(s), steps.substr(at, end - at)) << row.name;
+        }
+    }
 }
 
 }  // namespace

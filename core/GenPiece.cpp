@@ -69,9 +69,8 @@ void GenPiece::Build(const int (*offsets)[4], int color, const int* lattice)
     }
 }
 
-int** GenPiece::CanRotate(int dir, int dude, int sign)
+void GenPiece::TurnedPos(int dir, int dude, int sign, int i, int* pos) const
 {
-    int** newpos = NewTable(numcubes);
     int dircenter;
     int dudecenter;
     if (centerstat >= 0) {
@@ -82,24 +81,28 @@ int** GenPiece::CanRotate(int dir, int dude, int sign)
         dircenter = static_cast<int>(std::floor((c[dir] - botcorner[dir]) / LEN[dir] + 0.5));
         dudecenter = static_cast<int>(std::floor((c[dude] - botcorner[dude]) / LEN[dude] + 0.5));
     }
+    const int* p = cubes[i]->GetPos();
+    for (int a = 0; a < 4; a++)
+        pos[a] = p[a];
+    if (centerstat >= 0) {
+        pos[dir] = dircenter + sign * (p[dude] - dudecenter);
+        pos[dude] = dudecenter - sign * (p[dir] - dircenter);
+    } else {
+        int dircoord = p[dir] - dircenter + (p[dir] >= dircenter ? 1 : 0);
+        int dudecoord = p[dude] - dudecenter + (p[dude] >= dudecenter ? 1 : 0);
+        int dirchange = sign * dudecoord;
+        int dudechange = -sign * dircoord;
+        pos[dir] = dircenter + dirchange - (dirchange >= 0 ? 1 : 0);
+        pos[dude] = dudecenter + dudechange - (dudechange >= 0 ? 1 : 0);
+    }
+}
 
+int** GenPiece::CanRotate(int dir, int dude, int sign)
+{
+    int** newpos = NewTable(numcubes);
     for (int i = 0; i < numcubes; i++) {
-        int* p = cubes[i]->GetPos();
-        int* q = newpos[i];
-        for (int a = 0; a < 4; a++)
-            q[a] = p[a];
-        if (centerstat >= 0) {
-            q[dir] = dircenter + sign * (p[dude] - dudecenter);
-            q[dude] = dudecenter - sign * (p[dir] - dircenter);
-        } else {
-            int dircoord = p[dir] - dircenter + (p[dir] >= dircenter ? 1 : 0);
-            int dudecoord = p[dude] - dudecenter + (p[dude] >= dudecenter ? 1 : 0);
-            int dirchange = sign * dudecoord;
-            int dudechange = -sign * dircoord;
-            q[dir] = dircenter + dirchange - (dirchange >= 0 ? 1 : 0);
-            q[dude] = dudecenter + dudechange - (dudechange >= 0 ? 1 : 0);
-        }
-        if (!board->GoodSpot(q)) {
+        TurnedPos(dir, dude, sign, i, newpos[i]);
+        if (!board->GoodSpot(newpos[i])) {
             FreeTable(newpos, numcubes);
             return nullptr;
         }
@@ -107,14 +110,15 @@ int** GenPiece::CanRotate(int dir, int dude, int sign)
     return newpos;
 }
 
-void GenPiece::Rotate(int dir, int dude, int sign)
+int GenPiece::Rotate(int dir, int dude, int sign)
 {
     int** newpos = CanRotate(dir, dude, sign);
     if (!newpos)
-        return;
+        return 0;
     for (int i = 0; i < numcubes; i++)
         cubes[i]->Rotate(newpos[i], center, dir, dude, sign);
     FreeTable(newpos, numcubes);
+    return 1;
 }
 
 int GenPiece::Translate(int dir, int sign)

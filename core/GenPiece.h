@@ -21,8 +21,11 @@ public:
     // numcubes rows of four ints that the caller frees (delete[] each row, then the
     // table); null when the board refuses the turn.
     int** CanRotate(int dir, int dude, int sign);
-    // Turns the piece if CanRotate allows it; otherwise changes nothing.
-    void Rotate(int dir, int dude, int sign);
+    // The board position the quarter turn would give cell i, allowed or not, copied to
+    // pos[0..3].
+    void TurnedPos(int dir, int dude, int sign, int i, int* pos) const;
+    // Turns the piece if CanRotate allows it (1); otherwise changes nothing (0).
+    int Rotate(int dir, int dude, int sign);
     // One cell along dir: 1 moved, 0 refused (the piece unchanged).
     int Translate(int dir, int sign);
     // Falls as far as it will go.

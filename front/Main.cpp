@@ -77,6 +77,9 @@ extern const Capability autoplayCapability;
 extern const Capability seedCapability;
 extern const Capability scoresCapability;
 extern const Capability recordCapability;
+#ifdef VIERFALL_TESTS_CAPABILITY
+extern const Capability testsCapability;  // the unit tests' own, in their build only
+#endif
 
 namespace {
 
@@ -86,6 +89,9 @@ const Capability* const kCapabilities[] = {
     &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &hudCapability,
     &statsCapability,    &deckCapability,  &ghostCapability,  &hintCapability,  &autoplayCapability,
     &seedCapability,     &scoresCapability, &recordCapability,
+#ifdef VIERFALL_TESTS_CAPABILITY
+    &testsCapability,
+#endif
 };
 const int kCapabilityCount = sizeof kCapabilities / sizeof *kCapabilities;
 
@@ -121,16 +127,89 @@ const int64_t kMaxPeriod = 2147483647;
 // pause and resume within one period never leaves two chains stepping the piece.
 int fallchain = 0;
 
+// The speed-ups of the fall since the board was made: the game's level.
+int level = 0;
+
+// Some capability that is on takes the rules' outcomes: only then is the reason for a
+// refusal worked out.
+bool Heard()
+{
+    for (const Capability* c : kCapabilities)
+        if (c->event && On(c))
+            return true;
+    return false;
+}
+
+void PostCount(Event what, int count = 0)
+{
+    GameEvent e;
+    e.what = what;
+    e.count = count;
+    Post(e);
+}
+
+// Why the board refused to move the piece one cell along axis: a cell would go past
+// the board's edge (the floor below layer 0, a wall elsewhere), or onto a cell of the
+// pile. Asked as Translate asks; it changes nothing.
+Refusal MoveRefusal(int axis, int sign)
+{
+    int edge = sign == 1 ? DIM[axis] : -1;
+    Refusal why = Refusal::kNone;
+    for (int i = 0; i < dude->CellCount(); i++) {
+        int pos[4];
+        dude->CellPos(i, pos);
+        pos[axis] += sign;
+        if (pos[axis] == edge)
+            return axis == 3 && sign < 0 ? Refusal::kFloor : Refusal::kWall;
+        if (!board->GoodSpotShort(pos))
+            why = Refusal::kCell;
+    }
+    return why;
+}
+
+// Why the board refused the quarter turn: a cell would leave the board across the
+// fall axis (a wall), go below layer 0 (the floor) or onto a cell of the pile, in that
+// order when the turned cells meet more than one.
+Refusal TurnRefusal(int a, int b, int sign)
+{
+    Refusal why = Refusal::kNone;
+    for (int i = 0; i < dude->CellCount(); i++) {
+        int pos[4];
+        dude->TurnedPos(a, b, sign, i, pos);
+        for (int axis = 0; axis < 3; axis++)
+            if (pos[axis] < 0 || pos[axis] >= DIM[axis])
+                return Refusal::kWall;
+        if (pos[3] < 0)
+            why = Refusal::kFloor;
+        else if (why == Refusal::kNone && !board->GoodSpot(pos))
+            why = Refusal::kCell;
+    }
+    return why;
+}
+
+// The board's answer to a piece laid down: gameon takes it (a drop while paused plays
+// on), and the outcomes are told, the next piece dealt first.
+void TellLaid(int before)
+{
+    PostCount(Event::kLanded);
+    if (before == -1 && gameon == 1)
+        PostCount(Event::kResumed);
+    Tell(&Capability::laid);
+    if (gameon != 1)
+        PostCount(Event::kGameLost);
+}
+
 // The piece has come to rest: lay it down, deal the next one, end a lost game.
 void LandPiece()
 {
     if (Taken(&Capability::landing))
         return;  // the piece stays where it rests
+    int before = gameon;
     gameon = dude->DonePiece();
     delete dude;
     dude = nullptr;  // a failed check while the next piece is built must find no piece
     dude = NewPiece(numpieces, mypieces);
-    Tell(&Capability::laid);
+    TellLaid(before);
     if (gameon != 1 && !Taken(&Capability::gameOver))
         EndGame(0);
 }
@@ -211,6 +290,8 @@ void TogglePause()
 {
     gameon = -gameon;
     Tell(&Capability::paused);
+    if (gameon != 0)
+        PostCount(gameon == -1 ? Event::kPaused : Event::kResumed);
     if (gameon != 0 && AUTOFALL)
         ArmTimer();
 }
@@ -218,37 +299,71 @@ void TogglePause()
 void DropPiece()
 {
     Tell(&Capability::dropped);
+    int fall = Heard() ? dude->DropDistance() : 0;
     dude->Drop();
+    PostCount(Event::kDropped, fall);
     LandPiece();
 }
 
 int MovePiece(int axis, int sign)
 {
     Tell(&Capability::moved, axis, sign);
-    return dude->Translate(axis, sign);
+    int moved = dude->Translate(axis, sign);
+    if (!Heard())
+        return moved;
+    GameEvent e;
+    e.what = moved ? Event::kMoved : Event::kMoveRefused;
+    if (moved && axis == 3 && sign == -1)
+        e.what = Event::kSteppedDown;  // the soft drop
+    e.axis = axis;
+    e.sign = sign;
+    if (!moved)
+        e.why = MoveRefusal(axis, sign);
+    Post(e);
+    return moved;
 }
 
 void TurnPiece(int a, int b, int sign)
 {
     Tell(&Capability::turned, a, b, sign);
-    dude->Rotate(a, b, sign);
+    int turned = dude->Rotate(a, b, sign);
+    if (!Heard())
+        return;
+    GameEvent e;
+    e.what = turned ? Event::kTurned : Event::kTurnRefused;
+    e.axis = a;
+    e.other = b;
+    e.sign = sign;
+    if (!turned)
+        e.why = TurnRefusal(a, b, sign);
+    Post(e);
 }
 
 void FallStep()
 {
-    if (!dude->Translate(3, -1))
+    if (dude->Translate(3, -1)) {
+        GameEvent e;
+        e.what = Event::kSteppedDown;
+        e.axis = 3;
+        e.sign = -1;
+        Post(e);
+    } else {
         LandPiece();
+    }
 }
 
 void ReplacePiece(int kind)
 {
     Tell(&Capability::replaced, kind);
+    int fall = Heard() ? dude->DropDistance() : 0;
     dude->Drop();
+    PostCount(Event::kDropped, fall);
+    int before = gameon;
     gameon = dude->DonePiece();
     delete dude;
     dude = nullptr;
     dude = MakePiece(kind);
-    Tell(&Capability::laid);
+    TellLaid(before);
     if (gameon == 0 && !Taken(&Capability::gameOver))
         EndGame(0);
 }
@@ -314,6 +429,7 @@ void InitBoard()
         botcorner[a] = static_cast<float>((4.0 - static_cast<double>(extent)) * 0.5 - 2.0);
     }
     board = new Board;
+    level = 0;
 }
 
 void ReleaseBoard()
@@ -586,13 +702,15 @@ void RemoveFullLayers()
     int removed = board->CheckBoard();
     numremoved += removed;
     Tell(&Capability::removed, removed);
+    if (removed > 0)
+        PostCount(Event::kLayersRemoved, removed);
     if (AUTOFALL && numremoved > 1) {
         int r = ((fallsec % 8) * 7) % 8;  // eighths of a second left over by 7/8 of fallsec
         int carry = r * 125000;
         fallsec = static_cast<int>(static_cast<double>(static_cast<float>(fallsec)) * 7.0 * 0.125);
         fallusec = static_cast<int>(static_cast<double>(static_cast<float>(fallusec)) * 7.0 * 0.125) + carry;
         numremoved = 0;
-        Tell(&Capability::speedUp);
+        PostCount(Event::kLevel, ++level);
     }
 }
 

@@ -74,23 +74,28 @@ struct Option {
 // What the rules decided, told to the capabilities once, after the model has decided
 // it: the outcome itself, never the asking. A capability takes them through its event
 // handler; none is told anything for the plain game, as no capability is on there.
+// Main posts the piece's outcomes, whoever asked (a key, a replay watched, a lesson,
+// the computer player), the landings, the layers, the level and the pause; the table
+// of the best games posts kNewBest.
 enum class Event {
-    kMoved,          // the piece moved one cell: axis, sign
+    kMoved,          // the piece moved one cell: axis, sign (a move down is kSteppedDown)
     kMoveRefused,    // a move the board refused: axis, sign, why
     kTurned,         // the piece turned in the plane of axis and other: sign
     kTurnRefused,    // a turn the board refused: axis, other, sign, why
     kSteppedDown,    // the piece went one layer down (a fall step or a soft drop)
-    kDropped,        // the piece was dropped onto its resting place
-    kLanded,         // the piece was laid down on the pile
+    kDropped,        // the piece was dropped onto its resting place: count layers down
+                     // (the space bar, or an F-key's replacement)
+    kLanded,         // the piece was laid down on the pile and the next one dealt
     kLayersRemoved,  // count (at least 1) full layers went at once
     kLevel,          // the fall sped up: count is the new level
     kGameLost,       // a piece came to rest above the top layer
     kNewBest,        // the ended game entered its table of best games: count is its rank
-    kPaused,
-    kResumed,
+    kPaused,         // gameon from 1 to -1
+    kResumed,        // gameon from -1 to 1 (the pause ended, or a drop laid a piece in it)
 };
-
-// Why the board refused a move or a turn.
+// Why the board refused a move or a turn: a cell of the piece would leave the board
+// across the fall axis or through the top (kWall), go below layer 0 (kFloor), or meet
+// a cell of the pile (kCell); the board's edges come first when it meets both.
 enum class Refusal { kNone, kWall, kCell, kFloor };
 
 struct GameEvent {
@@ -130,15 +135,17 @@ struct Capability {
     void (*laid)();          // a piece was laid down and the next one dealt
     int (*deal)(int numpieces, int* mypieces);  // the kind to deal, 0: not its deal
     void (*dealt)(int kind);      // a piece of kind was dealt (made next)
-    void (*moved)(int axis, int sign);       // the piece is asked to move
-    void (*turned)(int a, int b, int sign);  // the piece is asked to turn
-    void (*dropped)();            // the piece is dropped
+    // The piece is asked to move, to turn, to drop (what a recording keeps); the
+    // outcome follows as an event.
+    void (*moved)(int axis, int sign);
+    void (*turned)(int a, int b, int sign);
+    void (*dropped)();
     bool (*fall)();               // the fall timer's step is due; true: it does not
                                   // happen and the timer's chain ends
     void (*replaced)(int kind);   // an F-key lays the piece down for one of kind
     void (*falling)();            // automatic falling switched (AUTOFALL says how)
-    void (*removed)(int layers);  // the layers one idle call removed
-    void (*speedUp)();
+    void (*removed)(int layers);  // what one removal of full layers found, 0 too: each
+                                  // idle call's and, under -PLAY, the landing's
     void (*idle)();          // the idle work while the game runs, after the speed-up
     void (*paused)();        // gameon turned from 1 to -1 or back
     bool (*gameOver)();      // a lost game; true: it waits, the game does not end yet

@@ -22,14 +22,12 @@ bool stopped = false;    // the game has ended: its time is final
 
 }  // namespace
 
-void CountLayers(int removed)
+void CountOutcome(const GameEvent& e)
 {
-    layers += removed;
-}
-
-void CountSpeedUp()
-{
-    level++;
+    if (e.what == Event::kLayersRemoved)
+        layers += e.count;
+    else if (e.what == Event::kLevel)
+        level++;
 }
 
 void CountPiece()
@@ -115,8 +113,7 @@ Capability MakeCapability()
     c.on = [] { return STATS != 0; };
     c.laid = CountPiece;
     c.paused = TickClock;
-    c.removed = CountLayers;
-    c.speedUp = CountSpeedUp;
+    c.event = CountOutcome;
     c.closing = PrintSummary;
     return c;
 }

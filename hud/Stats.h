@@ -5,9 +5,10 @@
 // How the game went: layers removed, speed-ups, pieces laid down and playing time,
 // kept while STATS is on and printed after the closing line.
 
-// Idle's share: the layers one CheckBoard removed, and each speed-up of the fall.
-void CountLayers(int removed);
-void CountSpeedUp();
+struct GameEvent;
+
+// The layers removed and each speed-up of the fall, as the rules tell them.
+void CountOutcome(const GameEvent& e);
 // A piece laid down (by falling, the space bar or an F-key), after gameon took the
 // board's answer.
 void CountPiece();

@@ -149,8 +149,14 @@ void EnterGame(const GameFigures& figures)
     for (size_t i = 0; i < table.size(); i++)
         if (SameGame(table[i], last))
             rank = static_cast<int>(i) + 1;
-    if (!rank)  // below the games a table keeps
+    if (rank) {
+        GameEvent e;
+        e.what = Event::kNewBest;
+        e.count = rank;
+        Post(e);
+    } else {  // below the games a table keeps
         rank = RankIn(table, last);
+    }
     ShowTable(key, table, rank, last);
     lastKey = key;
     lastEntry = last;

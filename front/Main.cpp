@@ -61,7 +61,7 @@ int LEARN = 0;
 int RECORD = 0;
 int REPLAY = 0;
 
-// The capabilities, each defined in its room: the screens before a game, the replay's
+// The capabilities, each defined in its room: the sound, the screens before a game, the replay's
 // watching, the lessons, the player's game, the HUD's parts, the computer player's,
 // the table of the best games, the recorder.
 extern const Capability doorCapability;
@@ -77,16 +77,18 @@ extern const Capability autoplayCapability;
 extern const Capability seedCapability;
 extern const Capability scoresCapability;
 extern const Capability recordCapability;
+extern const Capability soundCapability;
 #ifdef VIERFALL_TESTS_CAPABILITY
 extern const Capability testsCapability;  // the unit tests' own, in their build only
 #endif
 
 namespace {
 
-// The replay's watching comes first (it takes the keys and the deal from the others);
+// The sound takes no key and starts last, once the screens have held the game or not;
+// the replay's watching comes next (it takes the keys and the deal from the others);
 // the recorder last (its end follows the summary line).
 const Capability* const kCapabilities[] = {
-    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &hudCapability,
+    &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &hudCapability,
     &statsCapability,    &deckCapability,  &ghostCapability,  &hintCapability,  &autoplayCapability,
     &seedCapability,     &scoresCapability, &recordCapability,
 #ifdef VIERFALL_TESTS_CAPABILITY

@@ -92,6 +92,13 @@ enum class Event {
     kNewBest,        // the ended game entered its table of best games: count is its rank
     kPaused,         // gameon from 1 to -1
     kResumed,        // gameon from -1 to 1 (the pause ended, or a drop laid a piece in it)
+    kGameStarted,    // a new game runs (under -PLAY: after a game, from a screen)
+    kGameHeld,       // the game waits behind the screens before a game
+    kAway,           // the player is in another window (the page: another tab)
+    kBack,           // ... and back
+    kMenuMoved,      // the highlight of a screen's menu moved
+    kMenuChosen,     // an item of a screen's menu was chosen
+    kNearTop,        // a piece entered with the pile within two layers of it
 };
 // Why the board refused a move or a turn: a cell of the piece would leave the board
 // across the fall axis or through the top (kWall), go below layer 0 (kFloor), or meet

@@ -82,6 +82,7 @@ std::vector<KeyRow> MakeTable()
         {"p", "falling off, on", kEveryGame, {Char('p', kAny, Do(Act::kFalling))}},
         {"b", "pause, resume", kPlayed, {Char('b', kAny, Do(Act::kPause))}},
         {"v", "every view back to its start", kPlayed, {Char('v', kAny, Do(Act::kViews))}},
+        {"o", "sound off, on", kPlayed, {Char('o', kAny, Do(Act::kMute))}},
         {"F11", "the whole screen, and back", kPlayGame, {Special(GLUT_KEY_F11, kAny, Do(Act::kFullscreen))}},
         {"F1 ... F12", "lay down, take kind 1 ... 12", kPlainGame, {}},
         {"?", "show, hide this chart", kPlainGame, {}},
@@ -209,6 +210,7 @@ std::string NameOf(const KeyRow& row, const Binding& b)
     case Act::kLessonText: return "lesson-text";
     case Act::kMenu: return "menu";
     case Act::kFullscreen: return "fullscreen";
+    case Act::kMute: return "mute";
     default: return "";
     }
 }

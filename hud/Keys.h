@@ -40,6 +40,7 @@ enum class Act {
     kSlower,
     kStep,        // one event on, paused
     kTakeOver,    // the keys play from here
+    kMute,        // sound off, on
 };
 
 struct Action {

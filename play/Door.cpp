@@ -485,7 +485,10 @@ void DoOnMenus(Action action)
     ScreenPage page = PageOf(screen);
     int count = static_cast<int>(page.items.size());
     switch (action.act) {
-    case Act::kChoose: Choose(highlight); return;
+    case Act::kChoose:
+        Post({Event::kMenuChosen});
+        Choose(highlight);
+        return;
     case Act::kBack: Back(); return;
     case Act::kRemove:
         if (screen == Screen::kKeys)
@@ -504,6 +507,7 @@ void DoOnMenus(Action action)
             if (!page.shownOnly[static_cast<size_t>(highlight)])
                 break;
         }
+        Post({Event::kMenuMoved});
         break;
     }
     default: break;
@@ -552,6 +556,7 @@ bool DoorMouse(int button, int state, int x, int y)
     int item = ScreenItemAt(page, highlight, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), x, y);
     if (item >= 0 && !page.shownOnly[static_cast<size_t>(item)]) {
         highlight = item;
+        Post({Event::kMenuChosen});
         Choose(item);
     }
     return true;
@@ -640,6 +645,8 @@ void WatchFocus()
     bool now = FocusElsewhere();
     if (now && !away)
         Away();
+    if (now != away)
+        Post({now ? Event::kAway : Event::kBack});
     away = now;
 }
 
@@ -648,6 +655,7 @@ void WatchFocus()
 void DoorReady()
 {
     LoadSettings();
+    UseSoundSettings();
 }
 
 void DoorArguments(int argc, char** argv)

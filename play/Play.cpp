@@ -23,6 +23,7 @@
 #include "ReplayFile.h"
 #include "ScoreFile.h"
 #include "ScoreKeeper.h"
+#include "Settings.h"
 #include "Stats.h"
 #include "Watch.h"
 #include "WindowInfo.h"
@@ -300,6 +301,27 @@ void RunEndHooks()
 
 // ---- keys
 
+// The piece just dealt has the pile within two layers below it, under one of its cells.
+bool PileNearPiece()
+{
+    if (!dude || !board)
+        return false;
+    int lowest = DIM[3];
+    for (int i = 0; i < dude->CellCount(); i++) {
+        int cell[4];
+        dude->CellPos(i, cell);
+        lowest = std::min(lowest, cell[3]);
+    }
+    for (int i = 0; i < dude->CellCount(); i++) {
+        int pos[4];
+        dude->CellPos(i, pos);
+        for (pos[3] = lowest - 1; pos[3] >= lowest - 2; pos[3]--)
+            if (pos[3] >= 0 && pos[3] < DIM[3] && !board->GoodSpot(pos))
+                return true;
+    }
+    return false;
+}
+
 void ToggleChart()
 {
     ToggleHelp();
@@ -328,6 +350,11 @@ bool Perform(const Action& action)
         return true;
     case Act::kFullscreen:
         ToggleFullscreen();
+        return true;
+    case Act::kMute:
+        Settings().sound = !Settings().sound;
+        UseSoundSettings();
+        SaveSettings();
         return true;
     case Act::kQuit:
         EndGame(0);
@@ -567,6 +594,8 @@ void PlayLanded()
     if (gameon == 1) {
         NoteGoingLayers();
         RemoveFullLayers();
+        if (PileNearPiece())
+            Post({Event::kNearTop});
     }
     glutIdleFunc(PlayIdle);
 }
@@ -681,6 +710,7 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
     if (AUTOFALL)
         ArmTimer();
     glutPostRedisplay();
+    Post({Event::kGameStarted});
 }
 
 void PlayRedraw()
@@ -714,6 +744,7 @@ void HoldGame()
     userPaused = false;
     over = false;
     glutIdleFunc(nullptr);
+    Post({Event::kGameHeld});
 }
 
 void LeaveGame()

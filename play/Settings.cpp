@@ -13,6 +13,7 @@
 #include "ScoreFile.h"
 #include "ScoreText.h"
 #include "WindowInfo.h"
+#include "Sound.h"
 
 namespace {
 
@@ -167,6 +168,32 @@ std::string TakeName(const std::string&, const std::string& value, PlayerSetting
     return "";
 }
 
+std::string TakeSound(const std::string&, const std::string& value, PlayerSettings& s)
+{
+    if (value != "on" && value != "off")
+        return "sound must be on or off";
+    s.sound = value == "on";
+    return "";
+}
+
+template <int PlayerSettings::*field>
+std::string TakeVolume(const std::string& name, const std::string& value, PlayerSettings& s)
+{
+    int volume = 0;
+    if (!Number(value, 0, 100, &volume))
+        return name + " must be from 0 to 100";
+    s.*field = volume;
+    return "";
+}
+
+template <int PlayerSettings::*field>
+std::string VolumeText(const PlayerSettings& s)
+{
+    return std::to_string(s.*field);
+}
+
+const char* const kVolumeSteps = "0 10 20 30 40 50 60 70 80 90 100";
+
 void ApplyViews()
 {
     if (settings.turnedViews)
@@ -200,6 +227,14 @@ const SettingRow kRows[] = {
      TakeName, [](const PlayerSettings& s) { return s.name; },
      [](const PlayerSettings& s) { return s.name.empty() ? LoginName() : s.name; }, nullptr, &PlayerSettings::name,
      nullptr},
+    {"sound", "on or off (the key o too)", "on", "Sound", "on off", TakeSound,
+     [](const PlayerSettings& s) { return std::string(s.sound ? "on" : "off"); },
+     [](const PlayerSettings&) { return SoundState(); }, UseSoundSettings, nullptr,
+     "# Sound under -PLAY, on or off, and the volumes of the effects and the music, 0 to 100."},
+    {"effects-volume", "0 to 100", "70", "Effects volume", kVolumeSteps, TakeVolume<&PlayerSettings::effectsVolume>,
+     VolumeText<&PlayerSettings::effectsVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
+    {"music-volume", "0 to 100", "40", "Music volume", kVolumeSteps, TakeVolume<&PlayerSettings::musicVolume>,
+     VolumeText<&PlayerSettings::musicVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
 };
 
 const SettingRow* RowNamed(const std::string& name)
@@ -374,6 +409,11 @@ const SettingRow* SettingOnLine(int line)
 std::string SettingShown(const SettingRow& row)
 {
     return std::string(row.line) + ": " + (row.shown ? row.shown(settings) : row.text(settings));
+}
+
+void UseSoundSettings()
+{
+    SetSound(settings.sound, settings.effectsVolume, settings.musicVolume);
 }
 
 void StepSetting(const SettingRow& row)

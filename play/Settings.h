@@ -16,6 +16,9 @@ struct PlayerSettings {
     bool turnedViews = true;
     bool fullscreen = false;
     std::string name;  // the player's name for the table; "" for the login
+    bool sound = true;
+    int effectsVolume = 70;  // 0 to 100
+    int musicVolume = 40;    // 0 to 100
 };
 
 // The settings in force.
@@ -70,6 +73,9 @@ void LoadSettings();
 // without a line gets one at its end), every other line kept as it is; a file that is
 // not there (or no plain file) is written whole. A failure is one ***Warning: line.
 void SaveSettings();
+
+// The sound's settings in force handed to the sound.
+void UseSoundSettings();
 
 // Back to the start, for the tests: the defaults, the keys of the table, no file read.
 void ClearSettings();

@@ -18,6 +18,7 @@
 #     -PLAY alone and of the default game: the process' CPU time over IDLE_SECONDS (10)
 #     with nothing but the fall happening (nothing at all on the title screen), in
 #     percent of one core (the target for -PLAY: at most 2).
+#   - the sound's cost idle and from a key to its first sample (scripts/bench_sound.sh);
 #   - the page (make web) in headless Chromium: frames per second with -AUTOPLAY 0
 #     after 20 landings, batched and unbatched, and their frames compared
 #     (scripts/bench_web.sh).
@@ -205,6 +206,9 @@ awk -v p="$idle_play" -v d="$idle_default" -v s="$IDLE_SECONDS" 'BEGIN {
   printf "| Idle CPU over %d s, %% of one core: -PLAY (target at most 2; floor: the default game) | %.1f | %.1f | %.3f |\n", s, p, d, (d > 0 ? p / d : 0) }'
 awk -v t="$idle_title" -v d="$idle_default" -v s="$IDLE_SECONDS" 'BEGIN {
   printf "| Idle CPU over %d s, %% of one core: the title screen of -PLAY alone (target at most 2; floor: the default game) | %.1f | %.1f | %.3f |\n", s, t, d, (d > 0 ? t / d : 0) }'
+
+# ---- the sound
+"$ROOT/scripts/bench_sound.sh"
 
 # ---- the frame gaps with the computer player
 echo

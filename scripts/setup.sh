@@ -13,6 +13,8 @@ PACKAGES=(
   # the game: GLUT and Mesa's OpenGL, with the software renderer
   freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libx11-dev libxi-dev libxxf86vm-dev
+  # sound under -PLAY: OpenAL Soft (its wave output is what the sound's tests listen to)
+  libopenal-dev
   # a virtual X server and tools to drive it, look at it and trace GL calls
   xvfb xdotool x11-utils imagemagick apitrace libxtst-dev libxdamage-dev
   # test and benchmark libraries and tools; strace shows which files a game opens

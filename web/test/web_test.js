@@ -73,6 +73,37 @@ function noErrors(errors) {
   check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
 }
 
+test('the page sounds through Web Audio: nothing before the first key, a sound source started by a drop', async () => {
+  const errors = [];
+  await storeSettings('music-volume = 0\n');
+  const game = new WebGame();
+  game.page = await browser.newPage();
+  game.page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
+  try {
+    // Every sound the page plays starts an AudioBufferSourceNode: they are counted.
+    await game.page.evaluateOnNewDocument(() => {
+      window.vierfallSources = 0;
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        window.vierfallSources++;
+        return start.apply(this, args);
+      };
+    });
+    await game.page.goto(`${server.url}?args=${encodeURIComponent('-PLAY -NOFALL')}`, {waitUntil: 'load'});
+    await game.page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1,
+                                    {timeout: 30000, polling: 50});
+    await game.place();
+    const before = await game.page.evaluate(() => window.vierfallSources);
+    check(before === 0, `${before} sound sources started before the first key`);
+    await game.key('Space');
+    await game.page.waitForFunction(() => window.vierfallSources > 0, {timeout: 5000});
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
 test('the page with -HUD -GHOST: four quadrants drawn, the HUD and "?" as natively', async () => {
   const errors = [];
   const game = await openWeb(['-HUD', '-GHOST'], errors);

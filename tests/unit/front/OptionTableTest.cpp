@@ -115,12 +115,12 @@ TEST_F(CapabilityTableTest, EachOptionTurnsOnItsOwnAndWhatItsRowBrings)
         {{"-AUTOPLAY", "50"}, {"autoplay", "stats", "deck"}},
         {{"-SEED", "7"}, {"seed"}},
         // Every game of -PLAY is recorded, in the folder of the replays, and its
-        // screens before a game are there whenever it is; alone it opens on the title
-        // screen, which is no game and is not recorded.
-        {{"-PLAY", "-NOFALL"}, {"door", "play", "hud", "stats", "deck", "ghost", "record"}},
-        {{"-PLAY"}, {"door", "play", "hud", "stats", "deck", "ghost"}},
+        // screens before a game are there whenever it is, and so is its sound; alone it
+        // opens on the title screen, which is no game and is not recorded.
+        {{"-PLAY", "-NOFALL"}, {"door", "play", "hud", "stats", "deck", "ghost", "record", "sound"}},
+        {{"-PLAY"}, {"door", "play", "hud", "stats", "deck", "ghost", "sound"}},
         // The first lesson, whose piece does not fall, shows no landing place.
-        {{"-LEARN"}, {"door", "learn", "play", "hud", "stats", "deck"}},
+        {{"-LEARN"}, {"door", "learn", "play", "hud", "stats", "deck", "sound"}},
     };
     for (const Case& c : cases) {
         std::string line;

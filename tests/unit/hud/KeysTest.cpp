@@ -166,6 +166,7 @@ std::vector<std::string> WordsOf(const Action& a)
     case Act::kNothing: return {"nothing"};
     case Act::kFullscreen: return {"whole screen"};
     case Act::kMenu: return {"menu"};
+    case Act::kMute: return {"sound"};
     default: return {};
     }
 }

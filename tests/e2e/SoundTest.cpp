@@ -1,0 +1,281 @@
+// Sound in the real game: OpenAL Soft told to play into a WAV file (its wave output),
+// and the file read back sample by sample.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "XDriver.h"
+
+namespace {
+
+using e2e::Millis;
+
+const int kRate = 44100;
+const float kAudible = 0.002f;
+
+// The samples of a wave file written as the conf below asks (stereo, 32-bit float),
+// each frame the louder of its two channels. The writer puts the sizes into the
+// header only at its end, and leaves the header blank after a pause of the device:
+// the data start 68 bytes in either way.
+std::vector<float> Frames(const std::string& path)
+{
+    std::string bytes = Contents(path);
+    std::vector<float> frames;
+    const size_t start = 68;
+    for (size_t at = start; at + 8 <= bytes.size(); at += 8) {
+        float l = 0, r = 0;
+        std::memcpy(&l, bytes.data() + at, 4);
+        std::memcpy(&r, bytes.data() + at + 4, 4);
+        frames.push_back(std::max(std::fabs(l), std::fabs(r)));
+    }
+    return frames;
+}
+
+// The first audible frame at or after from, -1 for none.
+long FirstAudible(const std::vector<float>& f, size_t from)
+{
+    for (size_t i = from; i < f.size(); i++)
+        if (f[i] > kAudible)
+            return static_cast<long>(i);
+    return -1;
+}
+
+// The last audible frame, -1 for none.
+long LastAudible(const std::vector<float>& f)
+{
+    for (size_t i = f.size(); i-- > 0;)
+        if (f[i] > kAudible)
+            return static_cast<long>(i);
+    return -1;
+}
+
+class SoundTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vierfall-e2e-sound.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        wav_ = dir_ + "/out.wav";
+        std::ofstream(dir_ + "/alsoft.conf") << "[general]\nchannels = stereo\nsample-type = float32\n"
+                                                "frequency = 44100\n[wave]\nfile = "
+                                             << wav_ << "\n";
+    }
+    void TearDown() override
+    {
+        if (game_ && game_->Running())
+            game_->Kill();
+        EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    }
+
+    // The settings file the game starts with.
+    void Settings(const std::string& lines)
+    {
+        ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/config/vierfall'").c_str()), 0);
+        std::ofstream(dir_ + "/config/vierfall/vierfall.conf") << lines;
+    }
+
+    // The game with args, its sound into the test's file (or as env says), its window
+    // drawn and focused.
+    void Launch(const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {"ALSOFT_DRIVERS=wave"})
+    {
+        std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data",
+                                         "XDG_CONFIG_HOME=" + dir_ + "/config", "ALSOFT_CONF=" + dir_ + "/alsoft.conf"};
+        argv.insert(argv.end(), env.begin(), env.end());
+        argv.push_back(e2e::VierfallBinary());
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::string error;
+        game_ = e2e::Process::Spawn(argv, &error);
+        ASSERT_TRUE(game_) << error;
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display);
+        x_ = std::make_unique<e2e::XDriver>();
+        ASSERT_NO_FATAL_FAILURE(WaitGameOn(*x_, display, *game_, &win_));
+        x_->Focus(win_);
+    }
+
+    void Key(KeySym k)
+    {
+        x_->Key(k);
+        x_->Sync();
+    }
+
+    // Waits until the file holds an audible frame at or after from; its index, -1 if
+    // none came within ten seconds.
+    long WaitAudible(size_t from)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            long at = FirstAudible(Frames(wav_), from);
+            if (at >= 0)
+                return at;
+            Pause(10);
+        }
+        return -1;
+    }
+
+    // Waits until the file holds n frames.
+    void WaitFrames(size_t n)
+    {
+        for (int i = 0; i < 1000 && Frames(wav_).size() < n; i++)
+            Pause(10);
+        ASSERT_GE(Frames(wav_).size(), n) << "the device wrote too little";
+    }
+
+    // Waits until the window's picture differs from before.
+    void WaitChanged(const e2e::Image& before)
+    {
+        for (int i = 0; i < 500; i++) {
+            e2e::Image now = x_->Capture(win_);
+            if (!now.Empty() && now.CountDifferent(before) > 0)
+                return;
+            Pause(10);
+        }
+        ADD_FAILURE() << "the window did not change";
+    }
+
+    // Escape, and the game's clean end.
+    void Quit()
+    {
+        Key(XK_Escape);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+        EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+        EXPECT_EQ(game_->Stderr(), "");
+    }
+
+    std::string dir_;
+    std::string wav_;
+    std::unique_ptr<e2e::Process> game_;
+    std::unique_ptr<e2e::XDriver> x_;
+    Window win_ = 0;
+};
+
+// The tune so quiet that it stays under kAudible: the device stays awake and the file
+// runs on with the clock. (The wave output starts again from the file's beginning
+// each time the sleeping device wakes.)
+const char* const kQuietTune = "music-volume = 1\n";
+
+TEST_F(SoundTest, ADropSoundsAfterItsKeyAndNothingBefore)
+{
+    Settings(kQuietTune);
+    Launch({"-PLAY", "-NOFALL"});
+    ASSERT_NO_FATAL_FAILURE(WaitFrames(kRate / 4));
+    // Turning the views back changes nothing in the game: no sound.
+    Key(XK_v);
+    std::vector<float> before = Frames(wav_);
+    EXPECT_EQ(FirstAudible(before, 0), -1) << "sound before the drop";
+    Key(XK_space);
+    long at = WaitAudible(before.size());
+    EXPECT_GE(at, 0) << "no sound after the drop";
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    EXPECT_EQ(FirstAudible(Frames(wav_), 0), at) << "the first sound is the drop's";
+}
+
+// How long the sound of the first drop lasts, on a board whose layer the piece fills
+// and on one it does not: the removed layer's sound outlasts the drop's and the landing's.
+TEST_F(SoundTest, ARemovedLayerHasItsOwnSound)
+{
+    struct Case {
+        const char* board;
+        bool removes;
+    };
+    const Case cases[] = {{"1", true}, {"2", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        Settings(kQuietTune);
+        unlink(wav_.c_str());
+        Launch({"-PLAY", "-NOFALL", "-DIM", c.board, "1", "1", "4", "-MYPIECES", "1", "12"});
+        ASSERT_NO_FATAL_FAILURE(WaitFrames(kRate / 4));
+        size_t from = Frames(wav_).size();
+        Key(XK_space);
+        long first = WaitAudible(from);
+        ASSERT_GE(first, 0);
+        // Half a second of it.
+        ASSERT_NO_FATAL_FAILURE(WaitFrames(static_cast<size_t>(first + kRate / 2)));
+        std::vector<float> f = Frames(wav_);
+        f.resize(static_cast<size_t>(first + kRate / 2));
+        ASSERT_NO_FATAL_FAILURE(Quit());
+        double seconds = static_cast<double>(LastAudible(f) - first) / kRate;
+        if (c.removes)
+            EXPECT_GT(seconds, 0.22) << "the layer's sound";
+        else
+            EXPECT_LT(seconds, 0.18) << "the drop's and the landing's alone";
+    }
+}
+
+TEST_F(SoundTest, SoundOffIsSilentAndTheMuteKeyTurnsItOn)
+{
+    Settings(std::string(kQuietTune) + "sound = off\n");
+    Launch({"-PLAY", "-NOFALL", "-DIM", "4", "4", "4", "12"});
+    e2e::Image before = x_->Capture(win_);
+    Key(XK_space);
+    WaitChanged(before);  // the drop is done: its sound would have started
+    Key(XK_4);
+    Key(XK_q);
+    EXPECT_EQ(FirstAudible(Frames(wav_), 0), -1) << "a sound while sound was off";
+    Key(XK_o);  // sound on
+    Key(XK_space);
+    EXPECT_GE(WaitAudible(0), 0) << "no sound once the mute key turned it on";
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    EXPECT_NE(Contents(dir_ + "/config/vierfall/vierfall.conf").find("\nsound = on\n"), std::string::npos)
+        << "the mute key's change is kept";
+}
+
+// The tune plays while the game runs and stops with the pause: after the pause's own
+// short sound nothing more is written while it lasts (the device sleeps).
+TEST_F(SoundTest, APauseIsSilentWhileItLasts)
+{
+    Launch({"-PLAY", "-NOFALL"});
+    long tune = WaitAudible(0);
+    ASSERT_GE(tune, 0) << "no tune while the game runs";
+    Key(XK_b);
+    size_t atPause = Frames(wav_).size();
+    Pause(1500);  // the pause lasts a second and a half
+    std::vector<float> f = Frames(wav_);
+    Key(XK_b);
+    long back = WaitAudible(f.size());
+    EXPECT_GE(back, 0) << "the tune and the sound of going on after the pause";
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    // The writer runs a little behind the game: the pause's sound and what the
+    // writer had not yet written at the key lie in the first half second.
+    EXPECT_LT(f.size(), atPause + kRate / 2) << "the device went on playing through the pause";
+    EXPECT_EQ(FirstAudible(f, atPause + kRate / 2), -1);
+}
+
+TEST_F(SoundTest, ThePlainGameOpensNoDevice)
+{
+    Launch({"-NOFALL"});
+    Key(XK_space);
+    Key(XK_q);
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    struct stat st {};
+    EXPECT_NE(stat(wav_.c_str(), &st), 0) << "the plain game wrote sound";
+}
+
+// Without a device (one the system's sound layer does not know, as on a machine with
+// no sound at all) the game plays on, silent, and prints nothing more.
+TEST_F(SoundTest, NoDeviceIsQuietAndTheGamePlays)
+{
+    std::ofstream(dir_ + "/alsoft.conf") << "[alsa]\ndevice = vierfall-no-such-device\n";
+    Launch({"-PLAY", "-NOFALL"}, {"ALSOFT_DRIVERS=alsa"});
+    e2e::Image before = x_->Capture(win_);
+    Key(XK_space);
+    WaitChanged(before);
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    EXPECT_NE(game_->Stdout().find("pieces: 1,"), std::string::npos) << game_->Stdout();
+}
+
+}  // namespace

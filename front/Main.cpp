@@ -716,7 +716,19 @@ void RemoveFullLayers()
     }
 }
 
+void IdleOn(bool on)
+{
+    glutIdleFunc(on ? Idle : nullptr);
+}
+
 void Idle()
+{
+    if (Taken(&Capability::idleCall))
+        return;
+    IdleWork();
+}
+
+void IdleWork()
 {
     if (gameon == 1) {
         RemoveFullLayers();
@@ -881,6 +893,15 @@ void MouseMotion(int x, int y)
         quadrant[q]->CurrentMousePosition(x, y);
 }
 
+namespace {
+
+void WindowStatus(int state)
+{
+    Tell(&Capability::windowStatus, state);
+}
+
+}  // namespace
+
 void Reshape(int width, int height)
 {
     glutPostRedisplay();
@@ -985,6 +1006,11 @@ int main(int argc, char** argv)
     glutIdleFunc(Idle);
     glutReshapeFunc(Reshape);
     glutCloseFunc(CloseWindow);
+    for (const Capability* c : kCapabilities)
+        if (c->windowStatus && On(c)) {
+            glutWindowStatusFunc(WindowStatus);
+            break;
+        }
     for (int i = kCapabilityCount - 1; i >= 0; i--)
         if (kCapabilities[i]->start && On(kCapabilities[i]))
             kCapabilities[i]->start();

@@ -154,11 +154,14 @@ struct Capability {
     void (*removed)(int layers);  // what one removal of full layers found, 0 too: each
                                   // idle call's and, under -PLAY, the landing's
     void (*idle)();          // the idle work while the game runs, after the speed-up
+    bool (*idleCall)();      // each idle call, before its work; true: it did the call's
+                             // work, Main's does not follow
     void (*paused)();        // gameon turned from 1 to -1 or back
     bool (*gameOver)();      // a lost game; true: it waits, the game does not end yet
     void (*ending)();        // EndGame, before the closing line
     void (*closing)();       // after the closing line
     void (*event)(const GameEvent& e);  // an outcome of the rules (Post)
+    void (*windowStatus)(int state);    // the window shown, hidden, covered (GLUT's)
 };
 
 // Every capability the program is built with, in the order Main asks them, and the
@@ -212,11 +215,20 @@ GenPiece* NewPiece(int numpieces, int* mypieces);
 // A new piece of kind 1 to 12; null for any other kind.
 GenPiece* MakePiece(int kind);
 
+// Main's idle callback registered or taken off: a game that draws only when asked
+// (-PLAY) runs without one until it has idle work. Main alone registers the GLUT
+// callbacks; the capabilities see their events through the table.
+void IdleOn(bool on);
+
 void Timer(int callValue);
 // The full layers go, the count of them grows, and the fall speeds up once two or
 // more have gone since the last speed-up: the idle work of a running game.
 void RemoveFullLayers();
+// The idle callback: the capabilities' idle call first, then, unless one took it,
+// IdleWork: the full layers' removal and the speed-up while the game runs (the
+// capabilities' idle work after them), the end of a lost game, and a frame.
 void Idle();
+void IdleWork();
 void Display();
 void Keyboard(unsigned char key, int x, int y);
 void SpecialKeyboard(int key, int x, int y);

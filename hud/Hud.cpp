@@ -353,22 +353,6 @@ void GameOver(const Font& font, int w, int h)
     Chart(font, w, h, text, nullptr, 4);
 }
 
-void WaitKey(unsigned char, int, int)
-{
-    EndGame(0);
-}
-
-void WaitSpecialKey(int, int, int)
-{
-    EndGame(0);
-}
-
-void WaitMouse(int, int state, int, int)
-{
-    if (state == GLUT_DOWN)
-        EndGame(0);
-}
-
 }  // namespace
 
 const char* KindName(int kind)
@@ -441,10 +425,7 @@ bool WaitAfterGameOver()
     if (!waiting) {
         waiting = true;
         TickClock();
-        glutKeyboardFunc(WaitKey);
-        glutSpecialFunc(WaitSpecialKey);
-        glutMouseFunc(WaitMouse);
-        glutIdleFunc(nullptr);
+        IdleOn(false);
     }
     glutPostRedisplay();
     return true;
@@ -551,6 +532,8 @@ namespace {
 // "?" shows and hides the chart in the plain game (the played games bind it themselves).
 bool HudKey(unsigned char key, int, int)
 {
+    if (waiting)
+        EndGame(0);  // the game-over wait: any key ends it
     if (key != '?' || gameon == 0 || glutGetModifiers() == GLUT_ACTIVE_ALT)
         return false;
     ToggleHelp();
@@ -572,6 +555,16 @@ Capability MakeCapability()
     c.on = [] { return HUD != 0; };
     c.options = kOptions;
     c.key = HudKey;
+    c.specialKey = [](int, int, int) {
+        if (waiting)
+            EndGame(0);
+        return false;
+    };
+    c.mouse = [](int, int state, int, int) {
+        if (waiting && state == GLUT_DOWN)
+            EndGame(0);
+        return waiting;  // a button let go in the wait does nothing
+    };
     c.overlay = DrawHud;
     c.gameOver = WaitAfterGameOver;
     return c;

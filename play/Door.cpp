@@ -702,6 +702,7 @@ Capability MakeCapability()
     c.motion = DoorMotion;
     c.display = DoorDisplay;
     c.ending = DoorEnding;
+    c.windowStatus = WindowStatusChanged;
     return c;
 }
 

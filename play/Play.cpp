@@ -97,25 +97,26 @@ void FollowPause()
 
 // ---- idle work and timers
 
-// The idle work of the plain game (layer removal, speed-up, the autoplayer's step and
-// a frame), run once when there is work for it, or on every idle call for -AUTOPLAY 0.
-void PlayIdle()
+// Main's idle call under -PLAY: the idle work of the plain game (layer removal,
+// speed-up, the autoplayer's step and a frame) follows, run once when there is work
+// for it, or on every idle call for -AUTOPLAY 0; none once the game is over.
+bool PlayIdle()
 {
     bool check = checkPending;
     checkPending = false;
     if (AUTOPLAY != 0)
-        glutIdleFunc(nullptr);
+        IdleOn(false);
     if (gameon == 0)
-        return;
+        return true;
     if (check && gameon == 1)
         NoteGoingLayers();
-    Idle();
+    return false;
 }
 
 void ScheduleIdleWork()
 {
     checkPending = true;
-    glutIdleFunc(PlayIdle);
+    IdleOn(true);
 }
 
 void ClockTimer(int);
@@ -280,10 +281,6 @@ void OverKey(unsigned char key, int, int)
         openMenu();
     }
 }
-
-void OverSpecial(int, int, int) {}
-void OverMouse(int, int, int, int) {}
-void OverMotion(int, int) {}
 
 void RunEndHooks()
 {
@@ -454,7 +451,7 @@ void StartPlay()
     startFallsec = fallsec;
     startFallusec = fallusec;
     startAutofall = AUTOFALL;
-    glutIdleFunc(AUTOPLAY == 0 ? PlayIdle : nullptr);
+    IdleOn(AUTOPLAY == 0);
     ArmClock();
     if (AUTOPLAY > 0)
         glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
@@ -473,8 +470,13 @@ void StartPlay()
 
 // ---- the callbacks' hooks
 
-bool PlayKey(unsigned char key, int, int)
+// The game-over screen takes every key, click and motion: its own keys act.
+bool PlayKey(unsigned char key, int x, int y)
 {
+    if (over) {
+        OverKey(key, x, y);
+        return true;
+    }
     if (gameon == 0)
         return true;
     return Perform(FindAction(CurrentGame(), key, false, glutGetModifiers()));
@@ -552,12 +554,16 @@ void Drag(int x, int y)
 
 bool PlayMouse(int button, int state, int x, int y)
 {
+    if (over)
+        return true;
     Button(button, state, x, y);
     return true;
 }
 
 bool PlayMotion(int x, int y)
 {
+    if (over)
+        return true;
     Drag(x, y);
     return true;
 }
@@ -597,7 +603,7 @@ void PlayLanded()
         if (PileNearPiece())
             Post({Event::kNearTop});
     }
-    glutIdleFunc(PlayIdle);
+    IdleOn(true);
 }
 
 bool PlayGameOver()
@@ -608,12 +614,7 @@ bool PlayGameOver()
     dragQuad = -1;
     ClearFeedback();
     RunEndHooks();
-    glutKeyboardFunc(OverKey);
-    glutSpecialFunc(OverSpecial);
-    glutMouseFunc(OverMouse);
-    glutMotionFunc(OverMotion);
-    glutPassiveMotionFunc(OverMotion);
-    glutIdleFunc(nullptr);
+    IdleOn(false);
     glutPostRedisplay();
     return true;
 }
@@ -701,12 +702,7 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
     dragQuad = -1;
     ClearFeedback();
 
-    glutKeyboardFunc(Keyboard);
-    glutSpecialFunc(SpecialKeyboard);
-    glutMouseFunc(Mouse);
-    glutPassiveMotionFunc(MouseMotion);
-    glutMotionFunc(MouseMotion);
-    glutIdleFunc(AUTOPLAY == 0 ? PlayIdle : nullptr);
+    IdleOn(AUTOPLAY == 0);
     if (AUTOFALL)
         ArmTimer();
     glutPostRedisplay();
@@ -743,7 +739,7 @@ void HoldGame()
     gameon = -1;
     userPaused = false;
     over = false;
-    glutIdleFunc(nullptr);
+    IdleOn(false);
     Post({Event::kGameHeld});
 }
 
@@ -751,11 +747,6 @@ void LeaveGame()
 {
     RunEndHooks();
     PrintClosingLines();
-    glutKeyboardFunc(Keyboard);
-    glutSpecialFunc(SpecialKeyboard);
-    glutMouseFunc(Mouse);
-    glutPassiveMotionFunc(MouseMotion);
-    glutMotionFunc(MouseMotion);
     HoldGame();
     dragQuad = -1;
     ClearFeedback();
@@ -859,6 +850,7 @@ Capability MakeCapability()
     c.laid = PlayLanded;
     c.gameOver = PlayGameOver;
     c.ending = PlayEnding;
+    c.idleCall = PlayIdle;
     return c;
 }
 

@@ -45,13 +45,13 @@ bool FocusInside(Display* dpy, Window win, Window focus)
     }
 }
 
-void WindowStatus(int state)
+}  // namespace
+
+void WindowStatusChanged(int state)
 {
     if (onAway && (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED))
         onAway();
 }
-
-}  // namespace
 
 void SetWindowInfo()
 {
@@ -101,7 +101,6 @@ void WindowViewport(int viewport[4])
 void WatchWindowStatus(void (*away)())
 {
     onAway = away;
-    glutWindowStatusFunc(WindowStatus);
 }
 
 void ToggleFullscreen()

@@ -10,6 +10,9 @@ void SetWindowInfo();
 bool TitleScreenHere();
 // Calls away when the window is hidden (iconified, unmapped) or fully covered.
 void WatchWindowStatus(void (*away)());
+// The window's status as GLUT tells it (Main's window status callback): away when
+// hidden or fully covered.
+void WindowStatusChanged(int state);
 // F11: the window to the whole screen, and back.
 void ToggleFullscreen();
 // The keyboard focus is on another window of the display than the game's (false

@@ -97,21 +97,21 @@ void Apply(const ReplayEvent& e)
         TogglePause();
         // Back in play, the idle work the pause held back (a speed-up "p" made due).
         if (gameon == 1 && !landPending)
-            Idle();
+            IdleWork();
         break;
     case EventKind::kFalling:
         if (AUTOFALL != e.a)
             SwitchFalling();
         // The plain game's idle work follows at once: a speed-up that falling makes due.
         if (AUTOFALL && gameon == 1 && !landPending)
-            Idle();
+            IdleWork();
         break;
     case EventKind::kLand:
         if (gameon != 1)
             Differs(e.line, EventWords(e) + " expected", "the game is paused");
         sawRemoval = false;
         landPending = false;
-        Idle();
+        IdleWork();
         if (!sawRemoval || removedNow != e.a)
             Differs(e.line, EventWords(e) + " expected",
                     std::to_string(sawRemoval ? removedNow : 0) + (removedNow == 1 ? " layer was" : " layers were") +
@@ -137,7 +137,7 @@ void WatchTimer(int c)
         at = e.ms;
     Apply(e);
     if (PLAY)
-        glutIdleFunc(nullptr);  // the idle work comes with the file's land lines
+        IdleOn(false);  // the idle work comes with the file's land lines
     glutPostRedisplay();
     if (e.kind == EventKind::kEnd || (next >= watched.events.size() && active))
         Finish();
@@ -184,7 +184,7 @@ void Step()
         at = e.ms;
     Apply(e);
     if (PLAY)
-        glutIdleFunc(nullptr);
+        IdleOn(false);
     if (e.kind == EventKind::kEnd || next >= watched.events.size())
         Finish();
     glutPostRedisplay();
@@ -214,7 +214,7 @@ void TakeOver()
             Warn(0, ("this game is not kept as a replay: " + problem).c_str());
     }
     if (landPending && gameon == 1)
-        Idle();
+        IdleWork();
     if (AUTOFALL && gameon == 1)
         ArmTimer();
     std::cout << "Taken over at line " << (next + 2) << ": the keys play" << std::endl;
@@ -328,11 +328,25 @@ void Ready()
 
 void Start()
 {
-    if (!PLAY)
-        glutIdleFunc([] { glutPostRedisplay(); });
-    else
-        glutIdleFunc(nullptr);
+    if (PLAY)
+        IdleOn(false);
     Schedule();
+}
+
+// Without -PLAY each idle call only draws a frame: the idle work comes with the file's
+// land lines.
+bool IdleCall()
+{
+    if (PLAY)
+        return false;
+    glutPostRedisplay();
+    return true;
+}
+
+// The game-over screen of -PLAY, or the HUD's wait, takes the keys of a lost game.
+bool OverElsewhere()
+{
+    return gameon == 0 && (PLAY || HUD);
 }
 
 int Deal(int, int* kinds)
@@ -406,6 +420,8 @@ bool Watched(const Action& action)
 
 bool Key(unsigned char key, int, int)
 {
+    if (OverElsewhere())
+        return false;
     if (Watched(FindAction(CurrentGame(), key, false, 0, kOnWatch)))
         return true;
     // The views' keys of -PLAY still turn them back; nothing else reaches the game.
@@ -414,13 +430,15 @@ bool Key(unsigned char key, int, int)
 
 bool SpecialKey(int key, int, int)
 {
+    if (OverElsewhere())
+        return false;
     Watched(FindAction(CurrentGame(), key, true, 0, kOnWatch));
     return true;  // no special key reaches the game
 }
 
 bool Mouse(int button, int state, int, int)
 {
-    if (button != GLUT_MIDDLE_BUTTON)
+    if (button != GLUT_MIDDLE_BUTTON || OverElsewhere())
         return false;
     int mods = glutGetModifiers();
     if (mods == GLUT_ACTIVE_CTRL || mods == GLUT_ACTIVE_SHIFT)
@@ -458,6 +476,7 @@ Capability MakeCapability()
     c.laid = Laid;
     c.removed = Removed;
     c.gameOver = GameOver;
+    c.idleCall = IdleCall;
     c.ending = Ending;
     c.overlay = DrawWatchLine;
     return c;

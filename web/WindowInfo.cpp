@@ -72,6 +72,9 @@ void WatchWindowStatus(void (*away)())
     onAway = away;
 }
 
+// The page has no window status of GLUT's; its own comes through VierfallPauseBy.
+void WindowStatusChanged(int) {}
+
 bool CallAway()
 {
     if (!onAway)

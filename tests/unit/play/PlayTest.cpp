@@ -399,7 +399,16 @@ TEST_F(PlayTest, TheGameOverScreenNamesItsKeysAsBound)
     ASSERT_EQ(SetActionKeys("new-game", {"z"}), "");
     ASSERT_EQ(SetActionKeys("quit", {"Escape", "x"}), "");
     fakegl::elapsedMs = 5000;
+    fakegl::Registrations().clear();
     LoseTheGame();
+    // Main's callbacks stay registered (only the idle one goes off): the screen's keys
+    // come through the table of capabilities.
+    for (const std::string& r : fakegl::Registrations())
+        EXPECT_EQ(r, "idle");
+    EXPECT_EQ(fakegl::Registered().keyboard, &Keyboard);
+    EXPECT_EQ(fakegl::Registered().special, &SpecialKeyboard);
+    EXPECT_EQ(fakegl::Registered().mouse, &Mouse);
+    EXPECT_EQ(fakegl::Registered().motion, &MouseMotion);
     std::vector<std::string> texts = FrameTexts();
     EXPECT_TRUE(Has(texts, "Z: new game, Escape or X: quit"));
     EXPECT_FALSE(Has(texts, "Enter or N: new game, Escape: quit"));

@@ -830,8 +830,12 @@ Image XDriver::RedrawnOnce(Window w, Millis timeout)
 Image XDriver::Redrawn(Window w, Millis timeout)
 {
     // A frame under way as the cover goes may paint over its colour before the owner
-    // has read what came before; the one after it has read it.
-    return RedrawnOnce(w, timeout).Empty() ? Image() : RedrawnOnce(w, timeout);
+    // has read what came before; the next has read it, and the one after that has the
+    // work GLUT's idle call did after that reading too (a landing, say).
+    for (int round = 0; round < 2; round++)
+        if (RedrawnOnce(w, timeout).Empty())
+            return Image();
+    return RedrawnOnce(w, timeout);
 }
 
 void XDriver::WatchFrames(Window w)

@@ -185,7 +185,7 @@ public:
     // to it so far: a small window of a colour of its own is laid over a corner and
     // taken away again, and the picture is taken once the owner has drawn over the
     // colour left there (the window's background is none, so only its owner paints
-    // it), twice. Empty on time-out.
+    // it), three times over. Empty on time-out.
     Image Redrawn(Window w, Millis timeout = Millis(15000));
 
     // The frames window w has shown since WatchFrames(w): each picture the game puts

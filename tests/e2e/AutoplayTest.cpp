@@ -71,10 +71,8 @@ using AutoplayTest = GameTest;
 TEST_F(AutoplayTest, PlaysTwentySecondsAndRemovesLayers)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-AUTOPLAY", "0"}));
-    for (int i = 0; i < 20; i++) {
-        Pause(1000);
-        ASSERT_TRUE(game_.Proc().Running()) << "the game ended by itself after " << i << " s; " << Output();
-    }
+    ASSERT_FALSE(game_.WaitExit(Millis(20000))) << "the game ended by itself; " << Output();
+    ASSERT_FALSE(Drawn().Empty()) << "the game stopped drawing; " << Output();
     Key(XK_Escape);
     ExpectCleanExit();
     std::smatch m;
@@ -102,12 +100,13 @@ TEST_F(AutoplayTest, TheAutoplayerIsSeenMovingThePiece)
             args.insert(args.end(), {"-AUTOPLAY", "100"});
         e2e::Game g;
         ASSERT_NO_FATAL_FAILURE(StartGame(g, args));
-        Pause(300);
-        e2e::Image last = g.X().Capture(g.Win());
+        g.X().WatchFrames(g.Win());
+        e2e::Image last = g.X().Redrawn(g.Win());
         int changed = 0;
         const int frames = 10;
         for (int i = 0; i < frames; i++) {
-            Pause(200);
+            // Two periods of the autoplayer's, in frames the game drew all that while.
+            ASSERT_TRUE(g.X().FrameAfter(Millis(200))) << "the game stopped drawing";
             e2e::Image now = g.X().Capture(g.Win());
             changed += now.CountDifferent(last) > 0;
             last = now;
@@ -133,10 +132,10 @@ TEST_F(AutoplayTest, AKeyDuringAutoplayIsObeyed)
     std::vector<Cell> landed = DropAfterFirstAction(args, &pieces, &geometry);
     ASSERT_FALSE(landed.empty());
     ASSERT_NO_FATAL_FAILURE(Start(args));
-    e2e::Image before = After(500);
-    EXPECT_EQ(before.CountDifferent(After(700)), 0) << "the autoplayer did not wait";
+    e2e::Image before = Drawn();
+    EXPECT_EQ(before.CountDifferent(Later(700)), 0) << "the autoplayer did not wait";
     Key(XK_space);
-    e2e::Image after = After(700);
+    e2e::Image after = Drawn();
     for (const View& v : kFallViews) {
         Rect r = CellRect(geometry, v, landed[0]);
         long n = 0;
@@ -179,7 +178,7 @@ TEST_F(AutoplayTest, HintDrawsTheSearchPlaceInTheFallViews)
         std::vector<std::string> plainArgs = {"-NOFALL", "-MYPIECES", "1", kind};
         plainArgs.insert(plainArgs.end(), c.board.begin(), c.board.end());
         ASSERT_NO_FATAL_FAILURE(Start(plainArgs));
-        e2e::Image plain = After(300);
+        e2e::Image plain = Drawn();
         for (const View& v : kFallViews) {
             long pink = 0;
             for (int y = v.quadrant.y0; y <= v.quadrant.y1; y++)
@@ -198,17 +197,35 @@ TEST_F(AutoplayTest, HintDrawsTheSearchPlaceInTheFallViews)
                 g.X().Key(XK_space);
                 g.X().Sync();
             }
-            Pause(500);
-            e2e::Image img = g.X().Capture(g.Win());
-            for (const View& v : kFallViews) {
+            // The pink inside and outside the boxes of the place, view by view.
+            auto count = [&](const e2e::Image& img, const View& v, long* inside, long* outside) {
                 std::vector<Rect> boxes;
                 for (const Cell& c : hints[piece])
                     boxes.push_back(CellRect(geometry, v, c));
-                long inside = 0, outside = 0;
+                *inside = *outside = 0;
                 for (int y = v.quadrant.y0; y <= v.quadrant.y1; y++)
                     for (int x = v.quadrant.x0; x <= v.quadrant.x1; x++)
                         if (Pink(img.At(x, y)))
-                            (InAny(boxes, x, y) ? inside : outside)++;
+                            (InAny(boxes, x, y) ? *inside : *outside)++;
+            };
+            // The drop taken in, and then the place drawn in every view (on the larger
+            // board it comes from the search's thread a moment later).
+            ASSERT_FALSE(g.X().Redrawn(g.Win()).Empty());
+            e2e::Image img = g.X().WaitPicture(
+                g.Win(),
+                [&](const e2e::Image& now) {
+                    for (const View& v : kFallViews) {
+                        long inside, outside;
+                        count(now, v, &inside, &outside);
+                        if (inside <= 40)
+                            return false;
+                    }
+                    return true;
+                },
+                Millis(15000));
+            for (const View& v : kFallViews) {
+                long inside, outside;
+                count(img, v, &inside, &outside);
                 EXPECT_GT(inside, 40) << v.name;
                 EXPECT_EQ(outside, 0) << v.name;
             }

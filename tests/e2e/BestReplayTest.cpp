@@ -102,7 +102,7 @@ TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
     }
     for (int i = 0; i < 200 && ReadScoreFile(dir_ + "/data/vierfall/scores").parsed.entries.empty(); i++)
         Pause(50);
-    Pause(1200);  // the game-over screen takes no key in its first second
+    WaitOutGameOversFirstSecond();
     e2e::Image asking = Settled();
     Key(XK_Return);  // the first game of its table: the name offered is kept
     e2e::Image over = Changed(asking);
@@ -130,7 +130,9 @@ TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
     e2e::Image end = Settled();
     EXPECT_GT(end.CountDifferent(watching), 40);
     EXPECT_EQ(ViewsDifferent(end, over), 0) << "the last picture is not the game's";
-    Pause(1200);
+    // The end of a replay is its game-over screen, up by a frame drawn after the line.
+    ASSERT_FALSE(x_.Redrawn(win_).Empty());
+    WaitOutGameOversFirstSecond();
     Key(XK_Return);
     EXPECT_LE(Changed(end).CountDifferent(best), 40) << "Best games again";
     EXPECT_EQ(LastLines(WaitPrinted("Game Over, Man!\nLayers removed: ", 2), 2), played);

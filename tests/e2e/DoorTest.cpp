@@ -361,7 +361,7 @@ TEST_F(DoorTest, GameOverNamesTheNewGameKeyAsBound)
         Key(XK_space);
         Key(XK_space);
         over.push_back(Changed(playing));
-        Pause(1200);  // the game-over screen takes no key in its first second
+        WaitOutGameOversFirstSecond();
         Key(key[0] == 'z' ? XK_z : XK_x);
         Changed(over.back());
         Key(XK_Escape);
@@ -589,7 +589,7 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
         if (c.unmap) {
             XUnmapWindow(dpy, win_);
         } else {
-            x_.Redrawn(win_);  // the game has taken in its focus
+            // The game's focus-in comes before this focus-out, whenever it reads them.
             XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
         }
         XSync(dpy, False);

@@ -89,12 +89,16 @@ protected:
 
     e2e::Image Capture() { return game_.X().Capture(game_.Win()); }
 
-    // The window's picture ms milliseconds after everything sent to it so far.
-    e2e::Image After(int ms)
+    // The picture of a frame the game drew after taking in everything sent to it so far.
+    e2e::Image Drawn() { return game_.X().Redrawn(game_.Win()); }
+
+    // The same once the game has run ms more: the end of a look at what it does by
+    // itself meanwhile (a fall, a clock, an end), in a frame drawn after the look.
+    e2e::Image Later(int ms)
     {
         game_.X().Sync();
         Pause(ms);
-        return Capture();
+        return Drawn();
     }
 
     // One key, pressed and let go, and on its way to the game.

@@ -64,12 +64,11 @@ protected:
     // The window once it differs from before by more than a few pixels, settled.
     e2e::Image Changed(const e2e::Image& before)
     {
-        for (int i = 0; i < 250; i++) {
-            e2e::Image now = x_.Capture(win_);
-            if (!now.Empty() && now.CountDifferent(before) > 40)
-                return Settled();
-            Pause(20);
-        }
+        bool met = false;
+        x_.WaitPicture(
+            win_, [&](const e2e::Image& now) { return now.CountDifferent(before) > 40; }, e2e::Millis(15000), &met);
+        if (met)
+            return Settled();
         ADD_FAILURE() << "the picture did not change";
         return before;
     }

@@ -57,7 +57,7 @@ TEST_F(HudTest, PixelsInTheCornersOnlyAndNoneWithoutHud)
 {
     const std::vector<std::string> args = {"-NOFALL", "-MYPIECES", "1", "5"};
     ASSERT_NO_FATAL_FAILURE(Start(args));
-    e2e::Image plain = After(500);
+    e2e::Image plain = Drawn();
     Key(XK_Escape);
     ExpectCleanExit();
     EXPECT_EQ(game_.Stdout().find("Layers removed"), std::string::npos);
@@ -66,8 +66,7 @@ TEST_F(HudTest, PixelsInTheCornersOnlyAndNoneWithoutHud)
     std::vector<std::string> hudArgs = args;
     hudArgs.push_back("-HUD");
     ASSERT_NO_FATAL_FAILURE(StartGame(hudGame, hudArgs));
-    Pause(500);
-    e2e::Image hud = hudGame.X().Capture(hudGame.Win());
+    e2e::Image hud = hudGame.X().Redrawn(hudGame.Win());
     ASSERT_EQ(hud.width, kSize);
     ASSERT_EQ(plain.width, kSize);
 
@@ -99,11 +98,11 @@ TEST_F(HudTest, PixelsInTheCornersOnlyAndNoneWithoutHud)
 TEST_F(HudTest, LayerCounterChangesWhenALayerGoesAndTheSummaryIsExact)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-HUD", "-NOFALL", "-DIM", "1", "1", "1", "10", "-MYPIECES", "1", "12"}));
-    e2e::Image before = After(300);
-    e2e::Image still = After(1200);
+    e2e::Image before = Drawn();
+    e2e::Image still = Later(1200);
     EXPECT_EQ(Differing(before, still, kTopLeft), 0) << "the counters changed by themselves";
     Key(XK_space);
-    e2e::Image after = After(500);
+    e2e::Image after = Drawn();
     EXPECT_GT(Differing(before, after, kTopLeft), 20) << "the layers shown did not change";
     Key(XK_Escape);
     ExpectCleanExit();
@@ -118,12 +117,12 @@ TEST_F(HudTest, PausedAppearsAndGoesWithTheMiddleButton)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-HUD", "-MYPIECES", "1", "5"}));
     int c = kSize / 2;
-    EXPECT_EQ(NonBlack(After(300), kPaused), 0);
+    EXPECT_EQ(NonBlack(Drawn(), kPaused), 0);
     game_.X().Click(game_.Win(), c, c, 2);
-    e2e::Image paused = After(500);
+    e2e::Image paused = Drawn();
     EXPECT_GT(NonBlack(paused, kPaused), 50) << "no Paused";
     game_.X().Click(game_.Win(), c, c, 2);
-    EXPECT_EQ(NonBlack(After(500), kPaused), 0) << "Paused stayed";
+    EXPECT_EQ(NonBlack(Drawn(), kPaused), 0) << "Paused stayed";
     Key(XK_Escape);
     ExpectCleanExit();
     Keep(paused, "hud_paused");
@@ -138,13 +137,13 @@ class GameOverWait : public HudTest, public testing::WithParamInterface<Leave> {
 TEST_P(GameOverWait, TheLastPictureWaitsThenTheGameEndsAsBefore)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-HUD", "-NOFALL", "-DIM", "1", "1", "1", "1", "-MYPIECES", "1", "4"}));
-    e2e::Image playing = After(300);
+    e2e::Image playing = Drawn();
     Key(XK_space);
-    e2e::Image over = After(1500);
+    e2e::Image over = Later(1500);
     ASSERT_TRUE(game_.Proc().Running()) << "the game ended without waiting; " << Output();
     EXPECT_EQ(game_.Stdout().find("Game Over"), std::string::npos);
     EXPECT_GT(Differing(playing, over, kCentre), 2000) << "no game-over screen";
-    EXPECT_EQ(Differing(over, After(500), kCentre), 0) << "the picture does not stay";
+    EXPECT_EQ(Differing(over, Later(500), kCentre), 0) << "the picture does not stay";
     switch (GetParam()) {
     case Leave::kKey: Key(XK_x); break;
     case Leave::kClick: game_.X().Click(game_.Win(), 100, 100, 1); break;
@@ -209,8 +208,7 @@ TEST_F(HudTest, GhostOutlinesTheLandingPlace)
             args.push_back("-GHOST");
         e2e::Game g;
         ASSERT_NO_FATAL_FAILURE(StartGame(g, args));
-        Pause(500);
-        e2e::Image img = g.X().Capture(g.Win());
+        e2e::Image img = g.X().Redrawn(g.Win());
         for (int i = 0; i < 3; i++) {
             long at = CountWhite(img, places[i]);
             if (ghost) {
@@ -233,7 +231,7 @@ TEST_F(HudTest, AFailedCheckPrintsNoSummary)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-HUD", "-NOFALL", "-DIM", "2", "2", "1", "6", "-MYPIECES", "2", "12", "11"}));
     Key(XK_space);
-    Pause(300);
+    ASSERT_FALSE(Drawn().Empty());  // the drop taken in before the kind is chosen
     Key(XK_F8);  // the five-cell Z does not fit two cells across
     ASSERT_TRUE(game_.WaitExit()) << "the game did not end; " << Output();
     EXPECT_TRUE(game_.Exit().exited && game_.Exit().code == 1) << game_.Exit().Describe();
@@ -260,7 +258,8 @@ TEST(HudLostDisplayTest, ADisplayLostDuringTheWaitPrintsNoSummary)
         x.Focus(w);
         x.Key(XK_space);  // the column of four rests above the one layer
         x.Sync();
-        Pause(1000);
+        Pause(1000);  // a look: a game that did not wait would have ended by now
+        ASSERT_FALSE(x.Redrawn(w).Empty()) << "the game drew nothing after the look";
         ASSERT_TRUE(game->Running()) << "the game did not wait; stdout:\n" << game->Stdout();
     }
     server.Stop();

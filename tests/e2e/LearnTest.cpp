@@ -118,7 +118,10 @@ protected:
     {
         for (char c : keys) {
             Key(SymFor(c));
-            Pause(60);
+            // The keys come in order; the next piece's keys wait for the landing.
+            if (c == ' ') {
+                ASSERT_FALSE(Drawn().Empty());
+            }
         }
     }
     bool WaitOut(const std::string& text, int ms = 3000)
@@ -144,7 +147,7 @@ TEST_F(LearnTest, EveryLessonPlayedThroughInOrder)
     for (int n = 1; n <= count; n++) {
         SCOPED_TRACE("lesson " + std::to_string(n));
         want += Started(n);
-        Pause(300);
+        ASSERT_FALSE(Drawn().Empty());
         Type(Lessons()[static_cast<size_t>(n - 1)].solution);
         std::string passed = "Lesson " + std::to_string(n) + " passed\n";
         ASSERT_TRUE(WaitOut(want + passed)) << Output();
@@ -155,7 +158,7 @@ TEST_F(LearnTest, EveryLessonPlayedThroughInOrder)
         EXPECT_LT(std::chrono::steady_clock::now() - at, std::chrono::milliseconds(2000));
     }
     want += "You are ready\n";
-    Pause(300);
+    ASSERT_FALSE(Drawn().Empty());
     Key(XK_Escape);
     ExpectCleanExit();
     std::string out = game_.Stdout();
@@ -179,13 +182,13 @@ TEST_F(LearnTest, TabBackSpaceAWrongLandingAndEscape)
     ASSERT_TRUE(WaitOut(Started(1) + Started(2))) << Output();
     Key(XK_F1);
     panelDepth = kFull;
-    e2e::Image start = After(400);
+    e2e::Image start = Drawn();
     Type("8");
-    e2e::Image moved = After(400);
+    e2e::Image moved = Drawn();
     EXPECT_GT(Moved(start, moved, QuadRect(1)), 5) << "the move did not show";
     Key(XK_BackSpace);
     ASSERT_TRUE(WaitOut(Started(1) + Started(2) + Started(2))) << Output();
-    e2e::Image again = After(400);
+    e2e::Image again = Drawn();
     for (int q = 0; q < 4; q++)
         EXPECT_LT(Moved(start, again, QuadRect(q)), 0.5) << "quadrant " << q << ": the piece not where it started";
     Type(" ");
@@ -194,7 +197,7 @@ TEST_F(LearnTest, TabBackSpaceAWrongLandingAndEscape)
     EXPECT_EQ(game_.Stdout().find("passed"), std::string::npos);
     Key(XK_Tab);
     ASSERT_TRUE(WaitOut(Started(3))) << Output();
-    Pause(200);
+    ASSERT_FALSE(Drawn().Empty());
     Key(XK_Escape);
     ExpectCleanExit();
     std::string out = game_.Stdout();
@@ -223,11 +226,11 @@ TEST_F(LearnTest, TargetInEveryViewAndAMoveSeenWhereItsAxisIs)
             ASSERT_TRUE(WaitOut(Started(n))) << Output();
         }
         Type(moves[n - 1].there);
-        e2e::Image before = After(400);
+        e2e::Image before = Drawn();
         for (int q = 0; q < 4; q++)
             EXPECT_GT(TargetPixels(before, QuadRect(q)), 20) << "no target in quadrant " << q;
         Type(std::string(1, moves[n - 1].key));
-        e2e::Image after = After(400);
+        e2e::Image after = Drawn();
         for (int q = 0; q < 4; q++) {
             double moved = Moved(before, after, QuadRect(q));
             if (q == moves[n - 1].without)

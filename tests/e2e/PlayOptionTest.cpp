@@ -113,11 +113,11 @@ TEST_F(PlayOptionTest, ThePictureStaysWithThePointerParkedAnywhere)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-PLAY", "-NOFALL"}));
     game_.X().MoveTo(game_.Win(), 900, 80);
-    e2e::Image first = After(300);
-    e2e::Image later = After(3000);
+    e2e::Image first = Drawn();
+    e2e::Image later = Later(3000);
     EXPECT_EQ(OffHud(first, later, kWhole), 0) << "the views turned with the pointer inside";
     game_.X().MoveTo(game_.Win(), 1250, 1150);  // below and to the right of the window
-    e2e::Image outside = After(3000);
+    e2e::Image outside = Later(3000);
     EXPECT_EQ(OffHud(first, outside, kWhole), 0) << "the views turned with the pointer outside";
     Key(XK_Escape);
     ExpectCleanExit();
@@ -127,9 +127,9 @@ TEST_F(PlayOptionTest, ThePictureStaysWithThePointerParkedAnywhere)
 TEST_F(PlayOptionTest, ADragTurnsItsQuadrantOnlyAndVPutsItBack)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-PLAY", "-NOFALL", "-MYPIECES", "1", "2"}));
-    e2e::Image before = After(300);
+    e2e::Image before = Drawn();
     Drag(200, 700, 280, 640);
-    e2e::Image turned = After(400);
+    e2e::Image turned = Drawn();
     for (int q = 0; q < 4; q++) {
         long n = OffHud(before, turned, kQuadrants[q]);
         if (q == 2)
@@ -138,7 +138,7 @@ TEST_F(PlayOptionTest, ADragTurnsItsQuadrantOnlyAndVPutsItBack)
             EXPECT_EQ(n, 0) << kQuadrants[q].name << " changed";
     }
     Key(XK_v);
-    e2e::Image back = After(400);
+    e2e::Image back = Drawn();
     EXPECT_LT(OffHud(before, back, kWhole), 40) << "v did not put the view back";
     Key(XK_Escape);
     ExpectCleanExit();
@@ -174,19 +174,19 @@ TEST_F(PlayOptionTest, TheEnteringPieceShowsInAllFourQuadrants)
 TEST_F(PlayOptionTest, ThePauseHoldsThePieceAndShowsPausedLarge)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-PLAY", "-NOFALL", "-MYPIECES", "1", "2"}));
-    e2e::Image running = After(300);
+    e2e::Image running = Drawn();
     Key(XK_b);
-    e2e::Image paused = After(400);
+    e2e::Image paused = Drawn();
     EXPECT_GT(OffHud(running, paused, kCentre), 1500) << "no large Paused";
     Key(XK_KP_Left);
     Key(XK_space);
     Key(XK_q);
-    EXPECT_EQ(OffHud(paused, After(400), kWhole), 0) << "a key acted while paused";
+    EXPECT_EQ(OffHud(paused, Drawn(), kWhole), 0) << "a key acted while paused";
     Key(XK_b);
-    e2e::Image resumed = After(400);
+    e2e::Image resumed = Drawn();
     EXPECT_LT(OffHud(running, resumed, kWhole), 40);
     Key(XK_Left);
-    EXPECT_GT(OffHud(resumed, After(400), kWhole), 500) << "the key did nothing after the pause";
+    EXPECT_GT(OffHud(resumed, Drawn(), kWhole), 500) << "the key did nothing after the pause";
     Key(XK_Escape);
     ExpectCleanExit();
     Keep(paused, "play_paused");
@@ -196,23 +196,27 @@ TEST_F(PlayOptionTest, ThePauseHoldsThePieceAndShowsPausedLarge)
 TEST_F(PlayOptionTest, TheGameOverScreenOutlastsSpaceBarsAndEnterStartsANewGame)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-PLAY", "-NOFALL", "-DIM", "1", "1", "1", "1", "-MYPIECES", "1", "4"}));
-    e2e::Image playing = After(300);
+    e2e::Image playing = Drawn();
     Key(XK_space);
-    e2e::Image over = After(300);
+    e2e::Image over = Drawn();
     EXPECT_GT(OffHud(playing, over, kCentre), 2000) << "no game-over screen";
-    for (int i = 0; i < 16; i++) {  // a space bar still pressed, before and after the first second
+    // A space bar still pressed, before and after the first second.
+    for (int i = 0; i < 8; i++)
         Key(XK_space);
-        Pause(100);
-    }
+    WaitOutGameOversFirstSecond();
+    for (int i = 0; i < 8; i++)
+        Key(XK_space);
+    e2e::Image stays = Drawn();
     ASSERT_TRUE(game_.Proc().Running()) << Output();
-    EXPECT_EQ(OffHud(over, After(200), kWhole), 0) << "a space bar acted on the game-over screen";
+    EXPECT_EQ(OffHud(over, stays, kWhole), 0) << "a space bar acted on the game-over screen";
     EXPECT_EQ(game_.Stdout().find("Game Over"), std::string::npos);
     Key(XK_Return);
-    e2e::Image again = After(400);
+    e2e::Image again = Drawn();
     EXPECT_LT(OffHud(playing, again, kCentre), 40) << "no new game";
     ASSERT_TRUE(game_.Proc().WaitForStdout("Game Over, Man!\nLayers removed: ", Millis(2000))) << Output();
     Key(XK_space);
-    Pause(1200);
+    ASSERT_FALSE(Drawn().Empty());  // lost again, its screen up
+    WaitOutGameOversFirstSecond();
     Key(XK_Escape);
     ExpectCleanExit();
     std::string out = game_.Stdout();
@@ -225,9 +229,9 @@ TEST_F(PlayOptionTest, TheGameOverScreenOutlastsSpaceBarsAndEnterStartsANewGame)
 TEST_F(PlayOptionTest, IdleTakesLittleProcessorTime)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-PLAY"}));
-    Pause(1000);
+    ASSERT_FALSE(Drawn().Empty());  // the start's work done
     long before = CpuTicks();
-    Pause(3000);
+    Pause(3000);  // the length of the measure
     long used = CpuTicks() - before;
     long ticksPerSecond = sysconf(_SC_CLK_TCK);
     EXPECT_LT(used, ticksPerSecond * 3 / 10) << used << " ticks in 3 s";
@@ -244,7 +248,7 @@ TEST_F(PlayOptionTest, TheAutoplayerPlaysAtItsPace)
         e2e::Game g;
         ASSERT_NO_FATAL_FAILURE(StartGame(g, {"-PLAY", "-HINT", "-AUTOPLAY", ms, "-DIM", "2", "2", "2", "30",
                                               "-MYPIECES", "2", "12", "11", "-FALLTIME", "60", "0"}));
-        Pause(4000);
+        Pause(4000);  // the length of the look at the pace
         g.X().Key(XK_Escape);
         ASSERT_TRUE(g.WaitExit());
         std::smatch m;
@@ -282,12 +286,23 @@ TEST_F(PlayOptionTest, TheWorkersHintIsDrawnWhenItArrives)
             args.push_back("-HINT");
         e2e::Game g;
         ASSERT_NO_FATAL_FAILURE(StartGame(g, args));
-        Pause(1500);
+        // The first piece's place drawn, or without -HINT a frame after the start.
+        e2e::Image first = hint ? g.X().WaitPicture(
+                                      g.Win(), [](const e2e::Image& now) { return Pink(now) > 100; }, Millis(15000))
+                                : g.X().Redrawn(g.Win());
         g.X().Key(XK_space);
         g.X().Key(XK_b);
         g.X().Sync();
-        Pause(1500);
-        e2e::Image img = g.X().Capture(g.Win());
+        // The keys' own frame, Paused large; after it the game is sent nothing more,
+        // so the hint must come by itself.
+        bool met = false;
+        e2e::Image img = g.X().WaitPicture(
+            g.Win(), [&](const e2e::Image& now) { return OffHud(first, now, kCentre) > 1500; }, Millis(15000), &met);
+        ASSERT_TRUE(met) << "no pause";
+        if (hint)
+            img = g.X().WaitPicture(g.Win(), [](const e2e::Image& now) { return Pink(now) > 100; }, Millis(15000));
+        else
+            img = g.X().Redrawn(g.Win());
         if (hint)
             EXPECT_GT(Pink(img), 100);
         else

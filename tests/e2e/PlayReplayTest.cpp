@@ -64,12 +64,14 @@ protected:
         return names;
     }
 
-    static void Keys(e2e::XDriver& x, const std::vector<KeySym>& keys)
+    static void Keys(e2e::XDriver& x, Window w, const std::vector<KeySym>& keys)
     {
         for (KeySym k : keys) {
             x.Key(k);
             x.Sync();
-            Pause(60);
+            if (k != XK_Escape) {  // which ends the game, and its window
+                ASSERT_FALSE(x.Redrawn(w).Empty());  // done before the next key
+            }
         }
     }
 
@@ -89,9 +91,9 @@ TEST_F(PlayReplayTest, EveryGameIsKeptAndPlaysAgainToItsSummary)
         Window w = 0;
         std::unique_ptr<e2e::Process> g = Launch(kLosing, x, &w);
         ASSERT_TRUE(g);
-        Keys(x, {XK_space, XK_space, XK_space, XK_space});
-        Pause(1500);  // the game-over screen takes keys after a second
-        Keys(x, {XK_Escape});
+        Keys(x, w, {XK_space, XK_space, XK_space, XK_space});  // lost: the game-over screen up
+        WaitOutGameOversFirstSecond();
+        Keys(x, w, {XK_Escape});
         ASSERT_TRUE(g->WaitExit(Millis(15000)));
         played = g->Stdout();
         ASSERT_NE(LastLines(played, 2).find("Game Over, Man!\nLayers removed: 0, level: 0, pieces: 4,"),
@@ -108,10 +110,11 @@ TEST_F(PlayReplayTest, EveryGameIsKeptAndPlaysAgainToItsSummary)
     Window w = 0;
     std::unique_ptr<e2e::Process> r = Launch({"-REPLAY", file}, x, &w);
     ASSERT_TRUE(r);
-    Keys(x, {XK_plus, XK_plus, XK_plus});
+    Keys(x, w, {XK_plus, XK_plus, XK_plus});
     ASSERT_TRUE(r->WaitForStdout(kReplayOver, Millis(30000))) << r->Stdout() << r->Stderr();
-    Pause(1200);
-    Keys(x, {XK_Escape});
+    ASSERT_FALSE(x.Redrawn(w).Empty());  // the lost game's screen up at the replay's end
+    WaitOutGameOversFirstSecond();
+    Keys(x, w, {XK_Escape});
     ASSERT_TRUE(r->WaitExit(Millis(15000)));
     EXPECT_EQ(r->Stderr(), "");
     EXPECT_EQ(LastLines(r->Stdout(), 2), LastLines(played, 2));
@@ -135,9 +138,9 @@ TEST_F(PlayReplayTest, TheFolderKeepsTheTablesGamesAndTheLastTwentyOthers)
         Window w = 0;
         std::unique_ptr<e2e::Process> g = Launch(kLosing, x, &w);
         ASSERT_TRUE(g);
-        Keys(x, {XK_space, XK_space, XK_space, XK_space});
-        Pause(1500);
-        Keys(x, {XK_Escape});
+        Keys(x, w, {XK_space, XK_space, XK_space, XK_space});
+        WaitOutGameOversFirstSecond();
+        Keys(x, w, {XK_Escape});
         ASSERT_TRUE(g->WaitExit(Millis(15000)));
         ASSERT_EQ(g->Stderr(), "");
     }
@@ -163,9 +166,9 @@ TEST_F(PlayReplayTest, RWatchesTheGameJustOver)
     Window w = 0;
     std::unique_ptr<e2e::Process> g = Launch(kLosing, x, &w);
     ASSERT_TRUE(g);
-    Keys(x, {XK_space, XK_space, XK_space, XK_space});
-    Pause(1500);
-    Keys(x, {XK_r});  // the lost game's lines, and its replay
+    Keys(x, w, {XK_space, XK_space, XK_space, XK_space});
+    WaitOutGameOversFirstSecond();
+    Keys(x, w, {XK_r});  // the lost game's lines, and its replay
     // The lost game's closing and summary lines, each written whole; the replay of a
     // game this short may print its own end line at once after them.
     ASSERT_TRUE(g->WaitForStdout("Game Over, Man!\nLayers removed: ", Millis(10000)));
@@ -176,8 +179,9 @@ TEST_F(PlayReplayTest, RWatchesTheGameJustOver)
     std::string first = out.substr(at, end + 1 - at);
     ASSERT_NE(first.find("pieces: 4,"), std::string::npos) << out;
     ASSERT_TRUE(g->WaitForStdout(kReplayOver, Millis(30000))) << g->Stdout() << g->Stderr();
-    Pause(1200);
-    Keys(x, {XK_Escape});
+    ASSERT_FALSE(x.Redrawn(w).Empty());  // the lost game's screen up at the replay's end
+    WaitOutGameOversFirstSecond();
+    Keys(x, w, {XK_Escape});
     ASSERT_TRUE(g->WaitExit(Millis(15000)));
     EXPECT_TRUE(g->Exit().exited && g->Exit().code == 0) << g->Exit().Describe();
     EXPECT_EQ(g->Stderr(), "");
@@ -194,12 +198,14 @@ TEST_F(PlayReplayTest, EnterTakesOverAndTheGameGoesOnAsANewReplay)
     Window w = 0;
     std::unique_ptr<e2e::Process> g = Launch({"-REPLAY", file, "-PLAY"}, x, &w);
     ASSERT_TRUE(g);
-    Pause(800);  // the first drop and its landing are watched; the next is a minute away
-    Keys(x, {XK_Return});
+    // The first drop and its landing, 105 ms after the start (which came before the
+    // first frame), are watched in a frame drawn after them; the next is a minute away.
+    Pause(200);
+    ASSERT_FALSE(x.Redrawn(w).Empty());
+    Keys(x, w, {XK_Return});
     ASSERT_TRUE(g->WaitForStdout("Taken over", Millis(10000))) << g->Stdout();
-    Keys(x, {XK_Right, XK_space});  // the keys play now
-    Pause(300);
-    Keys(x, {XK_Escape});
+    Keys(x, w, {XK_Right, XK_space});  // the keys play now
+    Keys(x, w, {XK_Escape});
     ASSERT_TRUE(g->WaitExit(Millis(15000)));
     EXPECT_EQ(g->Stderr(), "");
     std::vector<std::string> kept = Replays();

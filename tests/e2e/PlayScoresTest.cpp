@@ -149,12 +149,12 @@ TEST_F(PlayScoresTest, GamesInOneProcessAndAnotherInTheTableOnScreenAndFromScore
     // Game over, its two figure lines, New best, the configuration, the heading, the
     // game bright, R to watch it, the keys.
     EXPECT_EQ(WaitPanel(x, w, "BLLBLLBLB"), "BLLBLLBLB");
-    Pause(1100);  // the game-over screen's first second takes no key
+    WaitOutGameOversFirstSecond();
     x.Key(XK_n);
     x.Sync();
     ASSERT_TRUE(WaitKept(2)) << game->Stdout() << game->Stderr();
     EXPECT_EQ(WaitPanel(x, w, "BLLLLLBLB"), "BLLLLLBLB") << "the second game, second";
-    Pause(1100);
+    WaitOutGameOversFirstSecond();
     x.Key(XK_Escape);
     x.Sync();
     ASSERT_TRUE(game->WaitExit(Millis(15000)));
@@ -224,8 +224,7 @@ TEST_P(PlayEndingTest, KeepsTheGameAndPrintsItsTwoLines)
     std::unique_ptr<e2e::Process> game = Launch({"-PLAY", "-NOFALL"}, x, &w);
     ASSERT_TRUE(game);
     x.Key(XK_space);
-    x.Sync();
-    Pause(300);
+    ASSERT_FALSE(x.Redrawn(w).Empty());  // the piece laid down
     if (c.sig)
         ASSERT_EQ(kill(game->Pid(), c.sig), 0);
     else if (c.close)
@@ -282,8 +281,7 @@ TEST_F(PlayScoresTest, WithoutPlayASignalEndsTheGameAsBefore)
     std::unique_ptr<e2e::Process> game = Launch({"-HUD", "-NOFALL"}, x, &w);
     ASSERT_TRUE(game);
     x.Key(XK_space);
-    x.Sync();
-    Pause(300);
+    ASSERT_FALSE(x.Redrawn(w).Empty());  // the piece laid down
     ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
     ASSERT_TRUE(game->WaitExit(Millis(15000)));
     EXPECT_TRUE(game->Exit().signaled && game->Exit().signal == SIGTERM) << game->Exit().Describe();

@@ -69,7 +69,7 @@ TEST(PlaySummaryTimeTest, TheWaitForAHeldLockIsNoPlayingTime)
     WaitGameOn(x, display, *game, &w);
     x.Focus(w);
     x.Key(XK_space);  // a piece laid down: the game is entered at its end
-    Pause(1500);
+    ASSERT_FALSE(x.Redrawn(w).Empty());
     x.Key(XK_Escape);
     x.Sync();
     // The game's figures are taken; it waits for the lock. Hold it a while longer.
@@ -77,7 +77,7 @@ TEST(PlaySummaryTimeTest, TheWaitForAHeldLockIsNoPlayingTime)
     for (int i = 0; i < 600 && !(waiting = HasOpen(game->Pid(), lockPath)); i++)
         Pause(50);
     ASSERT_TRUE(waiting) << "the game never opened the lock\n" << game->Stdout() << game->Stderr();
-    Pause(2500);
+    Pause(2500);  // the length of the wait for the lock, which must not count as play
     close(lock);
 
     ASSERT_TRUE(game->WaitExit(Millis(60000)));

@@ -260,8 +260,7 @@ TEST_F(PlayTest, NoFallKeepsThePieceStill)
     args.push_back("-NOFALL");
     ASSERT_NO_FATAL_FAILURE(Start(args));
     e2e::Image a = Settled();
-    Pause(2000);
-    EXPECT_EQ(Capture().CountDifferent(a), 0) << "the picture changed without a key";
+    EXPECT_EQ(Later(2000).CountDifferent(a), 0) << "the picture changed without a key";
     game_.X().Key(XK_3);
     EXPECT_GT(Changed(a).CountDifferent(a), kSameScene) << "the keys still move it";
     game_.X().Key(XK_Escape);
@@ -278,16 +277,9 @@ TEST_F(PlayTest, MiddleButtonPausesAndResumes)
     const int cy = 492;
     game_.X().Click(game_.Win(), cx, cy, 2);
     // Once the click is handled the picture stays; falling it would change every 200 ms.
-    e2e::Image paused;
-    bool still = false;
-    for (int i = 0; i < 8 && !still; i++) {
-        paused = Capture();
-        Pause(700);
-        still = Capture().CountDifferent(paused) == 0;
-    }
-    ASSERT_TRUE(still) << "the piece kept falling after the click";
-    Pause(1500);
-    EXPECT_EQ(Capture().CountDifferent(paused), 0) << "the piece fell while paused";
+    e2e::Image paused = Drawn();
+    ASSERT_EQ(Later(700).CountDifferent(paused), 0) << "the piece kept falling after the click";
+    EXPECT_EQ(Later(1500).CountDifferent(paused), 0) << "the piece fell while paused";
     game_.X().Click(game_.Win(), cx, cy, 2);
     EXPECT_GT(Differs(paused, Millis(3000)).CountDifferent(paused), kSameScene) << "not falling after the resume";
     game_.X().Key(XK_Escape);

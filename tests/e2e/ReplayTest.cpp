@@ -41,8 +41,7 @@ protected:
     {
         for (KeySym k : keys) {
             g.X().Key(k);
-            g.X().Sync();
-            Pause(40);
+            ASSERT_FALSE(g.X().Redrawn(g.Win()).Empty());  // done before the next key
         }
     }
 
@@ -52,11 +51,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartGame(g, {"-REPLAY", file_}));
         Keys(g, {XK_plus, XK_plus, XK_plus});
         ASSERT_TRUE(g.Proc().WaitForStdout(kReplayOver, Millis(60000))) << g.Stdout() << g.Stderr();
-        if (last) {
-            g.X().Sync();
-            Pause(500);
-            *last = g.X().Capture(g.Win());
-        }
+        if (last)
+            *last = g.X().Redrawn(g.Win());
         g.X().Key(XK_Escape);
         g.X().Sync();
         ASSERT_TRUE(g.WaitExit(Millis(15000)));
@@ -81,9 +77,7 @@ TEST_F(ReplayTest, AReplayedGameEndsWithTheSameLinesAndTheSamePicture)
         Keys(g, {XK_Right, XK_Up, XK_q, XK_space, XK_6, XK_w, XK_space, XK_F8, XK_Left, XK_y,
                  XK_space, XK_Down, XK_3, XK_space});
         g.X().Click(g.Win(), 492, 492, 2);  // the middle button's pause
-        g.X().Sync();
-        Pause(600);
-        recorded = g.X().Capture(g.Win());
+        recorded = g.X().Redrawn(g.Win());
         g.X().Key(XK_Escape);
         g.X().Sync();
         ASSERT_TRUE(g.WaitExit(Millis(15000)));
@@ -174,7 +168,6 @@ TEST_F(ReplayTest, AChangedLandingStopsTheReplayAtItsLine)
         ASSERT_NO_FATAL_FAILURE(
             StartGame(g, {"-NOFALL", "-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-RECORD", file_}));
         Keys(g, {XK_space, XK_space, XK_space});
-        Pause(300);
         g.X().Key(XK_Escape);
         g.X().Sync();
         ASSERT_TRUE(g.WaitExit(Millis(15000)));

@@ -147,9 +147,16 @@ TEST_F(ScoresCommandTest, GameWithoutPlayOpensNoFileThere)
     e2e::XDriver x;
     Window w = 0;
     ASSERT_NO_FATAL_FAILURE(WaitGameOn(x, display, *game, &w));
-    // Pieces fall every millisecond on a small board: the game is soon lost; the
-    // game-over screen ends on a key.
-    Pause(1500);
+    // Pieces fall every millisecond on a small board: the game is soon lost, and its
+    // game-over screen, which ends on a key, stays the same from frame to frame.
+    e2e::Image last = x.Redrawn(w);
+    bool over = false;
+    for (int i = 0; i < 100 && !over; i++) {
+        e2e::Image now = x.Redrawn(w);
+        over = !now.Empty() && now.CountDifferent(last) == 0;
+        last = now;
+    }
+    ASSERT_TRUE(over) << "the game was not lost";
     x.Focus(w);
     x.Key(XK_Escape);
     x.Sync();

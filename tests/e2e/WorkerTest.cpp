@@ -38,12 +38,13 @@ TEST_P(WorkerEndingTest, AnEndingWhileASearchRunsIsAnsweredAtOnce)
 {
     const EndingCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start(c.args));
-    Pause(300);
-    // The window still draws: a move is seen while the search runs.
-    e2e::Image before = Capture();
+    // The window still draws: a move is seen while the search runs (which takes
+    // seconds here; the frames come at once).
+    e2e::Image before = Drawn();
     Key(XK_Right);
     Key(XK_Up);
-    e2e::Image after = After(500);
+    e2e::Image after = game_.X().WaitPicture(
+        game_.Win(), [&](const e2e::Image& now) { return now.CountDifferent(before) > 0; }, Millis(3000));
     EXPECT_FALSE(after.Empty());
     EXPECT_GT(before.CountDifferent(after), 0) << "no frame after two moves";
 

@@ -19,6 +19,8 @@ PACKAGES=(
   xvfb xdotool x11-utils imagemagick apitrace libxtst-dev libxdamage-dev
   # test and benchmark libraries and tools; strace shows which files a game opens
   libgtest-dev libgmock-dev libbenchmark-dev valgrind strace
+  # a clock that stands still for a game, so that two games meet on one replay name
+  libfaketime
   # the benchmark script splits callgrind's counts with a small Python script
   python3-minimal
   # make deb and the package tests: the Debian build tools, lintian, and the validators

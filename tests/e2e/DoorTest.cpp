@@ -273,6 +273,33 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
     EXPECT_NE(text.find(" end Thanks for playing\n"), std::string::npos) << text;
 }
 
+// Two games that end in the same second with the same layers, pieces and time take the
+// same replay name: the second keeps its own under the next free one, and the first's
+// stays as it was. The clock stands still for both (libfaketime), so the names meet.
+TEST_F(DoorTest, TwoGamesOfTheSameNameKeepTwoReplays)
+{
+    const char* faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    ASSERT_EQ(access(faketime, R_OK), 0) << "libfaketime is missing (Debian package libfaketime)";
+    const std::string folder = dir_ + "/data/vierfall/replays";
+    const std::vector<std::string> frozen = {"FAKETIME=2027-01-01 00:00:00", "FAKETIME_NO_CACHE=1",
+                                             std::string("LD_PRELOAD=") + faketime};
+    std::vector<std::string> texts;
+    for (int game = 0; game < 2; game++) {
+        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-DIM", "3", "3", "3", "6"}, frozen));
+        Key(XK_Escape);
+        ASSERT_NO_FATAL_FAILURE(ExpectEnd("Thanks for playing\nLayers removed: 0, level: 0, pieces: 0, time: 0:00\n"));
+        std::vector<std::string> kept = Replays(folder);
+        ASSERT_EQ(kept.size(), static_cast<size_t>(game + 1));
+        std::sort(kept.begin(), kept.end());
+        if (game == 0)
+            texts.push_back(Contents(folder + "/" + kept[0]));
+    }
+    std::vector<std::string> kept = Replays(folder);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"20270101-000000-L0-P0-T0-2.replay", "20270101-000000-L0-P0-T0.replay"}));
+    EXPECT_EQ(Contents(folder + "/" + "20270101-000000-L0-P0-T0.replay"), texts[0]) << "the first game's replay";
+}
+
 // Settings, Keys: Enter adds a key to an action (5 joins 4 and Left), Delete takes its
 // first away (the pause's b, after x joined it: kept in the file, obeyed in the game
 // that follows, b no longer); q refused for the drop, which another action has, and

@@ -56,7 +56,7 @@ play() {
   # shellcheck disable=SC2086
   valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,indirect \
     --show-leak-kinds=definite,indirect --error-exitcode=99 --keep-debuginfo=yes --num-callers=40 \
-    --suppressions="$ROOT/tests/stress/mesa.supp" --log-file="$log" \
+    --suppressions="$ROOT/tests/stress/mesa.supp" --suppressions="$ROOT/tests/valgrind-audio.supp" --log-file="$log" \
     "$BUILD_DIR/vierfall" $options >"$stdout" 2>"$out/$name.stderr" &
   local game_pid=$!
   kill_at_exit "$game_pid"

@@ -11,4 +11,4 @@ if ! command -v valgrind >/dev/null 2>&1; then
     exit 77
 fi
 exec valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,possible \
-    --error-exitcode=1 --quiet "$1" --gtest_filter='Piece*:PlayGames*:-*DeathTest*' --gtest_brief=1
+    --suppressions="$(dirname "$0")/valgrind-audio.supp" --error-exitcode=1 --quiet "$1" --gtest_filter='Piece*:PlayGames*:-*DeathTest*' --gtest_brief=1

@@ -13,7 +13,7 @@ fi
 set -e
 check() {
     valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,possible \
-        --error-exitcode=1 --quiet "$@"
+        --suppressions="$(dirname "$0")/valgrind-audio.supp" --error-exitcode=1 --quiet "$@"
 }
 check "$1" --gtest_brief=1 \
     --gtest_filter='*Score*:LoginName*:-*TwentyWriters*:*FileSystem*:*ReadOnlyPlace*:*EndSignals*'

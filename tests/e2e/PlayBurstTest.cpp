@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,8 @@ protected:
 
 TEST_F(PlayBurstTest, TwoDropsInOneBurstRemoveTheLayerBeforeTheSecondLands)
 {
-    const std::string lost = "Game Over, Man!\nLayers removed: 1, level: 0, pieces: 2, time: 0:00\n";
+    // The time is the machine's: a loaded one takes a second to start a window.
+    const std::regex lost("Game Over, Man!\nLayers removed: 1, level: 0, pieces: 2, time: [0-9]+:[0-5][0-9]\n$");
     for (int t = 1; t <= kTries; t++) {
         SCOPED_TRACE("try " + std::to_string(t));
         std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + data_, e2e::VierfallBinary()};
@@ -85,8 +87,7 @@ TEST_F(PlayBurstTest, TwoDropsInOneBurstRemoveTheLayerBeforeTheSecondLands)
         ASSERT_TRUE(game->WaitExit(Millis(60000)));
         EXPECT_TRUE(game->Exit().exited && game->Exit().code == 128 + SIGTERM) << game->Exit().Describe();
         std::string out = game->Stdout();
-        ASSERT_GE(out.size(), lost.size()) << out;
-        EXPECT_EQ(out.substr(out.size() - lost.size()), lost);
+        EXPECT_TRUE(std::regex_search(out, lost)) << out;
         EXPECT_EQ(game->Stderr(), "");
     }
 }

@@ -41,7 +41,12 @@ protected:
     {
         for (KeySym k : keys) {
             g.X().Key(k);
-            ASSERT_FALSE(g.X().Redrawn(g.Win()).Empty());  // done before the next key
+            // Done before the next key; or the game has ended meanwhile (a replay that
+            // comes to a lost game's end, a game lost by falling), and its window with it.
+            if (g.X().Redrawn(g.Win()).Empty()) {
+                ASSERT_TRUE(g.WaitExit(Millis(15000))) << "no frame after a key, and the game goes on";
+                return;
+            }
         }
     }
 

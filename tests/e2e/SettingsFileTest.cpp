@@ -155,6 +155,13 @@ TEST_F(SettingsFileTest, AFolderTheGameMayNotWriteSaysSo)
                                "/data'")
                                   .c_str()),
                   0);
+        // Nor may nobody reach the build's program in a checkout under a private folder:
+        // a copy of it in nobody's own folder.
+        argv[3] = dir_ + "/data/game";
+        ASSERT_EQ(std::system(("cp '" + e2e::VierfallBinary() + "' '" + argv[3] + "' && chown 65534:65534 '" +
+                               argv[3] + "'")
+                                  .c_str()),
+                  0);
         argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     }
     std::string error;

@@ -78,7 +78,7 @@ options_documented() {
   tags=$(awk 'prev ~ /^\.TP( |$)/ { print } { prev = $0 }' "$manpage")
   while IFS= read -r opt; do
     found=$((found + 1))
-    grep -qE "^\.BI? \"?\\\\$opt( |\"|$)" <<<"$tags" || { echo "no entry in the manual page: $opt"; missing=1; }
+    grep -qE "^\.B[IR]? \"?\\\\$opt( |\"|,|$)" <<<"$tags" || { echo "no entry in the manual page: $opt"; missing=1; }
   done < <(awk '/^\| Option \| Values \| Effect \|$/ { table = 1; next } table && !/^\|/ { exit }
                table && match($0, /^\| `-[A-Z]+/) { print substr($0, 4, RLENGTH - 3) }' "$ROOT/README.md")
   [ "$found" -gt 0 ] || { echo "no option found in the README's options table"; return 1; }

@@ -1,4 +1,4 @@
-// The freeglut call the browser's GLUT lacks besides the text (web/Text.cpp, web/Stroke.cpp).
+// The freeglut calls the browser's GLUT lacks besides the text (web/Text.cpp, web/Stroke.cpp).
 #include <GL/freeglut.h>
 
 // The names of the fonts, which GLUT_BITMAP_HELVETICA_12 and the others take the
@@ -19,3 +19,7 @@ extern "C" void glutCloseFunc(void (*callback)(void))
 {
     closeCallback = callback;
 }
+
+// The page's canvas is never unmapped or covered as a window is: whether the player is
+// away comes from the tab's visibility (web/WindowInfo.cpp), so no status is reported.
+extern "C" void glutWindowStatusFunc(void (*)(int)) {}

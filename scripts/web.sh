@@ -76,6 +76,10 @@ if [ -n "${WEB_BENCH_DIR:-}" ]; then
   mkdir -p "$WEB_BENCH_DIR"
   cp "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/page.css" "$WEB_DIR/vierfall-bench.wasm" "$WEB_BENCH_DIR/"
   cp "$WEB_DIR/vierfall-bench.js" "$WEB_BENCH_DIR/vierfall.js"
+  # With the page's icon, manifest and service worker, whose list of files it keeps
+  # names the wasm as the page's own.
+  cp "$WEB_DIR/vierfall-bench.wasm" "$WEB_BENCH_DIR/vierfall.wasm"
+  cp -r "$OUT_DIR/vierfall.png" "$OUT_DIR/manifest.webmanifest" "$OUT_DIR/icons" "$OUT_DIR/sw.js" "$WEB_BENCH_DIR/"
 fi
 
 if [ $run -eq 0 ]; then

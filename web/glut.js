@@ -180,6 +180,7 @@ var LibraryVierfall = {
       }
       switch (event['keyCode']) {
         case 9: case 13: case 27: return event['keyCode'];
+        case 46: return 127;  // Delete, a character key in freeglut as on X
       }
       return null;
     },

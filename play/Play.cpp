@@ -17,6 +17,7 @@
 #include "GenPiece.h"
 #include "Hud.h"
 #include "Keys.h"
+#include "Kicks.h"
 #include "Main.h"
 #include "PlayFrame.h"
 #include "Recorder.h"
@@ -446,6 +447,12 @@ void DrawWatchedEnd()
 
 // ---- start
 
+void PlayReady()
+{
+    if (!Watching())
+        UsePlayersKicks(Settings().kicks);
+}
+
 void StartPlay()
 {
     startFallsec = fallsec;
@@ -685,6 +692,7 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
     ClearHud();
     ClearAutoplay();
     ClearDeck();
+    UsePlayersKicks(Settings().kicks);  // the replay asked for plays by its own
     // Recorded from its first deal, or the replay asked for.
     ReplayNewGame(LEARN ? "" : NextFolderPath());
     if (firstKind >= 1 && firstKind <= 12) {
@@ -839,6 +847,7 @@ Capability MakeCapability()
     c.name = "play";
     c.on = [] { return PLAY != 0; };
     c.options = kOptions;
+    c.ready = PlayReady;
     c.start = StartPlay;
     c.key = PlayKey;
     c.specialKey = PlaySpecialKey;

@@ -220,6 +220,8 @@ const SettingRow kRows[] = {
     {"views", "turned or flat", "turned", "Start views", "turned flat", TakeViews,
      [](const PlayerSettings& s) { return std::string(s.turnedViews ? "turned" : "flat"); }, nullptr, ApplyViews,
      nullptr, nullptr},
+    {"kicks", "yes or no: a turn that does not fit tries the piece shifted", "yes", "Turns that forgive", "yes no",
+     TakeYesNo<&PlayerSettings::kicks>, YesNoText<&PlayerSettings::kicks>, nullptr, nullptr, nullptr, nullptr},
     {"fullscreen", "yes or no: the window starts on the whole screen", "no", "Fullscreen", "no yes",
      TakeYesNo<&PlayerSettings::fullscreen>, YesNoText<&PlayerSettings::fullscreen>, nullptr, ToggleFullscreen,
      nullptr, nullptr},

@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -217,6 +218,29 @@ void SetGivenOptions(const std::vector<std::string>& options)
 const std::vector<std::string>& GivenOptions()
 {
     return given;
+}
+
+void SetGivenOption(const std::string& option, bool on)
+{
+    auto at = std::find(given.begin(), given.end(), option);
+    if ((at != given.end()) == on)
+        return;
+    std::string before = HeaderText(given);
+    if (on)
+        given.push_back(option);
+    else
+        given.erase(at);
+    if (ended || text != before)
+        return;  // a game under way keeps the header it began with
+    text = HeaderText(given);
+    for (ReplayWriter* w : {&recordFile, &folderFile}) {
+        if (!w->IsOpen())
+            continue;
+        std::string path = w->Path();  // a copy: opening forgets the old path first
+        std::string problem = Open(*w, path, text);
+        if (!problem.empty())
+            Warn(0, ("the recording stops here: " + problem).c_str());
+    }
 }
 
 std::string RecordInto(const std::string& path)

@@ -296,6 +296,7 @@ void Ready()
     fallsec = 4;
     fallusec = 0;
     AUTOFALL = 1;
+    KICKS = 0;
     delete[] mypieces;
     mypieces = nullptr;
     numpieces = 0;
@@ -530,6 +531,8 @@ void ReplayNewGame(const std::string& folderPath)
     if (pending) {
         pending = false;
         active = true;
+        // The turns as the game played them.
+        KICKS = std::find(watched.options.begin(), watched.options.end(), "-KICKS") != watched.options.end();
         next = 0;
         at = 0;
         held = false;

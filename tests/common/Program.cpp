@@ -10,6 +10,7 @@
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
+#include "Kicks.h"
 #include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
@@ -102,6 +103,7 @@ void FreeGlobals()
     ClearRecorder();
     ClearWatch();
     ClearPlay();
+    ClearKicks();
     ClearDoor();
     ClearSettings();
     ClearScoreKeeper();

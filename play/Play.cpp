@@ -21,6 +21,7 @@
 #include "Main.h"
 #include "PlayFrame.h"
 #include "Recorder.h"
+#include "Refusals.h"
 #include "ReplayFile.h"
 #include "ScoreFile.h"
 #include "ScoreKeeper.h"
@@ -472,6 +473,7 @@ void StartPlay()
     SetGameOverScreen(PlayGameOverScreen);
     AddFrameOverlay(DrawWatchLine);
     AddFrameOverlay(DrawWatchedEnd);
+    AddFrameOverlay(DrawRefusal);
     glutPostRedisplay();
 }
 
@@ -827,6 +829,7 @@ void ClearPlay()
     dragSpin = false;
     lastX = lastY = 0;
     ClearFeedback();
+    ClearRefusal();
     endHooks.clear();
     overLines.clear();
     landingHooks.clear();
@@ -860,6 +863,7 @@ Capability MakeCapability()
     c.gameOver = PlayGameOver;
     c.ending = PlayEnding;
     c.idleCall = PlayIdle;
+    c.event = NoteRefusal;
     return c;
 }
 

@@ -220,8 +220,6 @@ const SettingRow kRows[] = {
     {"views", "turned or flat", "turned", "Start views", "turned flat", TakeViews,
      [](const PlayerSettings& s) { return std::string(s.turnedViews ? "turned" : "flat"); }, nullptr, ApplyViews,
      nullptr, nullptr},
-    {"kicks", "yes or no: a turn that does not fit tries the piece shifted", "yes", "Turns that forgive", "yes no",
-     TakeYesNo<&PlayerSettings::kicks>, YesNoText<&PlayerSettings::kicks>, nullptr, nullptr, nullptr, nullptr},
     {"fullscreen", "yes or no: the window starts on the whole screen", "no", "Fullscreen", "no yes",
      TakeYesNo<&PlayerSettings::fullscreen>, YesNoText<&PlayerSettings::fullscreen>, nullptr, ToggleFullscreen,
      nullptr, nullptr},
@@ -237,6 +235,8 @@ const SettingRow kRows[] = {
      VolumeText<&PlayerSettings::effectsVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
     {"music-volume", "0 to 100", "40", "Music volume", kVolumeSteps, TakeVolume<&PlayerSettings::musicVolume>,
      VolumeText<&PlayerSettings::musicVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
+    {"kicks", "yes or no: a turn that does not fit tries the piece shifted", "yes", "Turns that forgive", "yes no",
+     TakeYesNo<&PlayerSettings::kicks>, YesNoText<&PlayerSettings::kicks>, nullptr, nullptr, nullptr, nullptr},
 };
 
 const SettingRow* RowNamed(const std::string& name)

@@ -233,14 +233,9 @@ void SetGivenOption(const std::string& option, bool on)
     if (ended || text != before)
         return;  // a game under way keeps the header it began with
     text = HeaderText(given);
-    for (ReplayWriter* w : {&recordFile, &folderFile}) {
-        if (!w->IsOpen())
-            continue;
-        std::string path = w->Path();  // a copy: opening forgets the old path first
-        std::string problem = Open(*w, path, text);
-        if (!problem.empty())
-            Warn(0, ("the recording stops here: " + problem).c_str());
-    }
+    for (ReplayWriter* w : {&recordFile, &folderFile})
+        if (w->IsOpen() && !w->StartAgain(text))
+            Warn(0, ("the recording " + w->Path() + " stops here: it cannot be written").c_str());
 }
 
 std::string RecordInto(const std::string& path)

@@ -115,7 +115,7 @@ TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
     std::vector<std::string> kept = Replays();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(kept[0].find("-L0-P4-T"), std::string::npos) << kept[0];
-    EXPECT_NE(Contents(folder_ + "/" + kept[0]).find("\noption -PLAY -DIM 2 1 1 3 -MYPIECES 1 12\n"), std::string::npos)
+    EXPECT_NE(Contents(folder_ + "/" + kept[0]).find("\noption -PLAY -DIM 2 1 1 3 -MYPIECES 1 12 -KICKS\n"), std::string::npos)
         << Contents(folder_ + "/" + kept[0]);
 
     Key(XK_Down);

@@ -266,7 +266,7 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 1u);
     std::string text = Contents(folder + "/" + kept[0]);
-    const std::string classic = "vierfall-replay 1\noption -PLAY -DIM 4 4 4 10\n";
+    const std::string classic = "vierfall-replay 1\noption -PLAY -DIM 4 4 4 10 -KICKS\n";
     EXPECT_EQ(text.compare(0, classic.size(), classic), 0)
         << "the options of Classic, not of the title screen:\n" << text;
     EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;

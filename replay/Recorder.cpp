@@ -21,6 +21,7 @@ ReplayWriter recordFile;
 ReplayWriter folderFile;
 std::string text;           // the game's text so far, while it fits a replay's bounds
 bool landPending = false;   // a landing whose removal of layers is still to come
+int landLayers = 0;         // the layers removed since that landing
 bool ended = false;         // the game's end is written
 
 void Write(ReplayWriter& w, const std::string& line)
@@ -97,16 +98,28 @@ void Paused()
 
 void Laid()
 {
-    landPending = true;
     TickClock();  // a drop while paused resumes the game
 }
 
-void Removed(int layers)
+// A landing's land line says how many layers went after it: counted from the landing
+// (under -PLAY they go at once) until the idle work that follows it has removed the
+// rest (the plain game removes them there).
+void Heard(const GameEvent& e)
+{
+    if (e.what == ::Event::kLanded) {
+        landPending = true;
+        landLayers = 0;
+    } else if (e.what == ::Event::kLayersRemoved && landPending) {
+        landLayers += e.count;
+    }
+}
+
+void IdleDone()
 {
     if (!landPending)
         return;
     landPending = false;
-    Line(Event(EventKind::kLand, layers));
+    Line(Event(EventKind::kLand, landLayers));
 }
 
 // After the closing line and, with STATS, the summary line, whose playing time the
@@ -193,7 +206,8 @@ Capability MakeCapability()
     c.falling = Falling;
     c.paused = Paused;
     c.laid = Laid;
-    c.removed = Removed;
+    c.event = Heard;
+    c.idle = IdleDone;
     c.closing = Closing;
     return c;
 }
@@ -229,11 +243,12 @@ std::string RecordInto(const std::string& path)
     return problem;
 }
 
-std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool pending)
+std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool pending, int layersSoFar)
 {
     text = soFar;
     ended = false;
     landPending = pending;
+    landLayers = layersSoFar;
     return Open(folderFile, path, soFar);
 }
 
@@ -244,6 +259,7 @@ void RecordNewGame(const std::string& folderPath)
     text.clear();
     ended = false;
     landPending = false;
+    landLayers = 0;
     std::string problem;
     if (!recordPath.empty())
         problem = RecordInto(recordPath);
@@ -321,5 +337,6 @@ void ClearRecorder()
     folderFile.Forget();
     text.clear();
     landPending = false;
+    landLayers = 0;
     ended = false;
 }

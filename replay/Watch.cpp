@@ -38,8 +38,7 @@ bool held = false;    // paused by the watcher
 bool over = false;    // no more events, or the end reached
 int chain = 0;        // only the latest timer acts
 bool landPending = false;  // a landing whose layers the file's next land line removes
-bool sawRemoval = false;
-int removedNow = 0;
+int removedNow = 0;  // the layers removed since that landing (under -PLAY: at once)
 void (*escape)() = nullptr;  // Escape's way back, null: the end
 
 [[noreturn]] void Differs(int line, const std::string& expected, const std::string& happened)
@@ -109,13 +108,11 @@ void Apply(const ReplayEvent& e)
     case EventKind::kLand:
         if (gameon != 1)
             Differs(e.line, EventWords(e) + " expected", "the game is paused");
-        sawRemoval = false;
         landPending = false;
         IdleWork();
-        if (!sawRemoval || removedNow != e.a)
+        if (removedNow != e.a)
             Differs(e.line, EventWords(e) + " expected",
-                    std::to_string(sawRemoval ? removedNow : 0) + (removedNow == 1 ? " layer was" : " layers were") +
-                        " removed");
+                    std::to_string(removedNow) + (removedNow == 1 ? " layer was" : " layers were") + " removed");
         break;
     case EventKind::kEnd:
         if (e.lost)
@@ -206,10 +203,11 @@ void TakeOver()
     active = false;
     over = true;
     chain++;
+    escape = nullptr;  // the game is the player's now: Escape is its own
     SetClock(static_cast<long>(at), false);
     std::string folder = ReplayFolder();
     if (!folder.empty() && MakeFolder(folder).empty()) {
-        std::string problem = RecordOnFrom(NewReplayPath(folder), Header(), landPending);
+        std::string problem = RecordOnFrom(NewReplayPath(folder), Header(), landPending, removedNow);
         if (!problem.empty())
             Warn(0, ("this game is not kept as a replay: " + problem).c_str());
     }
@@ -370,15 +368,16 @@ bool Fall()
     return true;  // the file's fall lines make the steps
 }
 
-void Laid()
+// A landing holds the idle work until the file's land line, which says how many
+// layers went since the landing.
+void Heard(const GameEvent& e)
 {
-    landPending = true;
-}
-
-void Removed(int layers)
-{
-    sawRemoval = true;
-    removedNow = layers;
+    if (e.what == Event::kLanded) {
+        landPending = true;
+        removedNow = 0;
+    } else if (e.what == Event::kLayersRemoved) {
+        removedNow += e.count;
+    }
 }
 
 bool GameOver()
@@ -473,8 +472,7 @@ Capability MakeCapability()
     c.mouse = Mouse;
     c.deal = Deal;
     c.fall = Fall;
-    c.laid = Laid;
-    c.removed = Removed;
+    c.event = Heard;
     c.gameOver = GameOver;
     c.idleCall = IdleCall;
     c.ending = Ending;
@@ -562,17 +560,23 @@ void WatchEndTime()
         SetClock(static_cast<long>(watched.events.back().ms), true);
 }
 
-void StopWatching()
+bool WatchInstead(const std::string& text, std::string* error, void (*leave)())
 {
+    if (!WatchNext(text, error))
+        return false;
+    RecordNewGame("");  // the game held behind the screens is recorded no further
+    escape = leave;
+    return true;
+}
+
+void LeaveWatching()
+{
+    WatchEndTime();
     active = false;
     pending = false;
     over = true;
     chain++;
-}
-
-void SetWatchEscape(void (*leave)())
-{
-    escape = leave;
+    escape = nullptr;
 }
 
 void ClearWatch()
@@ -589,6 +593,5 @@ void ClearWatch()
     over = false;
     chain = 0;
     landPending = false;
-    sawRemoval = false;
     removedNow = 0;
 }

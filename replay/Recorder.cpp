@@ -96,22 +96,22 @@ void Paused()
         Line(Event(EventKind::kResume));
 }
 
+// A landing's land line says how many layers the removal after it found: counted
+// from here to the end of the idle work that follows. The recorder is the last of the
+// table, so that -PLAY's removal at the landing itself (its laid handler) comes
+// before, and its line says what the idle work found after that, as a replay's
+// watching does it again.
 void Laid()
 {
+    landPending = true;
+    landLayers = 0;
     TickClock();  // a drop while paused resumes the game
 }
 
-// A landing's land line says how many layers went after it: counted from the landing
-// (under -PLAY they go at once) until the idle work that follows it has removed the
-// rest (the plain game removes them there).
 void Heard(const GameEvent& e)
 {
-    if (e.what == ::Event::kLanded) {
-        landPending = true;
-        landLayers = 0;
-    } else if (e.what == ::Event::kLayersRemoved && landPending) {
+    if (e.what == ::Event::kLayersRemoved && landPending)
         landLayers += e.count;
-    }
 }
 
 void IdleDone()
@@ -243,12 +243,12 @@ std::string RecordInto(const std::string& path)
     return problem;
 }
 
-std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool pending, int layersSoFar)
+std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool pending)
 {
     text = soFar;
     ended = false;
     landPending = pending;
-    landLayers = layersSoFar;
+    landLayers = 0;
     return Open(folderFile, path, soFar);
 }
 

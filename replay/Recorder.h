@@ -19,9 +19,9 @@ const std::vector<std::string>& GivenOptions();
 std::string RecordInto(const std::string& path);
 // Starts recording into path a game that has already come as far as the text of
 // its replay so far (a header and its events), which is written first: a replay taken
-// over; landPending: its last landing's land line is still to come, layersSoFar the
-// layers removed since that landing. "" or what went wrong.
-std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool landPending, int layersSoFar);
+// over; landPending: its last landing's layers are still to be removed. "" or what
+// went wrong.
+std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool landPending);
 // The game in play, a new one from its first deal: every file recorded into starts
 // again (-RECORD's file holds the newest game; the folder gets one file a game).
 // Called by -PLAY's new game before its first deal; folderPath "" for none.

@@ -38,7 +38,7 @@ bool held = false;    // paused by the watcher
 bool over = false;    // no more events, or the end reached
 int chain = 0;        // only the latest timer acts
 bool landPending = false;  // a landing whose layers the file's next land line removes
-int removedNow = 0;  // the layers removed since that landing (under -PLAY: at once)
+int removedNow = 0;  // the layers the idle work of a land line removed
 void (*escape)() = nullptr;  // Escape's way back, null: the end
 
 [[noreturn]] void Differs(int line, const std::string& expected, const std::string& happened)
@@ -109,6 +109,7 @@ void Apply(const ReplayEvent& e)
         if (gameon != 1)
             Differs(e.line, EventWords(e) + " expected", "the game is paused");
         landPending = false;
+        removedNow = 0;
         IdleWork();
         if (removedNow != e.a)
             Differs(e.line, EventWords(e) + " expected",
@@ -207,7 +208,7 @@ void TakeOver()
     SetClock(static_cast<long>(at), false);
     std::string folder = ReplayFolder();
     if (!folder.empty() && MakeFolder(folder).empty()) {
-        std::string problem = RecordOnFrom(NewReplayPath(folder), Header(), landPending, removedNow);
+        std::string problem = RecordOnFrom(NewReplayPath(folder), Header(), landPending);
         if (!problem.empty())
             Warn(0, ("this game is not kept as a replay: " + problem).c_str());
     }
@@ -369,15 +370,16 @@ bool Fall()
 }
 
 // A landing holds the idle work until the file's land line, which says how many
-// layers went since the landing.
+// layers that idle work removes.
+void Laid()
+{
+    landPending = true;
+}
+
 void Heard(const GameEvent& e)
 {
-    if (e.what == Event::kLanded) {
-        landPending = true;
-        removedNow = 0;
-    } else if (e.what == Event::kLayersRemoved) {
+    if (e.what == Event::kLayersRemoved)
         removedNow += e.count;
-    }
 }
 
 bool GameOver()
@@ -472,6 +474,7 @@ Capability MakeCapability()
     c.mouse = Mouse;
     c.deal = Deal;
     c.fall = Fall;
+    c.laid = Laid;
     c.event = Heard;
     c.gameOver = GameOver;
     c.idleCall = IdleCall;

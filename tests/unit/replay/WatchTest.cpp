@@ -246,21 +246,6 @@ TEST_F(ReplayControlTest, TheFirstDifferenceStopsTheGameWithItsLine)
                 "^\\*\\*\\*Error: the replay differs at line 6: land 0 expected, 1 layer was removed\n$");
 }
 
-// Under -PLAY a landing's layers go at once, before the idle work that writes its land
-// line: the line still counts them.
-TEST_F(ReplayControlTest, UnderPlayTheLandLineCountsTheLayersTheLandingRemoved)
-{
-    StartUp({"-PLAY", "-NOFALL", "-DIM", "1", "1", "1", "3", "-MYPIECES", "1", "12", "-RECORD", file_});
-    Keyboard(' ', 0, 0);
-    EXPECT_EQ(numremoved, 1) << "the layer went with the landing";
-    Idle();
-    Idle();  // nothing more: no second land line
-    std::string text = Contents();
-    EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" land 1\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find(" land 0\n"), std::string::npos) << text;
-}
-
 TEST_F(ReplayControlTest, APieceDealtWhereTheFileHasNoneDiffers)
 {
     Put("vierfall-replay 1\noption -NOFALL -MYPIECES 1 12\n100 deal 12\n500 drop\n600 land 0\n");

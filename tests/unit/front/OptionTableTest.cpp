@@ -119,10 +119,10 @@ TEST_F(CapabilityTableTest, EachOptionTurnsOnItsOwnAndWhatItsRowBrings)
         // screens before a game are there whenever it is, and so is its sound; alone it
         // opens on the title screen, which is no game and is not recorded. Its turns
         // forgive by the setting's default, and its games go to the table.
-        {{"-PLAY", "-NOFALL"}, {"door", "play", "kicks", "hud", "stats", "deck", "ghost", "record", "scores", "sound"}},
-        {{"-PLAY"}, {"door", "play", "kicks", "hud", "stats", "deck", "ghost", "scores", "sound"}},
+        {{"-PLAY", "-NOFALL"}, {"door", "play", "kicks", "layer map", "hud", "stats", "deck", "ghost", "record", "scores", "sound"}},
+        {{"-PLAY"}, {"door", "play", "kicks", "layer map", "hud", "stats", "deck", "ghost", "scores", "sound"}},
         // The first lesson, whose piece does not fall, shows no landing place.
-        {{"-LEARN"}, {"door", "learn", "play", "kicks", "hud", "stats", "deck", "scores", "sound"}},
+        {{"-LEARN"}, {"door", "learn", "play", "kicks", "layer map", "hud", "stats", "deck", "scores", "sound"}},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -314,6 +314,17 @@ TEST_F(DoorTest, EscapeInAGameOfTheTitleScreensOpensThePauseMenu)
         Pause(20);
     EXPECT_EQ(AfterBanner(game_->Stdout()).find(first), 0u) << game_->Stdout();
     ASSERT_TRUE(game_->Running()) << "a new game runs";
+    // The new game's record is opened, and its first line written, after the old
+    // game's lines are out.
+    auto recording = [&]() {
+        std::vector<std::string> now = Replays(folder);
+        for (const std::string& name : now)
+            if (Contents(folder + "/" + name).find('\n') == std::string::npos)
+                return false;
+        return now.size() >= 2;
+    };
+    for (int i = 0; i < 300 && !recording(); i++)
+        Pause(20);
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 2u) << "the new game is recorded too";
     for (const std::string& name : kept)

@@ -19,6 +19,7 @@
 #include "Keys.h"
 #include "Main.h"
 #include "PlayFrame.h"
+#include "Practice.h"
 #include "Recorder.h"
 #include "ReplayFile.h"
 #include "ScoreFile.h"
@@ -356,6 +357,10 @@ bool Perform(const Action& action)
     case Act::kQuit:
         EndGame(0);
     case Act::kFalling:
+        if (Practising()) {
+            RefuseFalling();
+            return true;
+        }
         ScheduleIdleWork();  // the speed-up may be due once falling is on again
         SwitchFalling();
         glutPostRedisplay();
@@ -376,6 +381,9 @@ bool Perform(const Action& action)
         break;
     case Act::kDrop:
         DropPiece();
+        break;
+    case Act::kUndo:
+        TakeBackPiece();
         break;
     default:
         break;

@@ -159,6 +159,11 @@ bool PracticeSetUp()
     return practice;
 }
 
+void ClearDifficulty()
+{
+    practice = false;
+}
+
 std::string KindsText(const std::vector<int>& kinds)
 {
     if (kinds.empty())

@@ -25,6 +25,8 @@ std::string UseDifficulty(const std::string& id, const std::string& board = "", 
 
 // The game set up last is Practice's (false before any).
 bool PracticeSetUp();
+// Back to the start, for the tests: no game set up.
+void ClearDifficulty();
 
 // The kinds as the settings file and Custom's field write them, "1 2 3"; for none, the
 // kinds dealt by default.

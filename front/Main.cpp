@@ -68,6 +68,7 @@ extern const Capability doorCapability;
 extern const Capability watchCapability;
 extern const Capability learnCapability;
 extern const Capability playCapability;
+extern const Capability practiceCapability;
 extern const Capability hudCapability;
 extern const Capability statsCapability;
 extern const Capability deckCapability;
@@ -88,8 +89,8 @@ namespace {
 // the replay's watching comes next (it takes the keys and the deal from the others);
 // the recorder last (its end follows the summary line).
 const Capability* const kCapabilities[] = {
-    &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &hudCapability,
-    &statsCapability,    &deckCapability,  &ghostCapability,  &hintCapability,  &autoplayCapability,
+    &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &practiceCapability,
+    &hudCapability,      &statsCapability,    &deckCapability,  &ghostCapability,  &hintCapability,  &autoplayCapability,
     &seedCapability,     &scoresCapability, &recordCapability,
 #ifdef VIERFALL_TESTS_CAPABILITY
     &testsCapability,
@@ -296,6 +297,13 @@ void TellView(int axes)
 void TellChosen()
 {
     Tell(&Capability::chosen);
+}
+
+void TellOverLines(std::vector<std::string>& lines)
+{
+    for (const Capability* c : kCapabilities)
+        if (c->overLines && On(c))
+            c->overLines(lines);
 }
 
 void TogglePause()
@@ -713,7 +721,6 @@ void RemoveFullLayers()
 {
     int removed = board->CheckBoard();
     numremoved += removed;
-    Tell(&Capability::removed, removed);
     if (removed > 0)
         PostCount(Event::kLayersRemoved, removed);
     if (AUTOFALL && numremoved > 1) {

@@ -58,11 +58,10 @@ void DrawFoot()
     DrawInWindowPixels([](int w, int h) { HudFootLine(w, h, FootLine()); });
 }
 
-std::vector<std::string> OverLines()
+void OverLines(std::vector<std::string>& lines)
 {
-    if (!Practising() || Watching())
-        return {};
-    return {"A practice game: it is kept as a replay, in no table of best games"};
+    if (!Watching())
+        lines.push_back("A practice game: it is kept as a replay, in no table of best games");
 }
 
 }  // namespace
@@ -122,7 +121,6 @@ void HookPractice()
     hooked = true;
     AddPractice(Practising);
     AddFrameOverlay(DrawFoot);
-    AddGameOverLines(OverLines);
 }
 
 void ClearPractice()
@@ -131,3 +129,18 @@ void ClearPractice()
     noteUntil = 0;
     hooked = false;
 }
+
+namespace {
+
+Capability MakeCapability()
+{
+    Capability c{};
+    c.name = "practice";
+    c.on = Practising;
+    c.overLines = OverLines;
+    return c;
+}
+
+}  // namespace
+
+extern const Capability practiceCapability = MakeCapability();

@@ -18,7 +18,7 @@ void TakeBackPiece();
 void RefuseFalling();
 
 // From the title screen's start: practice games kept out of the tables, the line at
-// the foot of the window, the game-over screen's line.
+// the foot of the window. (The game-over screen's line is the capability's.)
 void HookPractice();
 
 // Back to the start, for the tests.

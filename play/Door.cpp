@@ -40,6 +40,7 @@ std::string waitingFor;          // kNewKey: the action whose key comes next
 std::string fields[3];           // kCustom: board, kinds, fall period
 bool away = false;               // the focus is on another window
 bool behind = false;             // the screens are behind the game (-PLAY alone)
+bool gameBehind = false;         // the pause menu, or its Settings, has a game behind
 std::string offered;             // kName: the name as typed so far
 
 // kBest: the games of the table shown, best first, and the path of each one's replay
@@ -56,6 +57,7 @@ bool OnMenus()
 }
 
 const char* const kTitleItems[] = {"Play", "Learn to play", "Best games", "Settings", "Quit"};
+const char* const kPauseItems[] = {"Go on", "Start again", "Settings", "Main menu", "Quit"};
 
 void Go(Screen next, int item = 0)
 {
@@ -131,6 +133,11 @@ ScreenPage PageOf(Screen s)
         page.notes = {"Enter on an action: add a key   Delete: remove its first"};
         page.items.push_back("Back to the defaults");
         page.items.push_back("Back");
+        break;
+    case Screen::kPause:
+        page.heading = "Paused";
+        page.items.assign(std::begin(kPauseItems), std::end(kPauseItems));
+        page.notes = {FirstKeyText(kPlayGame, Act::kBack, kOnMenus) + ": go on"};
         break;
     case Screen::kGame:
     case Screen::kName: break;
@@ -273,6 +280,23 @@ void OpenMenu()
     Go(Screen::kTitle);
 }
 
+// Escape in a game that the title screen started: the game waits behind the pause menu.
+void OpenPause()
+{
+    PauseGame();
+    gameBehind = true;
+    Go(Screen::kPause);
+}
+
+// The pause menu left for the game: Go on, or Start again's new game.
+void BackToGame()
+{
+    gameBehind = false;
+    screen = Screen::kGame;
+    notes.clear();
+    glutPostRedisplay();
+}
+
 void StartGame()
 {
     screen = Screen::kGame;
@@ -346,6 +370,25 @@ void Choose(int item)
         StartGame();
         break;
     }
+    case Screen::kPause:
+        switch (item) {
+        case 0:
+            BackToGame();
+            ResumeGame();
+            break;
+        case 1:
+            BackToGame();
+            NewGame();  // the same difficulty, a new deal
+            break;
+        case 2: Go(Screen::kSettings); break;
+        case 3:
+            gameBehind = false;
+            LeaveGame();
+            Go(Screen::kTitle);
+            break;
+        default: EndGame(0);
+        }
+        break;
     case Screen::kBest:
         if (item >= 1 && static_cast<size_t>(item) <= best.size())
             WatchBest(item);
@@ -361,6 +404,8 @@ void Choose(int item)
             else
                 StepSetting(*row);
             glutPostRedisplay();
+        } else if (gameBehind) {
+            Go(Screen::kPause, 2);
         } else {
             Go(Screen::kTitle, 3);
         }
@@ -388,6 +433,18 @@ void Choose(int item)
     }
 }
 
+// Escape in a running game of the title screen's (not the lessons', not a replay
+// watched) opens the pause menu.
+bool PauseKey(unsigned char key)
+{
+    if (!behind || LEARN || gameon == 0 || Watching())
+        return false;
+    if (FindAction(CurrentGame(), key, false, glutGetModifiers()).act != Act::kQuit)
+        return false;
+    OpenPause();
+    return true;
+}
+
 // Escape: one screen back; on the title screen, the end.
 void Back()
 {
@@ -396,7 +453,11 @@ void Back()
     case Screen::kDifficulty: Go(Screen::kTitle, 0); break;
     case Screen::kCustom: Go(Screen::kDifficulty, DifficultyIndex("custom")); break;
     case Screen::kBest: Go(Screen::kTitle, 2); break;
-    case Screen::kSettings: Go(Screen::kTitle, 3); break;
+    case Screen::kSettings: gameBehind ? Go(Screen::kPause, 2) : Go(Screen::kTitle, 3); break;
+    case Screen::kPause:
+        BackToGame();
+        ResumeGame();
+        break;
     case Screen::kKeys: Go(Screen::kSettings, 0); break;
     case Screen::kNewKey: screen = Screen::kKeys; notes.clear(); glutPostRedisplay(); break;
     case Screen::kName:
@@ -567,7 +628,7 @@ bool DoorKey(unsigned char key, int, int)
     if (PlayGameIsOver())
         return GameOverKey(key);
     if (!OnMenus())
-        return false;
+        return screen == Screen::kGame && PauseKey(key);
     Action action = FindAction(CurrentGame(), key, false, 0, kOnMenus);
     if (screen == Screen::kNewKey) {
         if (action.act == Act::kBack)
@@ -631,10 +692,11 @@ bool DoorDisplay()
     return true;
 }
 
-// Closing the window or a signal on a screen: the end, as Quit, no game to end.
+// Closing the window or a signal on a screen: the end, as Quit, no game to end; with
+// a game behind the pause menu, that game's end and closing lines.
 void DoorEnding()
 {
-    if (OnMenus())
+    if (OnMenus() && !gameBehind)
         Quit();
 }
 
@@ -786,6 +848,7 @@ void ClearDoor()
     waitingFor.clear();
     away = false;
     behind = false;
+    gameBehind = false;
     offered.clear();
     best.clear();
     bestReplays.clear();

@@ -709,6 +709,14 @@ void PauseGame()
     FollowPause();
 }
 
+void ResumeGame()
+{
+    if (over || gameon == 0 || !userPaused)
+        return;
+    userPaused = false;
+    FollowPause();
+}
+
 std::string WatchFromScreen(const std::string& text, void (*back)(), const std::string& where)
 {
     std::string error;

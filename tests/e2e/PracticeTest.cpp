@@ -103,7 +103,9 @@ TEST_F(PracticeTest, ThreeDropsTakenBackGiveTheFirstPictureAndNoTableEntry)
         now.SavePng("practice_undone.png");
     }
 
-    Key(XK_Escape);
+    Key(XK_Escape);  // the pause menu, on Go on
+    Key(XK_Up);      // Quit, the last
+    Key(XK_Return);
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     EXPECT_EQ(game_->Stderr(), "");
     EXPECT_NE(game_->Stdout().find("Thanks for playing\nLayers removed: 0, level: 0, pieces: 0,"), std::string::npos)

@@ -56,8 +56,58 @@ bool OnMenus()
     return screen != Screen::kGame && screen != Screen::kName;
 }
 
-const char* const kTitleItems[] = {"Play", "Learn to play", "Best games", "Settings", "Quit"};
-const char* const kPauseItems[] = {"Go on", "Start again", "Settings", "Main menu", "Quit"};
+// One entry of a menu: its words, and what choosing it does (a screen opened, a game
+// started or gone on with, the end). A new entry is one row.
+struct MenuRow {
+    const char* words;
+    void (*choose)();
+};
+
+void OpenPlay();
+void StartLessons();
+void OpenBest();
+void OpenSettings();
+[[noreturn]] void Quit();
+void GoOn();
+void StartAgain();
+void MainMenu();
+[[noreturn]] void QuitGame();
+
+const MenuRow kTitleRows[] = {
+    {"Play", OpenPlay}, {"Learn to play", StartLessons}, {"Best games", OpenBest}, {"Settings", OpenSettings},
+    {"Quit", Quit},
+};
+// The menu of a game paused by Escape, which waits behind it.
+const MenuRow kPauseRows[] = {
+    {"Go on", GoOn}, {"Start again", StartAgain}, {"Settings", OpenSettings}, {"Main menu", MainMenu},
+    {"Quit", QuitGame},
+};
+
+template <size_t n>
+std::vector<std::string> WordsOf(const MenuRow (&rows)[n])
+{
+    std::vector<std::string> words;
+    for (const MenuRow& row : rows)
+        words.push_back(row.words);
+    return words;
+}
+
+// The item of the row that chooses so: the highlight on coming back to its menu.
+template <size_t n>
+int ItemOf(const MenuRow (&rows)[n], void (*choose)())
+{
+    for (size_t i = 0; i < n; i++)
+        if (rows[i].choose == choose)
+            return static_cast<int>(i);
+    return 0;
+}
+
+template <size_t n>
+void ChooseRow(const MenuRow (&rows)[n], int item)
+{
+    if (item >= 0 && static_cast<size_t>(item) < n)
+        rows[item].choose();
+}
 
 void Go(Screen next, int item = 0)
 {
@@ -74,7 +124,7 @@ ScreenPage PageOf(Screen s)
     ScreenPage page;
     switch (s) {
     case Screen::kTitle:
-        page.items.assign(std::begin(kTitleItems), std::end(kTitleItems));
+        page.items = WordsOf(kTitleRows);
         break;
     case Screen::kDifficulty:
         page.heading = "Play";
@@ -136,7 +186,7 @@ ScreenPage PageOf(Screen s)
         break;
     case Screen::kPause:
         page.heading = "Paused";
-        page.items.assign(std::begin(kPauseItems), std::end(kPauseItems));
+        page.items = WordsOf(kPauseRows);
         page.notes = {FirstKeyText(kPlayGame, Act::kBack, kOnMenus) + ": go on"};
         break;
     case Screen::kGame:
@@ -324,19 +374,61 @@ void StartLessons()
     std::exit(signal ? 128 + signal : 0);
 }
 
+// ---- the menus' entries
+
+void OpenPlay()
+{
+    Go(Screen::kDifficulty, DifficultyIndex(Settings().difficulty));
+}
+
+void OpenBest()
+{
+    ShowBest(Settings().difficulty);
+}
+
+void OpenSettings()
+{
+    Go(Screen::kSettings);
+}
+
+// Settings' Back: to the menu it was opened from.
+void LeaveSettings()
+{
+    if (gameBehind)
+        Go(Screen::kPause, ItemOf(kPauseRows, OpenSettings));
+    else
+        Go(Screen::kTitle, ItemOf(kTitleRows, OpenSettings));
+}
+
+void GoOn()
+{
+    BackToGame();
+    ResumeGame();
+}
+
+void StartAgain()
+{
+    BackToGame();
+    NewGame();  // the same difficulty, a new deal
+}
+
+void MainMenu()
+{
+    gameBehind = false;
+    LeaveGame();
+    Go(Screen::kTitle);
+}
+
+void QuitGame()
+{
+    EndGame(0);
+}
+
 void Choose(int item)
 {
     PlayerSettings& set = Settings();
     switch (screen) {
-    case Screen::kTitle:
-        switch (item) {
-        case 0: Go(Screen::kDifficulty, DifficultyIndex(set.difficulty)); break;
-        case 1: StartLessons(); break;
-        case 2: ShowBest(set.difficulty); break;
-        case 3: Go(Screen::kSettings); break;
-        default: Quit();
-        }
-        break;
+    case Screen::kTitle: ChooseRow(kTitleRows, item); break;
     case Screen::kDifficulty:
         if (std::strcmp(Difficulties()[static_cast<size_t>(item)].id, "custom") == 0) {
             fields[0].clear();
@@ -370,30 +462,12 @@ void Choose(int item)
         StartGame();
         break;
     }
-    case Screen::kPause:
-        switch (item) {
-        case 0:
-            BackToGame();
-            ResumeGame();
-            break;
-        case 1:
-            BackToGame();
-            NewGame();  // the same difficulty, a new deal
-            break;
-        case 2: Go(Screen::kSettings); break;
-        case 3:
-            gameBehind = false;
-            LeaveGame();
-            Go(Screen::kTitle);
-            break;
-        default: EndGame(0);
-        }
-        break;
+    case Screen::kPause: ChooseRow(kPauseRows, item); break;
     case Screen::kBest:
         if (item >= 1 && static_cast<size_t>(item) <= best.size())
             WatchBest(item);
         else
-            Go(Screen::kTitle, 2);
+            Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest));
         break;
     case Screen::kSettings:
         if (item == 0) {
@@ -404,10 +478,8 @@ void Choose(int item)
             else
                 StepSetting(*row);
             glutPostRedisplay();
-        } else if (gameBehind) {
-            Go(Screen::kPause, 2);
         } else {
-            Go(Screen::kTitle, 3);
+            LeaveSettings();
         }
         break;
     case Screen::kKeys: {
@@ -450,14 +522,11 @@ void Back()
 {
     switch (screen) {
     case Screen::kTitle: Quit();
-    case Screen::kDifficulty: Go(Screen::kTitle, 0); break;
+    case Screen::kDifficulty: Go(Screen::kTitle, ItemOf(kTitleRows, OpenPlay)); break;
     case Screen::kCustom: Go(Screen::kDifficulty, DifficultyIndex("custom")); break;
-    case Screen::kBest: Go(Screen::kTitle, 2); break;
-    case Screen::kSettings: gameBehind ? Go(Screen::kPause, 2) : Go(Screen::kTitle, 3); break;
-    case Screen::kPause:
-        BackToGame();
-        ResumeGame();
-        break;
+    case Screen::kBest: Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest)); break;
+    case Screen::kSettings: LeaveSettings(); break;
+    case Screen::kPause: GoOn(); break;
     case Screen::kKeys: Go(Screen::kSettings, 0); break;
     case Screen::kNewKey: screen = Screen::kKeys; notes.clear(); glutPostRedisplay(); break;
     case Screen::kName:

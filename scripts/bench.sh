@@ -19,6 +19,8 @@
 #     with nothing but the fall happening (nothing at all on the title screen), in
 #     percent of one core (the target for -PLAY: at most 2).
 #   - the sound's cost idle and from a key to its first sample (scripts/bench_sound.sh);
+#   - the online tables' server: 50 clients x 20 games on the loopback with SQLite and
+#     PostgreSQL, and one verification's cost (scripts/bench_server.sh);
 #   - the page (make web) in headless Chromium: frames per second with -AUTOPLAY 0
 #     after 20 landings, batched and unbatched, and their frames compared
 #     (scripts/bench_web.sh).
@@ -221,3 +223,7 @@ echo
 # ---- the page
 echo
 "$ROOT/scripts/bench_web.sh"
+
+# ---- the online tables' server
+echo
+"$ROOT/scripts/bench_server.sh"

@@ -69,6 +69,7 @@ extern const Capability watchCapability;
 extern const Capability learnCapability;
 extern const Capability playCapability;
 extern const Capability practiceCapability;
+extern const Capability layerMapCapability;
 extern const Capability hudCapability;
 extern const Capability statsCapability;
 extern const Capability deckCapability;
@@ -90,7 +91,8 @@ namespace {
 // the recorder last (its end follows the summary line).
 const Capability* const kCapabilities[] = {
     &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &practiceCapability,
-    &hudCapability,      &statsCapability,    &deckCapability,  &ghostCapability,  &hintCapability,  &autoplayCapability,
+    &layerMapCapability, &hudCapability,      &statsCapability,   &deckCapability,  &ghostCapability,  &hintCapability,
+    &autoplayCapability,
     &seedCapability,     &scoresCapability, &recordCapability,
 #ifdef VIERFALL_TESTS_CAPABILITY
     &testsCapability,

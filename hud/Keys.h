@@ -44,6 +44,7 @@ enum class Act {
     kTakeOver,    // the keys play from here
     kMute,        // sound off, on
     kUndo,        // Practice: the last piece taken back
+    kLayerMap,    // the layer map hidden, shown
 };
 
 struct Action {

@@ -16,6 +16,7 @@
 #include "Hud.h"
 #include "Hyper.h"
 #include "Keys.h"
+#include "LayerMap.h"
 #include "Main.h"
 #include "Marks.h"
 #include "Play.h"
@@ -420,7 +421,10 @@ Layout LayOut(int w, int h)
 {
     const int margin = 8;
     Layout out;
-    int width = std::min(w - 2 * margin, 660);
+    // Under the views' square, which the layer map may have moved from the middle.
+    int views[4];
+    ViewsSquare(w, h, views);
+    int width = std::min(views[2] - 2 * margin, 660);
     SetText(&out, HudFontFor(w, h), width);
     if (PanelHeight(out) > h - 2 * margin) {
         HudFont font = HudFitting(out.font, w, h, [&](const HudFont& f, int* wide, int* high) {
@@ -432,9 +436,9 @@ Layout LayOut(int w, int h)
         SetText(&out, font, width);
     }
     int height = PanelHeight(out);
-    out.box[0] = (w - width) / 2;
+    out.box[0] = views[0] + (views[2] - width) / 2;
     out.box[2] = out.box[0] + width;
-    out.box[3] = std::max(h / 2 - margin - out.font.line - 4, margin + height);
+    out.box[3] = std::max(views[1] + views[3] / 2 - margin - out.font.line - 4, margin + height);
     out.box[1] = out.box[3] - height;
     return out;
 }

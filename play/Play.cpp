@@ -17,6 +17,7 @@
 #include "GenPiece.h"
 #include "Hud.h"
 #include "Keys.h"
+#include "LayerMap.h"
 #include "Main.h"
 #include "PlayFrame.h"
 #include "Practice.h"
@@ -316,6 +317,9 @@ bool Perform(const Action& action)
     case Act::kFullscreen:
         ToggleFullscreen();
         return true;
+    case Act::kLayerMap:
+        ToggleLayerMap();
+        return true;
     case Act::kMute:
         Settings().sound = !Settings().sound;
         UseSoundSettings();
@@ -482,7 +486,7 @@ void Button(int button, int state, int x, int y)
             if (ONE_TURN_AT_A_TIME)
                 for (int q = 0; q < 4; q++)
                     SetCameraActive(q, false);
-            SetCameraActive(MyQuad(x, y), true);
+            SetCameraActive(ViewQuadAt(x, y), true);
         } else if (button == GLUT_RIGHT_BUTTON) {
             for (int q = 0; q < 4; q++)
                 SetCameraActive(q, false);
@@ -500,7 +504,7 @@ void Button(int button, int state, int x, int y)
         return;
     }
     if (button == GLUT_LEFT_BUTTON || button == GLUT_RIGHT_BUTTON) {
-        dragQuad = MyQuad(x, y);
+        dragQuad = ViewQuadAt(x, y);
         dragSpin = button == GLUT_RIGHT_BUTTON || (mods & GLUT_ACTIVE_SHIFT) != 0;
         lastX = x;
         lastY = y;
@@ -735,6 +739,7 @@ void ClearPlay()
     PLAY = 0;
     SetGameOverScreen(nullptr);
     ClearFrameHooks();
+    ClearLayerMap();
     ForgetKept();
     startFallsec = 4;
     startFallusec = 0;

@@ -235,6 +235,8 @@ const SettingRow kRows[] = {
      VolumeText<&PlayerSettings::effectsVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
     {"music-volume", "0 to 100", "40", "Music volume", kVolumeSteps, TakeVolume<&PlayerSettings::musicVolume>,
      VolumeText<&PlayerSettings::musicVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
+    {"layer-map", "yes or no (the key l too)", "yes", "Layer map", "yes no", TakeYesNo<&PlayerSettings::layerMap>,
+     YesNoText<&PlayerSettings::layerMap>, nullptr, nullptr, nullptr, nullptr},
 };
 
 const SettingRow* RowNamed(const std::string& name)

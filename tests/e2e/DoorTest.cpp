@@ -590,7 +590,8 @@ double BlockLight(const e2e::Image& image, double x0, double y0, double n)
 // the views is drawn beside the square.
 TEST_F(DoorTest, WideWindowDrawsTheSquareWindowsViewsScaledAndCentred)
 {
-    WriteConf("pause-when-away = no\n");
+    // Without the layer map, whose strip takes room from the square window's views.
+    WriteConf("pause-when-away = no\nlayer-map = no\n");
     ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-SEED", "3"}));
     e2e::Image square = Settled();
     ASSERT_EQ(square.width, 985);

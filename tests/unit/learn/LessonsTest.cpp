@@ -19,6 +19,7 @@
 #include "Ghost.h"
 #include "Hud.h"
 #include "Lessons.h"
+#include "Settings.h"
 #include "Main.h"
 #include "Marks.h"
 #include "Stats.h"
@@ -274,6 +275,7 @@ TEST_F(LessonsTest, TheChartHasTheLessonsKeysAndEnterStartsARealGame)
 TEST_F(LessonsTest, TheTargetIsDrawnInEveryViewAfterTheBoard)
 {
     GoTo(7);
+    Settings().layerMap = false;  // which the lessons show only where it helps
     LEARN = 0;
     Calls plain = draw::Record(Display);
     LEARN = 1;

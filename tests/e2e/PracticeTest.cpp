@@ -1,6 +1,6 @@
-// Practice in the real program: from the title screen, three pieces dropped and taken
-// back again (BackSpace, Ctrl+Z, BackSpace) give the very picture of the first piece
-// just before its drop, the computer player's hint and all, the clock aside; the game ends kept as a replay of no
+// Practice in the real program: from the title screen, three drops taken back again
+// (BackSpace, Ctrl+Z, BackSpace) give the very picture of the first piece just before
+// its drop, the computer player's hint and all, the clock aside; the game ends kept as a replay of no
 // drop, and in no table of best games.
 
 #include <gtest/gtest.h>
@@ -78,26 +78,32 @@ TEST_F(PracticeTest, ThreeDropsTakenBackGiveTheFirstPictureAndNoTableEntry)
     Changed(start);
     e2e::Image first = WithHint();
 
+    // Never more than two pieces on the pile, so that no deal can lose the game:
+    // drop, drop, undo, undo, drop, undo.
+    auto backToFirst = [&](const char* when) {
+        bool met = false;
+        e2e::Image img = x_.WaitPicture(
+            win_, [&](const e2e::Image& i) { return e2e::OffClock(i, first) == 0; }, Millis(15000), &met);
+        EXPECT_TRUE(met) << when << ": " << e2e::OffClock(img, first) << " pixels differ from the first picture";
+        // The clock runs on; everything else is as it was.
+        EXPECT_EQ(e2e::OffClock(Settled(), first), 0) << when;
+        return img;
+    };
     Key(XK_space);
     e2e::Image now = Changed(first);
-    for (KeySym move : {XK_q, XK_Right}) {
-        Key(move);
-        Key(XK_space);
-        now = Changed(now);
-    }
-    EXPECT_GT(e2e::OffClock(now, first), 1000) << "three pieces laid";
+    Key(XK_q);
+    Key(XK_space);
+    now = Changed(now);
+    EXPECT_GT(e2e::OffClock(now, first), 1000) << "two pieces laid";
     Key(XK_BackSpace);
     now = Changed(now);
     x_.Key(XK_z, {XK_Control_L});
     x_.Sync();
-    now = Changed(now);
+    now = backToFirst("the second undo");
+    Key(XK_space);
+    Changed(first);
     Key(XK_BackSpace);
-    // The clock runs on; everything else is as it was.
-    bool met = false;
-    now = x_.WaitPicture(
-        win_, [&](const e2e::Image& img) { return e2e::OffClock(img, first) == 0; }, Millis(15000), &met);
-    EXPECT_TRUE(met) << e2e::OffClock(now, first) << " pixels differ from the first picture";
-    EXPECT_EQ(e2e::OffClock(Settled(), first), 0);
+    now = backToFirst("the third undo");
     if (HasFailure()) {
         first.SavePng("practice_first.png");
         now.SavePng("practice_undone.png");

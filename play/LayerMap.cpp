@@ -212,7 +212,7 @@ void DrawMap(int w, int h)
     int count = std::min(slots, static_cast<int>(picture.layers.size()));
     HudBright();
     if (picture.tooLarge || count == 0) {
-        HudText(font, box[0], box[1] + 4, "Layer map: no room");
+        HudText(font, box[0], box[1] + 4, "Map: too large");
         return;
     }
     HudText(font, box[0] + grid.slotX[static_cast<size_t>(count - 1)],
@@ -476,7 +476,7 @@ void LayerMapEvent(const GameEvent& e)
     }
     if (e.what != Event::kLanded || !LayerMapShown() || !AnyFull())
         return;
-    held = Take(lastSlots, false);
+    held = Take(lastSlots > 0 ? lastSlots : std::min(DIM[3], 16), false);
     heldUntil = Now() + kHoldMs;
     glutTimerFunc(kHoldMs, HoldTimer, ++holdChain);
 }

@@ -140,11 +140,12 @@ TEST_F(PracticeTest, UndoGivesBackEachPieceAsItWasBeforeItsDrop)
     Keyboard('\b', 0, 0);
     EXPECT_EQ(PiecesLaid(), 1);
 
-    // Its end: kept as a replay, in no table.
+    // Its end: kept as a replay, in no table (the file holds the other tests' games).
+    size_t entries = ReadScoreFile(ScorePath()).parsed.entries.size();
     NewGame();
     ScoreEntry entry;
     EXPECT_FALSE(LastEntered(&entry));
-    EXPECT_TRUE(ReadScoreFile(ScorePath()).parsed.entries.empty());
+    EXPECT_EQ(ReadScoreFile(ScorePath()).parsed.entries.size(), entries);
     EXPECT_TRUE(ScoreScreenLines().empty());
 }
 

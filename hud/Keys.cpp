@@ -99,6 +99,9 @@ std::vector<KeyRow> MakeTable()
         {"Escape", "end the game", kEveryGame, {Char(27, kNotAlt, Do(Act::kQuit))}, kInGame | kOnGameOver},
         {"BackSpace, Ctrl+Z", "Practice: take back the last piece", kPlayGame,
          {Char('\b', kAny, Do(Act::kUndo)), Char(26, kAny, Do(Act::kUndo))}},
+        // The genre's quick restart.
+        {"c", "start again: a new game of the same kind at once", kPlayGame,
+         {Char('c', kAny, Do(Act::kStartAgain)), Char('C', kAny, Do(Act::kStartAgain))}, kInGame | kOnGameOver},
         {"Tab", "skip to the next lesson", kLearnGame, {Char('\t', kAny, Do(Act::kSkip))}},
         {"BackSpace", "start the lesson again", kLearnGame, {Char('\b', kAny, Do(Act::kRestart))}},
         {"F1", "the lesson's text again", kLearnGame, {Special(GLUT_KEY_F1, kAny, Do(Act::kLessonText))}},
@@ -217,6 +220,7 @@ std::string NameOf(const KeyRow& row, const Binding& b)
     case Act::kFullscreen: return "fullscreen";
     case Act::kMute: return "mute";
     case Act::kUndo: return "undo";
+    case Act::kStartAgain: return "start-again";
     case Act::kLayerMap: return "layer-map";
     default: return "";
     }

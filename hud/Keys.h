@@ -44,6 +44,7 @@ enum class Act {
     kTakeOver,    // the keys play from here
     kMute,        // sound off, on
     kUndo,        // Practice: the last piece taken back
+    kStartAgain,  // a new game of the same kind at once, the game in play ended
     kLayerMap,    // the layer map hidden, shown
 };
 

@@ -243,7 +243,7 @@ void OverKey(unsigned char key, int, int)
     }
     if (action.act == Act::kWatchAgain) {
         WatchLastGame();
-    } else if (action.act == Act::kNewGame) {
+    } else if (action.act == Act::kNewGame || action.act == Act::kStartAgain) {
         NewGame();
     } else if (action.act == Act::kQuit) {
         EndGame(0);
@@ -327,6 +327,9 @@ bool Perform(const Action& action)
         return true;
     case Act::kQuit:
         EndGame(0);
+    case Act::kStartAgain:
+        NewGame();
+        return true;
     case Act::kFalling:
         if (Practising()) {
             RefuseFalling();

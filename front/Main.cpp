@@ -70,6 +70,7 @@ extern const Capability watchCapability;
 extern const Capability learnCapability;
 extern const Capability playCapability;
 extern const Capability kicksCapability;
+extern const Capability practiceCapability;
 extern const Capability layerMapCapability;
 extern const Capability hudCapability;
 extern const Capability statsCapability;
@@ -92,8 +93,8 @@ namespace {
 // the recorder last (its end follows the summary line).
 const Capability* const kCapabilities[] = {
     &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &kicksCapability,
-    &layerMapCapability, &hudCapability,
-    &statsCapability,    &deckCapability,  &ghostCapability,  &hintCapability,  &autoplayCapability,
+    &practiceCapability, &layerMapCapability, &hudCapability,      &statsCapability,   &deckCapability,  &ghostCapability,
+    &hintCapability,     &autoplayCapability,
     &seedCapability,     &scoresCapability, &recordCapability,
 #ifdef VIERFALL_TESTS_CAPABILITY
     &testsCapability,

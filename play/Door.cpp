@@ -18,6 +18,7 @@
 #include "Keys.h"
 #include "Main.h"
 #include "Play.h"
+#include "Practice.h"
 #include "Recorder.h"
 #include "ReplayFile.h"
 #include "ReplayText.h"
@@ -47,6 +48,7 @@ std::string offered;             // kName: the name as typed so far
 const size_t kBestShown = 10;
 std::vector<ScoreEntry> best;
 std::vector<std::string> bestReplays;
+std::string bestOf;  // the difficulty whose table is shown
 
 // The screens that take the keys, the clicks and the frame: all but the game's own.
 bool OnMenus()
@@ -120,15 +122,14 @@ void Go(Screen next, int item = 0)
 ScreenPage PageOf(Screen s)
 {
     ScreenPage page;
-    const PlayerSettings& set = Settings();
     switch (s) {
     case Screen::kTitle:
         page.items = WordsOf(kTitleRows);
         break;
     case Screen::kDifficulty:
         page.heading = "Play";
-        page.items = {"Gentle: 3 x 3 x 3 in 8 layers", "Classic: 4 x 4 x 4 in 10 layers",
-                      "Deep: 5 x 5 x 5 in 12 layers", "Custom: a board of your own"};
+        for (const Difficulty& d : Difficulties())
+            page.items.push_back(d.words);
         break;
     case Screen::kCustom:
         page.heading = "Custom";
@@ -136,8 +137,7 @@ ScreenPage PageOf(Screen s)
         page.notes = {"Type the values of the highlighted line; Enter plays."};
         break;
     case Screen::kBest:
-        page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(
-                                            DifficultyIndex(set.difficulty))].name);
+        page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(DifficultyIndex(bestOf))].name);
         page.notes.push_back(GameInWords());
         if (best.empty()) {
             page.notes.push_back("No games kept yet.");
@@ -158,6 +158,9 @@ ScreenPage PageOf(Screen s)
             page.notes.push_back(any ? "Enter or a click on a game with a replay watches it."
                                      : "None of these games has its replay kept.");
         }
+        page.notes.push_back(KeysText(kPlayGame, Act::kLeft, kOnMenus) + ", " +
+                             KeysText(kPlayGame, Act::kRight, kOnMenus) +
+                             ": the other difficulties' tables (practice games have none)");
         page.items.push_back("Back");
         page.shownOnly.push_back(false);
         break;
@@ -192,6 +195,23 @@ ScreenPage PageOf(Screen s)
     page.notes.insert(page.notes.end(), notes.begin(), notes.end());
     page.shownOnly.resize(page.items.size(), false);
     return page;
+}
+
+// The game of a difficulty (by default the settings'), set up as that command line would.
+std::string SetUpDifficulty(const std::string& id = Settings().difficulty)
+{
+    const PlayerSettings& set = Settings();
+    std::string board;
+    for (int d : set.board)
+        board += std::to_string(d) + " ";
+    std::string refused = UseDifficulty(id, board, KindsText(set.kinds), set.fall);
+    if (refused.empty()) {
+        // Its replays name the game as its command line would, so that -REPLAY plays them.
+        SetGivenOptions(DifficultyOptions());
+        KeepScores();
+        SetGameStart(fallsec, fallusec, AUTOFALL);
+    }
+    return refused;
 }
 
 // ---- the best games and their replays
@@ -254,8 +274,30 @@ int bestWatched = 0;  // the item of the game being watched
 
 void BackToBest()
 {
+    SetUpDifficulty(bestOf);
     LoadBest();
     Go(Screen::kBest, bestWatched);
+}
+
+// Best games of difficulty id, set up as its game; Practice has no table: Gentle's.
+void ShowBest(const std::string& id)
+{
+    bestOf = id == "practice" ? "gentle" : id;
+    SetUpDifficulty(bestOf);
+    LoadBest();
+    Go(Screen::kBest, FirstWatchable());
+}
+
+// Left or Right on Best games: the table of the difficulty before or after, round.
+void StepBest(int step)
+{
+    const std::vector<Difficulty>& all = Difficulties();
+    int n = static_cast<int>(all.size());
+    int at = DifficultyIndex(bestOf);
+    do
+        at = (at + step + n) % n;
+    while (std::strcmp(all[static_cast<size_t>(at)].id, "practice") == 0);
+    ShowBest(all[static_cast<size_t>(at)].id);
 }
 
 // The game of item (its rank) watched in the window, as R watches the game just over.
@@ -305,23 +347,6 @@ void BackToGame()
     glutPostRedisplay();
 }
 
-// The game of the settings' difficulty, set up as that command line would.
-std::string SetUpDifficulty()
-{
-    const PlayerSettings& set = Settings();
-    std::string board;
-    for (int d : set.board)
-        board += std::to_string(d) + " ";
-    std::string refused = UseDifficulty(set.difficulty, board, KindsText(set.kinds), set.fall);
-    if (refused.empty()) {
-        // Its replays name the game as its command line would, so that -REPLAY plays them.
-        SetGivenOptions(DifficultyOptions());
-        KeepScores();
-        SetGameStart(fallsec, fallusec, AUTOFALL);
-    }
-    return refused;
-}
-
 void StartGame()
 {
     screen = Screen::kGame;
@@ -330,7 +355,11 @@ void StartGame()
 
 void StartLessons()
 {
-    SetUpDifficulty();  // the real game after the lessons is the player's
+    // The game after the lessons is a practice game on Gentle's board.
+    UseDifficulty("practice");
+    SetGivenOptions(DifficultyOptions());
+    KeepScores();
+    SetGameStart(fallsec, fallusec, AUTOFALL);
     screen = Screen::kGame;
     LEARN = 1;
     TellChosen();
@@ -354,9 +383,7 @@ void OpenPlay()
 
 void OpenBest()
 {
-    SetUpDifficulty();
-    LoadBest();
-    Go(Screen::kBest, FirstWatchable());
+    ShowBest(Settings().difficulty);
 }
 
 void OpenSettings()
@@ -403,7 +430,7 @@ void Choose(int item)
     switch (screen) {
     case Screen::kTitle: ChooseRow(kTitleRows, item); break;
     case Screen::kDifficulty:
-        if (item == 3) {
+        if (std::strcmp(Difficulties()[static_cast<size_t>(item)].id, "custom") == 0) {
             fields[0].clear();
             for (int d : set.board)
                 fields[0] += (fields[0].empty() ? "" : " ") + std::to_string(d);
@@ -496,7 +523,7 @@ void Back()
     switch (screen) {
     case Screen::kTitle: Quit();
     case Screen::kDifficulty: Go(Screen::kTitle, ItemOf(kTitleRows, OpenPlay)); break;
-    case Screen::kCustom: Go(Screen::kDifficulty, 3); break;
+    case Screen::kCustom: Go(Screen::kDifficulty, DifficultyIndex("custom")); break;
     case Screen::kBest: Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest)); break;
     case Screen::kSettings: LeaveSettings(); break;
     case Screen::kPause: GoOn(); break;
@@ -623,6 +650,13 @@ void DoOnMenus(Action action)
         return;
     case Act::kErase: Erase(); return;
     case Act::kFullscreen: ToggleFullscreen(); break;
+    case Act::kLeft:
+    case Act::kRight:
+        if (screen == Screen::kBest) {
+            Post({Event::kMenuMoved});
+            StepBest(action.act == Act::kLeft ? -1 : 1);
+        }
+        return;
     case Act::kUp:
     case Act::kDown: {
         int step = action.act == Act::kUp ? count - 1 : 1;
@@ -838,6 +872,7 @@ void DoorStart()
     if (screen == Screen::kGame)
         return;
     SetTableHeading(Heading);
+    HookPractice();
     HoldGame();
     glutPostRedisplay();
 }
@@ -886,6 +921,7 @@ void ClearDoor()
     offered.clear();
     best.clear();
     bestReplays.clear();
+    bestOf.clear();
     bestWatched = 0;
 }
 

@@ -21,6 +21,7 @@
 #include "LayerMap.h"
 #include "Main.h"
 #include "PlayFrame.h"
+#include "Practice.h"
 #include "Recorder.h"
 #include "Refusals.h"
 #include "ReplayFile.h"
@@ -332,6 +333,10 @@ bool Perform(const Action& action)
         NewGame();
         return true;
     case Act::kFalling:
+        if (Practising()) {
+            RefuseFalling();
+            return true;
+        }
         ScheduleIdleWork();  // the speed-up may be due once falling is on again
         SwitchFalling();
         glutPostRedisplay();
@@ -352,6 +357,9 @@ bool Perform(const Action& action)
         break;
     case Act::kDrop:
         DropPiece();
+        break;
+    case Act::kUndo:
+        TakeBackPiece();
         break;
     default:
         break;

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool (*practice)() = nullptr;  // true while a game is no game of the table's
+std::vector<bool (*)()> practices;  // any true: a game is no game of the table's
 std::string (*tableHeading)() = nullptr;
 std::string entryName;  // "" for the login
 
@@ -111,16 +111,19 @@ void GameStarted()
     fallingWasOff = false;
 }
 
-void SetPractice(bool (*isPractice)())
+void AddPractice(bool (*isPractice)())
 {
-    practice = isPractice;
+    practices.push_back(isPractice);
 }
 
 void EnterGame(const GameFigures& figures)
 {
     hasEntered = false;
-    if (practice && practice())
-        return;  // a lesson is no game of the table's
+    for (bool (*practice)() : practices)
+        if (practice()) {
+            shownCount = 0;  // nor is any table its own
+            return;  // a lesson, a practice game: no game of the table's
+        }
     ScoreKey key = startKey;
     for (int a = 0; a < 4; a++)
         key.dim[a] = DIM[a];
@@ -228,7 +231,7 @@ void ClearScoreKeeper()
     lastRank = 0;
     startKey = ScoreKey();
     fallingWasOff = false;
-    practice = nullptr;
+    practices.clear();
     pending.clear();
     lastWarning.clear();
     shownCount = 0;

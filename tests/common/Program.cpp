@@ -6,6 +6,7 @@
 #include "Autoplay.h"
 #include "Board.h"
 #include "Deck.h"
+#include "Difficulty.h"
 #include "EndSignals.h"
 #include "GenPiece.h"
 #include "Ghost.h"
@@ -14,6 +15,7 @@
 #include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
+#include "Practice.h"
 #include "Recorder.h"
 #include "Screens.h"
 #include "Settings.h"
@@ -105,6 +107,8 @@ void FreeGlobals()
     ClearPlay();
     ClearKicks();
     ClearDoor();
+    ClearPractice();
+    ClearDifficulty();
     ClearSettings();
     ClearScoreKeeper();
     ClearEndSignals();

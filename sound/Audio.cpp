@@ -4,6 +4,9 @@
 #include <AL/alc.h>
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -47,6 +50,35 @@ struct QuietStderr {
 #endif
 };
 
+#ifdef __EMSCRIPTEN__
+// The page's Web Audio context (Emscripten's OpenAL makes one, AL.currentCtx) kept as
+// asleep as the device: Emscripten resumes it at the player's first key, click or tap
+// (the browsers' autoplay rule), which would leave it running with nothing to play
+// when that input makes no sound. The game's own wake (an effect, the tune) comes in
+// the handler of the player's key or tap, which the autoplay rule asks for.
+EM_JS(void, KeepPageAudio, (int sleep), {
+    var ctx = typeof AL !== 'undefined' && AL.currentCtx;
+    if (!ctx) return;
+    var audio = ctx.audioCtx;
+    if (!audio.vierfallResume) {
+        audio.vierfallResume = audio.resume;
+        audio.resume = function() {
+            return audio.vierfallAsleep ? Promise.resolve() : audio.vierfallResume();
+        };
+    }
+    audio.vierfallAsleep = !!sleep;
+});
+// Emscripten's OpenAL leaves a context's Web Audio context open when it destroys it:
+// closed here, so that it neither plays on nor stays behind for the next game.
+EM_JS(void, ClosePageAudio, (), {
+    var ctx = typeof AL !== 'undefined' && AL.currentCtx;
+    if (ctx && ctx.audioCtx.state !== 'closed') ctx.audioCtx.close().catch(function() {});
+});
+#else
+void KeepPageAudio(int) {}
+void ClosePageAudio() {}
+#endif
+
 ALuint Buffer(const std::vector<int16_t>& samples, int rate)
 {
     ALuint b = 0;
@@ -54,6 +86,14 @@ ALuint Buffer(const std::vector<int16_t>& samples, int rate)
     alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
                  rate);
     return b;
+}
+
+// Each voice stopped on its own: Emscripten's alSourceStopv throws (it hands a
+// source's number where its code wants the source).
+void StopVoices()
+{
+    for (ALuint v : voices)
+        alSourceStop(v);
 }
 
 bool Playing(ALuint source)
@@ -74,9 +114,12 @@ bool AudioOpen(const std::vector<std::vector<int16_t>>& effects, int rate)
         device = alcOpenDevice(nullptr);
         if (device) {
             // Mixed in periods of 10 ms, so that an effect starts within one or two of
-            // its event.
+            // its event. An OpenAL that takes no such request (Emscripten's refuses
+            // every attribute it does not know) makes the context of its own choice.
             const ALCint attributes[] = {ALC_REFRESH, 100, 0};
             context = alcCreateContext(device, attributes);
+            if (!context)
+                context = alcCreateContext(device, nullptr);
             if (!context || !alcMakeContextCurrent(context)) {
                 if (context)
                     alcDestroyContext(context);
@@ -162,7 +205,7 @@ void AudioMusicStop()
 void AudioStopEffects()
 {
     if (device)
-        alSourceStopv(kVoices, voices);
+        StopVoices();
 }
 
 bool AudioPlaying()
@@ -180,6 +223,7 @@ void AudioSleep(bool sleep)
     if (!device || sleep == asleep)
         return;
     asleep = sleep;
+    KeepPageAudio(sleep);
     PauseFunction f = sleep ? pauseDevice : resumeDevice;
     if (f)
         f(device);
@@ -189,7 +233,7 @@ void AudioClose()
 {
     if (!device)
         return;
-    alSourceStopv(kVoices, voices);
+    StopVoices();
     alSourceStop(music);
     alDeleteSources(kVoices, voices);
     alDeleteSources(1, &music);
@@ -199,6 +243,7 @@ void AudioClose()
         alDeleteBuffers(1, &musicBuffer);
     buffers.clear();
     music = musicBuffer = 0;
+    ClosePageAudio();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
     alcCloseDevice(device);

@@ -6,8 +6,8 @@
 // - keys the browser would take (F1 to F12, space, Alt) stay with the game while it
 //   has the focus, and the form's fields keep theirs; Tab moves the focus, unless the
 //   game takes it (-LEARN), where Shift+Tab does;
-// - when the game ends (exit), no timer, idle call, frame or input event reaches it
-//   again, and the page is told (Module.onGameEnd);
+// - when the game ends (exit), no timer, idle call, frame, input event or sound
+//   reaches it again, and the page is told (Module.onGameEnd);
 // - the page can pause the game as the player does (Module.vierfallPause) and give it
 //   character keys (Module.vierfallKey), for its touch controls; it can find the
 //   game's replay (Module.vierfallReplayFile) and leave a game for another
@@ -224,6 +224,14 @@ var LibraryVierfall = {
       window.removeEventListener('touchmove', GLUT.touchHandler, true);
       window.removeEventListener('touchstart', GLUT.touchHandler, true);
       window.removeEventListener('touchend', GLUT.touchHandler, true);
+      // The sound's Web Audio contexts (Emscripten's OpenAL's) closed: the browser
+      // neither plays on nor keeps them for the games after this one.
+      if (typeof AL !== 'undefined') {
+        for (var ctx in AL.contexts) {
+          var audio = AL.contexts[ctx].audioCtx;
+          if (audio && audio.close && audio.state !== 'closed') audio.close().catch(function() {});
+        }
+      }
       var captures = Vierfall.captures;
       Vierfall.captures = [];
       captures.forEach(function(resolve) { resolve(null); });
@@ -236,6 +244,14 @@ var LibraryVierfall = {
       var w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
       var pixels = new Uint8Array(w * h * 4);
       gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      // The sound's Web Audio contexts (Emscripten's OpenAL's) closed: the browser
+      // neither plays on nor keeps them for the games after this one.
+      if (typeof AL !== 'undefined') {
+        for (var ctx in AL.contexts) {
+          var audio = AL.contexts[ctx].audioCtx;
+          if (audio && audio.close && audio.state !== 'closed') audio.close().catch(function() {});
+        }
+      }
       var captures = Vierfall.captures;
       Vierfall.captures = [];
       captures.forEach(function(resolve) { resolve({width: w, height: h, pixels: pixels}); });

@@ -77,31 +77,96 @@ function noErrors(errors) {
   check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
 }
 
-pending('the page sounds through Web Audio: nothing before the first key, a sound source started by a drop',
-        'no sound source starts in the page on main today; the page\'s sound is to be mended', async () => {
-  const errors = [];
-  await storeSettings('music-volume = 0\n');
+// A page of the game with these settings and options that counts the sound sources it
+// starts (every sound the page plays starts an AudioBufferSourceNode) and keeps its
+// Web Audio contexts, once the game has drawn a frame.
+async function soundPage(settings, args, errors) {
+  await storeSettings(settings);
   const game = new WebGame();
   game.page = await browser.newPage();
   game.page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
+  await game.page.evaluateOnNewDocument(() => {
+    window.vierfallSources = 0;
+    window.vierfallAudio = [];
+    window.vierfallAudioStates = [];  // every change of a context's state, in turn
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.vierfallSources++;
+      return start.apply(this, args);
+    };
+    const Context = window.AudioContext;
+    window.AudioContext = function (...args) {
+      const audio = new Context(...args);
+      window.vierfallAudio.push(audio);
+      audio.addEventListener('statechange', () => window.vierfallAudioStates.push(audio.state));
+      return audio;
+    };
+    window.AudioContext.prototype = Context.prototype;
+  });
+  await game.page.goto(`${server.url}?args=${encodeURIComponent(args)}`, {waitUntil: 'load'});
+  await game.page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1,
+                                  {timeout: 30000, polling: 50});
+  await game.place();
+  return game;
+}
+
+// The states of the page's audio contexts, "suspended running" and so on; untilAudio
+// waits for all of them to be in state. A state that lasts a moment only (an effect's
+// wake) is looked for among the changes (vierfallAudioStates).
+const audioStates = (game) => game.page.evaluate(() => window.vierfallAudio.map((a) => a.state).join(' '));
+const untilAudio = (game, state, what) => game.page.waitForFunction(
+  (state) => window.vierfallAudio.length > 0 && window.vierfallAudio.every((a) => a.state === state),
+  {timeout: 5000, polling: 20}, state).catch(async () => {
+  throw new Error(`${what}: the audio contexts are "${await audioStates(game)}", not ${state}`);
+});
+
+test('the page sounds through Web Audio: nothing before the first key, a sound source started by a drop; asleep when nothing plays', async () => {
+  const errors = [];
+  const game = await soundPage('music-volume = 0\n', '-PLAY -NOFALL', errors);
   try {
-    // Every sound the page plays starts an AudioBufferSourceNode: they are counted.
-    await game.page.evaluateOnNewDocument(() => {
-      window.vierfallSources = 0;
-      const start = AudioBufferSourceNode.prototype.start;
-      AudioBufferSourceNode.prototype.start = function (...args) {
-        window.vierfallSources++;
-        return start.apply(this, args);
-      };
-    });
-    await game.page.goto(`${server.url}?args=${encodeURIComponent('-PLAY -NOFALL')}`, {waitUntil: 'load'});
-    await game.page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1,
-                                    {timeout: 30000, polling: 50});
-    await game.place();
     const before = await game.page.evaluate(() => window.vierfallSources);
     check(before === 0, `${before} sound sources started before the first key`);
+    await untilAudio(game, 'suspended', 'before the first key');
+    // A click on a view sounds nothing: the context the browser would resume at the
+    // first click stays asleep.
+    await game.click(40, 40, 1);
+    await sleep(300);
+    check(await audioStates(game) === 'suspended', `after a click that sounds nothing the audio contexts are "${await audioStates(game)}"`);
+    await game.page.evaluate(() => { window.vierfallAudioStates = []; });
     await game.key('Space');
-    await game.page.waitForFunction(() => window.vierfallSources > 0, {timeout: 5000});
+    await game.page.waitForFunction(() => window.vierfallSources > 0 && window.vierfallAudioStates.includes('running'),
+                                    {timeout: 5000}).catch(async () => {
+      throw new Error(`after a drop ${await game.page.evaluate(() => window.vierfallSources)} sound sources started, ` +
+                      `the contexts' states went "${await game.page.evaluate(() => window.vierfallAudioStates.join(' '))}"`);
+    });
+    // Once the drop and the landing have died away, the context sleeps again.
+    await untilAudio(game, 'suspended', 'a while after the drop');
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
+test('the page\'s tune stops while its tab is hidden, the game going on (pause when away off), and plays again with the tab; the end of the game closes its audio', async () => {
+  const errors = [];
+  const game = await soundPage('pause-when-away = no\n', '-PLAY -NOFALL', errors);
+  const visibility = (state) => game.page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => state});
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => state === 'hidden'});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  try {
+    await game.key('Space');
+    await untilAudio(game, 'running', 'a game with its tune');
+    await visibility('hidden');
+    await untilAudio(game, 'suspended', 'the tab hidden');
+    check(!(await game.page.evaluate(() => Module.vierfallPaused())), 'the hidden tab paused the game');
+    await visibility('visible');
+    await untilAudio(game, 'running', 'the tab shown again');
+    await game.key('Escape');
+    await game.page.waitForFunction(() => Module.vierfallEnded(), {timeout: 5000});
+    await untilAudio(game, 'closed', 'the game ended');
     noErrors(errors);
   } finally {
     await game.page.evaluate(() => localStorage.clear());

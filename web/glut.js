@@ -1,7 +1,8 @@
 // What the browser's GLUT (emscripten's library_glut.js) does differently from
 // freeglut in the game's window, set right for the page:
 // - character keys pressed with Alt reach the game (the Alt turns), and keys are
-//   read by what they type, on any keyboard layout;
+//   read by what they type, on any keyboard layout; BackSpace and Delete are the
+//   characters 8 and 127, as on X;
 // - the motion callbacks get the pointer's new position, not the one before;
 // - keys the browser would take (F1 to F12, space, Alt) stay with the game while it
 //   has the focus, and the form's fields keep theirs; Tab moves the focus, unless the
@@ -31,6 +32,12 @@ var LibraryVierfall = {
 
     init: function() {
       GLUT.getASCIIKey = Vierfall.asciiKey;
+      // BackSpace and Delete are character keys in freeglut (8 and 127, as X gives
+      // them), not the special keys the browser's GLUT makes of them.
+      var special = GLUT.getSpecialKey;
+      GLUT.getSpecialKey = function(keycode) {
+        return keycode == 8 || keycode == 46 ? null : special(keycode);
+      };
       // Each input event reaches the game as a callback of its own, so that the end
       // of the game inside one (exit) ends it quietly, as in a timer.
       function callback(handler) {
@@ -179,7 +186,7 @@ var LibraryVierfall = {
         return c < 128 ? c : null;
       }
       switch (event['keyCode']) {
-        case 9: case 13: case 27: return event['keyCode'];
+        case 8: case 9: case 13: case 27: return event['keyCode'];
         case 46: return 127;  // Delete, a character key in freeglut as on X
       }
       return null;

@@ -1613,9 +1613,10 @@ test('Enter, Enter, Enter plays Classic, into Classic\'s table; after a lost gam
   await game.key('Enter');
   await untilText(game, /^Your name: you_$/, 10000);
   await sleep(1100);  // the game-over screen takes no key in its first second
-  await game.key('Enter');  // the name offered kept
+  // The name offered, "you", changed by the keyboard: BackSpace takes its last letter.
+  for (const key of ['Backspace', 'Backspace', 'Backspace', 'a', 'n', 'n', 'Backspace', 'n', 'Enter']) await game.key(key);
   await untilText(game, /M: menu/);
-  check((await keptGames(game, '4x4x4x2')).join(' ') === 'you', `the table of 4x4x4x2: ${JSON.stringify(await storedOf(game))}`);
+  check((await keptGames(game, '4x4x4x2')).join(' ') === 'ann', `the table of 4x4x4x2: ${JSON.stringify(await storedOf(game))}`);
   await game.key('m');
   await untilText(game, /^Learn to play$/);
   check(!(await game.ended()), 'M ended the game');
@@ -1636,15 +1637,14 @@ test('Up to Gentle is remembered across a reload: the next Play, Enter plays Gen
         `after two games of Gentle the storage holds: ${JSON.stringify(await storedOf(game))}`);
 }));
 
-pending('a key chosen in Settings is kept across a reload and obeyed: x pauses, b no longer; a key another action has is refused',
-        'the page does not yet take a key added to an action in Settings, Keys (Enter adds one, Delete takes one away); to be mended', () => onTitleScreen(async (game) => {
+test('a key chosen in Settings is kept across a reload and obeyed: x pauses, b no longer; a key another action has is refused', () => onTitleScreen(async (game) => {
   const press = async (key, times) => { for (let i = 0; i < times; i++) await game.key(key); };
   await press('ArrowDown', 3);  // Settings
   await game.key('Enter');
   await game.key('Enter');  // Keys
   await press('ArrowDown', 22);  // the pause, after 8 moves, the drop, 12 turns and falling
   await game.key('Enter');
-  await untilText(game, /^Press the new key for /);
+  await untilText(game, /^Press a key to add to /);
   await game.key('x');  // added beside b
   await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').includes('\nkey.pause = b x\n'), {timeout: 5000}, SETTINGS_KEY);
   await game.key('Delete');  // b, the first, taken away

@@ -38,6 +38,8 @@ std::vector<std::string> notes;  // a refusal or a hint under the items
 std::string waitingFor;          // kNewKey: the action whose key comes next
 std::string fields[3];           // kCustom: board, kinds, fall period
 bool away = false;               // the focus is on another window
+bool behind = false;             // the screens are behind the game (-PLAY alone)
+bool gameBehind = false;         // the pause menu, or its Settings, has a game behind
 std::string offered;             // kName: the name as typed so far
 
 // kBest: the games of the table shown, best first, and the path of each one's replay
@@ -53,6 +55,7 @@ bool OnMenus()
 }
 
 const char* const kTitleItems[] = {"Play", "Learn to play", "Best games", "Settings", "Quit"};
+const char* const kPauseItems[] = {"Go on", "Start again", "Settings", "Main menu", "Quit"};
 
 void Go(Screen next, int item = 0)
 {
@@ -127,6 +130,11 @@ ScreenPage PageOf(Screen s)
         page.notes = {"Enter on an action: add a key   Delete: remove its first"};
         page.items.push_back("Back to the defaults");
         page.items.push_back("Back");
+        break;
+    case Screen::kPause:
+        page.heading = "Paused";
+        page.items.assign(std::begin(kPauseItems), std::end(kPauseItems));
+        page.notes = {FirstKeyText(kPlayGame, Act::kBack, kOnMenus) + ": go on"};
         break;
     case Screen::kGame:
     case Screen::kName: break;
@@ -230,6 +238,23 @@ void OpenMenu()
     Go(Screen::kTitle);
 }
 
+// Escape in a game that the title screen started: the game waits behind the pause menu.
+void OpenPause()
+{
+    PauseGame();
+    gameBehind = true;
+    Go(Screen::kPause);
+}
+
+// The pause menu left for the game: Go on, or Start again's new game.
+void BackToGame()
+{
+    gameBehind = false;
+    screen = Screen::kGame;
+    notes.clear();
+    glutPostRedisplay();
+}
+
 // The game of the settings' difficulty, set up as that command line would.
 std::string SetUpDifficulty()
 {
@@ -320,6 +345,25 @@ void Choose(int item)
         StartGame();
         break;
     }
+    case Screen::kPause:
+        switch (item) {
+        case 0:
+            BackToGame();
+            ResumeGame();
+            break;
+        case 1:
+            BackToGame();
+            NewGame();  // the same difficulty, a new deal
+            break;
+        case 2: Go(Screen::kSettings); break;
+        case 3:
+            gameBehind = false;
+            LeaveGame();
+            Go(Screen::kTitle);
+            break;
+        default: EndGame(0);
+        }
+        break;
     case Screen::kBest:
         if (item >= 1 && static_cast<size_t>(item) <= best.size())
             WatchBest(item);
@@ -335,6 +379,8 @@ void Choose(int item)
             else
                 StepSetting(*row);
             glutPostRedisplay();
+        } else if (gameBehind) {
+            Go(Screen::kPause, 2);
         } else {
             Go(Screen::kTitle, 3);
         }
@@ -362,6 +408,18 @@ void Choose(int item)
     }
 }
 
+// Escape in a running game of the title screen's (not the lessons', not a replay
+// watched) opens the pause menu.
+bool PauseKey(unsigned char key)
+{
+    if (!behind || LEARN || gameon == 0 || Watching())
+        return false;
+    if (FindAction(CurrentGame(), key, false, glutGetModifiers()).act != Act::kQuit)
+        return false;
+    OpenPause();
+    return true;
+}
+
 // Escape: one screen back; on the title screen, the end.
 void Back()
 {
@@ -370,7 +428,11 @@ void Back()
     case Screen::kDifficulty: Go(Screen::kTitle, 0); break;
     case Screen::kCustom: Go(Screen::kDifficulty, 3); break;
     case Screen::kBest: Go(Screen::kTitle, 2); break;
-    case Screen::kSettings: Go(Screen::kTitle, 3); break;
+    case Screen::kSettings: gameBehind ? Go(Screen::kPause, 2) : Go(Screen::kTitle, 3); break;
+    case Screen::kPause:
+        BackToGame();
+        ResumeGame();
+        break;
     case Screen::kKeys: Go(Screen::kSettings, 0); break;
     case Screen::kNewKey: screen = Screen::kKeys; notes.clear(); glutPostRedisplay(); break;
     case Screen::kName:
@@ -511,10 +573,30 @@ void DoOnMenus(Action action)
     glutPostRedisplay();
 }
 
+bool NameKey(unsigned char key);
+
+// The game-over screen's keys of the screens: the name of a new best, and the menu.
+bool GameOverKey(unsigned char key)
+{
+    if (!behind || !GameOverKeysReady() || WatchedFromScreen())
+        return false;
+    if (NameKey(key)) {
+        glutPostRedisplay();
+        return true;
+    }
+    if (FindAction(kPlayGame, key, false, 0, kOnGameOver).act != Act::kMenu)
+        return false;
+    LeaveGame();
+    OpenMenu();
+    return true;
+}
+
 bool DoorKey(unsigned char key, int, int)
 {
+    if (PlayGameIsOver())
+        return GameOverKey(key);
     if (!OnMenus())
-        return false;
+        return screen == Screen::kGame && PauseKey(key);
     Action action = FindAction(CurrentGame(), key, false, 0, kOnMenus);
     if (screen == Screen::kNewKey) {
         if (action.act == Act::kBack)
@@ -578,29 +660,33 @@ bool DoorDisplay()
     return true;
 }
 
-// Closing the window or a signal on a screen: the end, as Quit, no game to end.
+// Closing the window or a signal on a screen: the end, as Quit, no game to end; with
+// a game behind the pause menu, that game's end and closing lines.
 void DoorEnding()
 {
-    if (OnMenus())
+    if (OnMenus() && !gameBehind)
         Quit();
 }
 
 // ---- the name of a new best
 
 // A game's end: a lost game that is the first of its table asks for a name.
-void GameEnded(const GameFigures&)
+void DoorHeard(const GameEvent& e)
 {
+    if (e.what != Event::kGameEnded || !behind)
+        return;
     if (!PlayGameIsOver() || Watching() || !LastGameIsNewBest())
         return;
     offered = Settings().name.empty() ? LoginName() : Settings().name;
     screen = Screen::kName;
 }
 
-std::vector<std::string> NameLines()
+void NameLines(std::vector<std::string>& lines)
 {
     if (screen != Screen::kName)
-        return {};
-    return {"*Your name: " + offered + "_", "Enter keeps it"};
+        return;
+    lines.push_back("*Your name: " + offered + "_");
+    lines.push_back("Enter keeps it");
 }
 
 // The keys of the name's entry: letters, BackSpace, Enter to keep it, Escape to
@@ -646,6 +732,14 @@ void WatchFocus()
     away = now;
 }
 
+const unsigned int kFocusMs = 200;  // how often the focus is looked at
+
+void FocusTimer(int)
+{
+    WatchFocus();
+    glutTimerFunc(kFocusMs, FocusTimer, 0);
+}
+
 // ---- start
 
 void DoorReady()
@@ -658,6 +752,7 @@ void DoorArguments(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere()) {
         screen = Screen::kTitle;
+        behind = true;
         // The board behind the screens is no game: a replay begins with the game.
         DropGameInPlay();
     }
@@ -670,16 +765,12 @@ void DoorStart()
         TurnedStartViews();
     ResetCameras();
     WatchWindowStatus(Away);
-    PlayEvery(200, WatchFocus);
+    glutTimerFunc(kFocusMs, FocusTimer, 0);
     if (Settings().fullscreen)
         ToggleFullscreen();
     if (screen == Screen::kGame)
         return;
-    SetMenu(OpenMenu);
     SetTableHeading(Heading);
-    AddGameEndHook(GameEnded);
-    AddGameOverLines(NameLines);
-    SetGameOverKeys(NameKey);
     HoldGame();
     glutPostRedisplay();
 }
@@ -699,6 +790,8 @@ Capability MakeCapability()
     c.display = DoorDisplay;
     c.ending = DoorEnding;
     c.windowStatus = WindowStatusChanged;
+    c.event = DoorHeard;
+    c.overLines = NameLines;
     return c;
 }
 
@@ -709,6 +802,11 @@ Screen CurrentScreen()
     return screen;
 }
 
+bool MenusBehindGame()
+{
+    return behind;
+}
+
 void ClearDoor()
 {
     screen = Screen::kGame;
@@ -716,6 +814,8 @@ void ClearDoor()
     notes.clear();
     waitingFor.clear();
     away = false;
+    behind = false;
+    gameBehind = false;
     offered.clear();
     best.clear();
     bestReplays.clear();

@@ -16,6 +16,7 @@ enum class Screen {
     kKeys,        // every action and its keys
     kNewKey,      // waiting for the key of one action
     kName,        // the game-over screen of a new best, asking for the player's name
+    kPause,       // a game paused by Escape: Go on, Start again, Settings, Main menu, Quit
 };
 
 // What a screen shows: its heading, its items (the highlighted one chosen by Enter
@@ -37,5 +38,8 @@ int ScreenItemAt(const ScreenPage& page, int highlight, int w, int h, int x, int
 
 // The screen shown now.
 Screen CurrentScreen();
+// The title screen and its menus are behind the game (-PLAY alone): the game-over
+// screen's menu key opens them.
+bool MenusBehindGame();
 // Back to the start, for the tests: the game, nothing highlighted.
 void ClearDoor();

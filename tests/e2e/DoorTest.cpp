@@ -65,6 +65,15 @@ protected:
 
     std::vector<ScoreEntry> Kept() { return ReadScoreFile(dir_ + "/data/vierfall/scores").parsed.entries; }
 
+    // Escape in a game that the title screen started opens the pause menu; Up from Go
+    // on is its Quit, which Enter chooses.
+    void QuitFromPauseMenu()
+    {
+        Key(XK_Escape);
+        Key(XK_Up);
+        Key(XK_Return);
+    }
+
     std::string conf_;
 };
 
@@ -126,7 +135,7 @@ TEST_F(DoorTest, EnterEnterEnterPlaysClassic)
     Key(XK_Return);
     Key(XK_space);
     Changed(game);
-    Key(XK_Escape);
+    QuitFromPauseMenu();
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     std::string out = AfterBanner(game_->Stdout());
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), "Thanks for playing\n") << out;
@@ -151,7 +160,7 @@ TEST_F(DoorTest, GentleIsRememberedAndItsGamesAreTheTableOfItsCommandLine)
         Key(XK_Return);
         Changed(list);
         Key(XK_space);
-        Key(XK_Escape);
+        QuitFromPauseMenu();
         ASSERT_TRUE(game_->WaitExit(Millis(15000)));
         EXPECT_NE(Contents(conf_).find("difficulty = gentle\n"), std::string::npos);
     }
@@ -261,7 +270,7 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
     shown = Changed(shown);
     Key(XK_space);
     Changed(shown);
-    Key(XK_Escape);
+    QuitFromPauseMenu();
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 1u);
@@ -271,6 +280,55 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
         << "the options of Classic, not of the title screen:\n" << text;
     EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" end Thanks for playing\n"), std::string::npos) << text;
+}
+
+// Escape in a game that the title screen started pauses it behind a menu, and nothing
+// is printed yet; Escape there goes on; Start again ends the game with its two lines
+// and starts one of the same difficulty at once; Quit ends that one with its own two.
+TEST_F(DoorTest, EscapeInAGameOfTheTitleScreensOpensThePauseMenu)
+{
+    const std::string folder = dir_ + "/data/vierfall/replays";
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image shown = Settled();
+    Key(XK_Return);
+    shown = Changed(shown);
+    Key(XK_Return);  // Classic
+    shown = Changed(shown);
+    Key(XK_space);
+    e2e::Image playing = Changed(shown);
+    Key(XK_Escape);
+    e2e::Image menu = Changed(playing);
+    EXPECT_GT(menu.CountDifferent(playing), 1000) << "the menu in place of the game";
+    EXPECT_EQ(AfterBanner(game_->Stdout()), "") << "no closing line while the menu is up";
+    Key(XK_Escape);
+    e2e::Image back = Changed(menu);
+    EXPECT_LE(e2e::OffClock(back, playing), 40) << "Escape goes on with the game as it was";
+    ASSERT_TRUE(game_->Running());
+
+    Key(XK_Escape);
+    menu = Changed(back);
+    Key(XK_Down);  // Start again
+    Key(XK_Return);
+    const std::string first = "Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: ";
+    for (int i = 0; i < 300 && AfterBanner(game_->Stdout()).find(first) != 0; i++)
+        Pause(20);
+    EXPECT_EQ(AfterBanner(game_->Stdout()).find(first), 0u) << game_->Stdout();
+    ASSERT_TRUE(game_->Running()) << "a new game runs";
+    std::vector<std::string> kept = Replays(folder);
+    ASSERT_EQ(kept.size(), 2u) << "the new game is recorded too";
+    for (const std::string& name : kept)
+        EXPECT_EQ(Contents(folder + "/" + name).find("vierfall-replay 1\noption -PLAY -DIM 4 4 4 10\n"), 0u)
+            << name << ": Classic again";
+
+    QuitFromPauseMenu();
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+    std::string out = AfterBanner(game_->Stdout());
+    size_t second = out.find("\nThanks for playing\nLayers removed: 0, level: 0, pieces: 0, time: ");
+    EXPECT_NE(second, std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out;
+    ASSERT_EQ(Kept().size(), 1u) << "the game of one piece; the one of none is no game of the table's";
+    EXPECT_EQ(Kept()[0].pieces, 1);
 }
 
 // Two games that end in the same second with the same layers, pieces and time take the
@@ -351,7 +409,7 @@ TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
     EXPECT_LE(e2e::OffClock(x_.Redrawn(win_), playing), 40) << "b paused";
     Key(XK_x);
     EXPECT_GT(Changed(playing).CountDifferent(playing), 1000) << "x did not pause";
-    Key(XK_Escape);
+    QuitFromPauseMenu();
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     EXPECT_EQ(game_->Stderr(), "");
 }

@@ -163,6 +163,7 @@ void SoundEvent(const GameEvent& e)
         FollowMusic();
         break;
     case Event::kGameStarted: StartGameMusic(); break;
+    case Event::kGameEnded:
     case Event::kGameHeld:
         inGame = false;
         AudioMusicStop();

@@ -4,9 +4,6 @@
 #include <AL/alc.h>
 #include <fcntl.h>
 #include <unistd.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace {
 
@@ -49,35 +46,6 @@ struct QuietStderr {
     }
 #endif
 };
-
-#ifdef __EMSCRIPTEN__
-// The page's Web Audio context (Emscripten's OpenAL makes one, AL.currentCtx) kept as
-// asleep as the device: Emscripten resumes it at the player's first key, click or tap
-// (the browsers' autoplay rule), which would leave it running with nothing to play
-// when that input makes no sound. The game's own wake (an effect, the tune) comes in
-// the handler of the player's key or tap, which the autoplay rule asks for.
-EM_JS(void, KeepPageAudio, (int sleep), {
-    var ctx = typeof AL !== 'undefined' && AL.currentCtx;
-    if (!ctx) return;
-    var audio = ctx.audioCtx;
-    if (!audio.vierfallResume) {
-        audio.vierfallResume = audio.resume;
-        audio.resume = function() {
-            return audio.vierfallAsleep ? Promise.resolve() : audio.vierfallResume();
-        };
-    }
-    audio.vierfallAsleep = !!sleep;
-});
-// Emscripten's OpenAL leaves a context's Web Audio context open when it destroys it:
-// closed here, so that it neither plays on nor stays behind for the next game.
-EM_JS(void, ClosePageAudio, (), {
-    var ctx = typeof AL !== 'undefined' && AL.currentCtx;
-    if (ctx && ctx.audioCtx.state !== 'closed') ctx.audioCtx.close().catch(function() {});
-});
-#else
-void KeepPageAudio(int) {}
-void ClosePageAudio() {}
-#endif
 
 ALuint Buffer(const std::vector<int16_t>& samples, int rate)
 {
@@ -223,7 +191,6 @@ void AudioSleep(bool sleep)
     if (!device || sleep == asleep)
         return;
     asleep = sleep;
-    KeepPageAudio(sleep);
     PauseFunction f = sleep ? pauseDevice : resumeDevice;
     if (f)
         f(device);
@@ -243,7 +210,6 @@ void AudioClose()
         alDeleteBuffers(1, &musicBuffer);
     buffers.clear();
     music = musicBuffer = 0;
-    ClosePageAudio();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
     alcCloseDevice(device);

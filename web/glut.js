@@ -29,6 +29,7 @@ var LibraryVierfall = {
     timers: {},
     idleTimer: null,
     captures: [],
+    audio: [],  // the sound's Web Audio contexts (Emscripten's OpenAL makes them)
 
     init: function() {
       GLUT.getASCIIKey = Vierfall.asciiKey;
@@ -48,6 +49,7 @@ var LibraryVierfall = {
       }
       var keydown = GLUT.onKeydown;
       GLUT.onKeydown = callback(function(event) {
+        Vierfall.wakeAudio();
         if (Vierfall.forGame(event)) keydown(event);
       });
       var keyup = GLUT.onKeyup;
@@ -67,7 +69,16 @@ var LibraryVierfall = {
         Browser.mouseY /= d;
       };
       GLUT.onMousemove = callback(Vierfall.onMousemove);
-      GLUT.onMouseButtonDown = callback(GLUT.onMouseButtonDown);
+      var buttonDown = GLUT.onMouseButtonDown;
+      GLUT.onMouseButtonDown = callback(function(event) {
+        Vierfall.wakeAudio();
+        buttonDown(event);
+      });
+      var touch = GLUT.touchHandler;
+      GLUT.touchHandler = function(event) {
+        if (event.type == 'touchstart' || event.type == 'touchend') Vierfall.wakeAudio();
+        touch(event);
+      };
       GLUT.onMouseButtonUp = callback(GLUT.onMouseButtonUp);
       GLUT.onMouseWheel = callback(GLUT.onMouseWheel);
       var quit = quit_;
@@ -148,9 +159,21 @@ var LibraryVierfall = {
       return d >= 1 ? d : 1;
     },
 
+    // The browsers' autoplay rule: a Web Audio context starts only in answer to the
+    // player (a key, a click, a tap). Each of these resumes the sound's contexts that
+    // the browser held back while the game wants them awake (its device not paused:
+    // sound/Audio.cpp pauses it when nothing plays).
+    wakeAudio: function() {
+      if (typeof AL === 'undefined' || AL.paused) return;
+      Vierfall.audio.forEach(function(audio) {
+        if (audio.state === 'suspended') audio.resume().catch(function() {});
+      });
+    },
+
     // The character key (or, for -1, the middle button) as the player gives it, with
     // no key held with it, whatever was held last.
     press: function(key) {
+      Vierfall.wakeAudio();
       GLUT.modifiers = 0;
       if (key == -1) {
         if (GLUT.mouseFunc) {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(1 /* GLUT_MIDDLE_BUTTON */, 0 /* GLUT_DOWN */, Browser.mouseX, Browser.mouseY);
@@ -231,12 +254,18 @@ var LibraryVierfall = {
       window.removeEventListener('touchmove', GLUT.touchHandler, true);
       window.removeEventListener('touchstart', GLUT.touchHandler, true);
       window.removeEventListener('touchend', GLUT.touchHandler, true);
-      // The sound's Web Audio contexts (Emscripten's OpenAL's) closed: the browser
-      // neither plays on nor keeps them for the games after this one.
+      // The sound's Web Audio contexts closed: the browser neither plays on nor keeps
+      // them for the games after this one.
+      Vierfall.audio.forEach(function(audio) {
+        if (audio.state !== 'closed') audio.close().catch(function() {});
+      });
+      Vierfall.audio = [];
+      // Its mixing timers too, which a game that ends without closing its sound
+      // (Module.vierfallLeave) would leave running, holding the game.
       if (typeof AL !== 'undefined') {
         for (var ctx in AL.contexts) {
-          var audio = AL.contexts[ctx].audioCtx;
-          if (audio && audio.close && audio.state !== 'closed') audio.close().catch(function() {});
+          if (AL.contexts[ctx].interval) clearInterval(AL.contexts[ctx].interval);
+          AL.contexts[ctx].interval = null;
         }
       }
       var captures = Vierfall.captures;
@@ -251,14 +280,6 @@ var LibraryVierfall = {
       var w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
       var pixels = new Uint8Array(w * h * 4);
       gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-      // The sound's Web Audio contexts (Emscripten's OpenAL's) closed: the browser
-      // neither plays on nor keeps them for the games after this one.
-      if (typeof AL !== 'undefined') {
-        for (var ctx in AL.contexts) {
-          var audio = AL.contexts[ctx].audioCtx;
-          if (audio && audio.close && audio.state !== 'closed') audio.close().catch(function() {});
-        }
-      }
       var captures = Vierfall.captures;
       Vierfall.captures = [];
       captures.forEach(function(resolve) { resolve({width: w, height: h, pixels: pixels}); });
@@ -363,6 +384,14 @@ var LibraryVierfall = {
       if (Vierfall.captures.length) Vierfall.capture();
     });
   },
+};
+
+// Emscripten's OpenAL hands each Web Audio context it makes to this, whose own listens
+// on the document for the player's first key, click and tap, for ever: the listener of
+// a tap that never comes holds every ended game. Vierfall.wakeAudio does it instead, in
+// the game's own input handlers, which go with the game.
+LibraryVierfall.$autoResumeAudioContext = function(ctx) {
+  Vierfall.audio.push(ctx);
 };
 
 autoAddDeps(LibraryVierfall, '$Vierfall');

@@ -88,7 +88,6 @@ async function soundPage(settings, args, errors) {
   await game.page.evaluateOnNewDocument(() => {
     window.vierfallSources = 0;
     window.vierfallAudio = [];
-    window.vierfallAudioStates = [];  // every change of a context's state, in turn
     const start = AudioBufferSourceNode.prototype.start;
     AudioBufferSourceNode.prototype.start = function (...args) {
       window.vierfallSources++;
@@ -98,7 +97,6 @@ async function soundPage(settings, args, errors) {
     window.AudioContext = function (...args) {
       const audio = new Context(...args);
       window.vierfallAudio.push(audio);
-      audio.addEventListener('statechange', () => window.vierfallAudioStates.push(audio.state));
       return audio;
     };
     window.AudioContext.prototype = Context.prototype;
@@ -111,8 +109,7 @@ async function soundPage(settings, args, errors) {
 }
 
 // The states of the page's audio contexts, "suspended running" and so on; untilAudio
-// waits for all of them to be in state. A state that lasts a moment only (an effect's
-// wake) is looked for among the changes (vierfallAudioStates).
+// waits for all of them to be in state.
 const audioStates = (game) => game.page.evaluate(() => window.vierfallAudio.map((a) => a.state).join(' '));
 const untilAudio = (game, state, what) => game.page.waitForFunction(
   (state) => window.vierfallAudio.length > 0 && window.vierfallAudio.every((a) => a.state === state),
@@ -123,24 +120,32 @@ const untilAudio = (game, state, what) => game.page.waitForFunction(
 test('the page sounds through Web Audio: nothing before the first key, a sound source started by a drop; asleep when nothing plays', async () => {
   const errors = [];
   const game = await soundPage('music-volume = 0\n', '-PLAY -NOFALL', errors);
+  // The audio clock (the contexts' currentTime) runs only while a context plays.
+  const clock = () => game.page.evaluate(() => Math.max(...window.vierfallAudio.map((a) => a.currentTime)));
   try {
     const before = await game.page.evaluate(() => window.vierfallSources);
     check(before === 0, `${before} sound sources started before the first key`);
     await untilAudio(game, 'suspended', 'before the first key');
     // A click on a view sounds nothing: the context the browser would resume at the
     // first click stays asleep.
+    const still = await clock();
     await game.click(40, 40, 1);
     await sleep(300);
-    check(await audioStates(game) === 'suspended', `after a click that sounds nothing the audio contexts are "${await audioStates(game)}"`);
-    await game.page.evaluate(() => { window.vierfallAudioStates = []; });
+    check(await audioStates(game) === 'suspended' && await clock() === still,
+          `after a click that sounds nothing the audio contexts are "${await audioStates(game)}", their clock from ${still} to ${await clock()}`);
     await game.key('Space');
-    await game.page.waitForFunction(() => window.vierfallSources > 0 && window.vierfallAudioStates.includes('running'),
-                                    {timeout: 5000}).catch(async () => {
+    // The drop's sound lasts more than a tenth of a second: the clock runs through it.
+    await game.page.waitForFunction((still) => window.vierfallSources > 0 &&
+                                    Math.max(...window.vierfallAudio.map((a) => a.currentTime)) > still + 0.1,
+                                    {timeout: 5000}, still).catch(async () => {
       throw new Error(`after a drop ${await game.page.evaluate(() => window.vierfallSources)} sound sources started, ` +
-                      `the contexts' states went "${await game.page.evaluate(() => window.vierfallAudioStates.join(' '))}"`);
+                      `the audio clock from ${still} to ${await clock()}`);
     });
     // Once the drop and the landing have died away, the context sleeps again.
     await untilAudio(game, 'suspended', 'a while after the drop');
+    const asleep = await clock();
+    await sleep(300);
+    check(await clock() === asleep, `the audio clock ran on from ${asleep} to ${await clock()} with nothing to play`);
     noErrors(errors);
   } finally {
     await game.page.evaluate(() => localStorage.clear());
@@ -1511,7 +1516,10 @@ async function untilText(game, pattern, timeout) {
     } catch (e) {
       return false;
     }
-  }, {timeout: timeout || 5000, polling: 50}, pattern.source);
+  }, {timeout: timeout || 5000, polling: 50}, pattern.source).catch(async (e) => {
+    const text = await game.page.evaluate(() => Module.vierfallText()).catch(() => '(none)');
+    throw new Error(`${e.message}: no ${pattern} in the frame's text:\n${text}`);
+  });
 }
 
 async function untilEnd(game) {
@@ -1532,7 +1540,16 @@ async function playOneDrop(game, keys) {
   await untilText(game, /^Time: /);
   await game.key('Space');
   await untilText(game, /^Pieces: 1$/);
+  return quitFromPause(game);
+}
+
+// Escape in a game the title screen started opens the pause menu, its highlight on Go
+// on: Up to Quit, the last, and Enter end the game; the page's end, once shown.
+async function quitFromPause(game) {
   await game.key('Escape');
+  await untilText(game, /^Go on$/);
+  await game.key('ArrowUp');
+  await game.key('Enter');
   return untilEnd(game);
 }
 

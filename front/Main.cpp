@@ -68,6 +68,8 @@ extern const Capability doorCapability;
 extern const Capability watchCapability;
 extern const Capability learnCapability;
 extern const Capability playCapability;
+extern const Capability practiceCapability;
+extern const Capability layerMapCapability;
 extern const Capability hudCapability;
 extern const Capability statsCapability;
 extern const Capability deckCapability;
@@ -88,8 +90,9 @@ namespace {
 // the replay's watching comes next (it takes the keys and the deal from the others);
 // the recorder last (its end follows the summary line).
 const Capability* const kCapabilities[] = {
-    &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &hudCapability,
-    &statsCapability,    &deckCapability,  &ghostCapability,  &hintCapability,  &autoplayCapability,
+    &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &practiceCapability,
+    &layerMapCapability, &hudCapability,      &statsCapability,   &deckCapability,  &ghostCapability,  &hintCapability,
+    &autoplayCapability,
     &seedCapability,     &scoresCapability, &recordCapability,
 #ifdef VIERFALL_TESTS_CAPABILITY
     &testsCapability,

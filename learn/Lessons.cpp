@@ -10,11 +10,13 @@
 #include "Board.h"
 #include "Camera.h"
 #include "Deck.h"
+#include "Difficulty.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
 #include "Hyper.h"
 #include "Keys.h"
+#include "LayerMap.h"
 #include "Main.h"
 #include "Marks.h"
 #include "Play.h"
@@ -176,6 +178,7 @@ int timerChain = 0;       // only the latest verdict timer acts
 int userDims[4] = {0, 0, 0, 0};
 std::vector<int> userKinds;
 int userGhost = 0;
+int userHint = 0;
 
 // Yellow boxes: the ghost is white, the hint pink, and no kind of the target
 // lessons is yellow.
@@ -240,6 +243,7 @@ void RealGame()
 {
     LEARN = 0;
     GHOST = userGhost;
+    HINT = userHint;
     delete[] mypieces;
     numpieces = static_cast<int>(userKinds.size());
     mypieces = new int[numpieces];
@@ -300,6 +304,15 @@ void Verdict(State s, const char* why)
 std::vector<std::string> PanelText()
 {
     const std::vector<Lesson>& all = Lessons();
+    if (state == State::kDone && PracticeSetUp())
+        return {"You are ready",
+                "That was the whole game: moves along four axes, turns, the drop and full layers. " +
+                    KeysText(kLearnGame, Act::kNewGame) +
+                    " starts a practice game on Gentle's board: nothing falls until you drop the piece, "
+                    "pink boxes show where the computer would put it, and " +
+                    KeysText(kPlayGame, Act::kUndo) + " takes the last piece back.",
+                KeysText(kLearnGame, Act::kNewGame) + ": practice   " + KeysText(kLearnGame, Act::kQuit) +
+                    ": leave"};
     if (state == State::kDone)
         return {"You are ready",
                 "That was the whole game: moves along four axes, turns, the drop and full layers. " +
@@ -317,8 +330,20 @@ std::vector<std::string> PanelText()
     if (state == State::kMissed)
         return {title, note};
     std::string text = KeysText(kLearnGame, Act::kLessonText);
+    // A lesson without a target says its board and the layers it asks for in words.
+    std::string goal;
+    if (l.target.empty() && l.layers > 0)
+        goal = "The board: " + std::to_string(l.dim[0]) + " x " + std::to_string(l.dim[1]) + " x " +
+               std::to_string(l.dim[2]) + " cells in each of " + std::to_string(l.dim[3]) + " layers. Remove " +
+               std::to_string(l.layers) + " layers: " + std::to_string(layersDone) + " so far.";
+    if (brief && !goal.empty())
+        return {title, goal, l.keys, text + ": the lesson's text again"};
     if (brief)
         return {title, l.keys, text + ": the lesson's text again"};
+    if (!goal.empty())
+        return {title, l.text, goal, l.keys,
+                KeysText(kLearnGame, Act::kSkip) + ": skip   " + KeysText(kLearnGame, Act::kRestart) + ": again   " +
+                    text + ": this text   " + KeysText(kLearnGame, Act::kQuit) + ": leave"};
     return {title, l.text, l.keys,
             KeysText(kLearnGame, Act::kSkip) + ": skip   " + KeysText(kLearnGame, Act::kRestart) + ": again   " + text +
                 ": this text   " + KeysText(kLearnGame, Act::kQuit) + ": leave"};
@@ -408,7 +433,10 @@ Layout LayOut(int w, int h)
 {
     const int margin = 8;
     Layout out;
-    int width = std::min(w - 2 * margin, 660);
+    // Under the views' square, which the layer map may have moved from the middle.
+    int views[4];
+    ViewsSquare(w, h, views);
+    int width = std::min(views[2] - 2 * margin, 660);
     SetText(&out, HudFontFor(w, h), width);
     if (PanelHeight(out) > h - 2 * margin) {
         HudFont font = HudFitting(out.font, w, h, [&](const HudFont& f, int* wide, int* high) {
@@ -420,9 +448,9 @@ Layout LayOut(int w, int h)
         SetText(&out, font, width);
     }
     int height = PanelHeight(out);
-    out.box[0] = (w - width) / 2;
+    out.box[0] = views[0] + (views[2] - width) / 2;
     out.box[2] = out.box[0] + width;
-    out.box[3] = std::max(h / 2 - margin - out.font.line - 4, margin + height);
+    out.box[3] = std::max(views[1] + views[3] / 2 - margin - out.font.line - 4, margin + height);
     out.box[1] = out.box[3] - height;
     return out;
 }
@@ -470,10 +498,12 @@ void StartLessons()
     // Once, however often the menu starts the lessons again.
     if (!hooked) {
         hooked = true;
-        SetPractice([] { return LEARN && !LessonsDone(); });
+        AddPractice([] { return LEARN && !LessonsDone(); });
         AddViewMarks([](int axes) {
-            if (LEARN)
-                DrawTarget(axes);
+            if (!LEARN)
+                return;
+            DrawLessonWalls(axes);
+            DrawTarget(axes);
         });
         AddFrameOverlay([] {
             if (LEARN)
@@ -483,6 +513,10 @@ void StartLessons()
     std::copy(dims, dims + 4, userDims);
     userKinds.assign(mypieces, mypieces + numpieces);
     userGhost = GHOST;
+    // The hint of the practice game to come is not the lessons'.
+    userHint = HINT;
+    if (PracticeSetUp())
+        HINT = 0;
     TurnedStartViews();
     StartLesson(1);
 }
@@ -614,6 +648,38 @@ void DrawTarget(int axes)
     DrawMarks(cells, n, axes, kTargetLook);
 }
 
+void DrawLessonWalls(int axes)
+{
+    int axis[3];
+    int notused;
+    if (axes != 7 || !ViewAxes(axes, axis, &notused))
+        return;
+    float low[3], high[3];
+    for (int i = 0; i < 3; i++) {
+        low[i] = botcorner[axis[i]];
+        high[i] = low[i] + static_cast<float>(DIM[axis[i]]) * LEN[axis[i]];
+    }
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glBegin(GL_LINES);
+    // The twelve edges: along each drawing axis, at the four corners of the other two.
+    for (int along = 0; along < 3; along++)
+        for (int corner = 0; corner < 4; corner++) {
+            float from[3], to[3];
+            int k = 0;
+            for (int i = 0; i < 3; i++) {
+                if (i == along) {
+                    from[i] = low[i];
+                    to[i] = high[i];
+                } else {
+                    from[i] = to[i] = (corner >> k++) & 1 ? high[i] : low[i];
+                }
+            }
+            glVertex3f(from[0], from[1], from[2]);
+            glVertex3f(to[0], to[1], to[2]);
+        }
+    glEnd();
+}
+
 void DrawLessonPanel()
 {
     if (current < 1 || HelpShown())
@@ -640,6 +706,7 @@ void ClearLessons()
     std::fill(userDims, userDims + 4, 0);
     userKinds.clear();
     userGhost = 0;
+    userHint = 0;
 }
 
 namespace {

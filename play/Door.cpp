@@ -18,6 +18,7 @@
 #include "Keys.h"
 #include "Main.h"
 #include "Play.h"
+#include "Practice.h"
 #include "Recorder.h"
 #include "ReplayFile.h"
 #include "ReplayText.h"
@@ -47,6 +48,7 @@ std::string offered;             // kName: the name as typed so far
 const size_t kBestShown = 10;
 std::vector<ScoreEntry> best;
 std::vector<std::string> bestReplays;
+std::string bestOf;  // the difficulty whose table is shown
 
 // The screens that take the keys, the clicks and the frame: all but the game's own.
 bool OnMenus()
@@ -54,8 +56,58 @@ bool OnMenus()
     return screen != Screen::kGame && screen != Screen::kName;
 }
 
-const char* const kTitleItems[] = {"Play", "Learn to play", "Best games", "Settings", "Quit"};
-const char* const kPauseItems[] = {"Go on", "Start again", "Settings", "Main menu", "Quit"};
+// One entry of a menu: its words, and what choosing it does (a screen opened, a game
+// started or gone on with, the end). A new entry is one row.
+struct MenuRow {
+    const char* words;
+    void (*choose)();
+};
+
+void OpenPlay();
+void StartLessons();
+void OpenBest();
+void OpenSettings();
+[[noreturn]] void Quit();
+void GoOn();
+void StartAgain();
+void MainMenu();
+[[noreturn]] void QuitGame();
+
+const MenuRow kTitleRows[] = {
+    {"Play", OpenPlay}, {"Learn to play", StartLessons}, {"Best games", OpenBest}, {"Settings", OpenSettings},
+    {"Quit", Quit},
+};
+// The menu of a game paused by Escape, which waits behind it.
+const MenuRow kPauseRows[] = {
+    {"Go on", GoOn}, {"Start again", StartAgain}, {"Settings", OpenSettings}, {"Main menu", MainMenu},
+    {"Quit", QuitGame},
+};
+
+template <size_t n>
+std::vector<std::string> WordsOf(const MenuRow (&rows)[n])
+{
+    std::vector<std::string> words;
+    for (const MenuRow& row : rows)
+        words.push_back(row.words);
+    return words;
+}
+
+// The item of the row that chooses so: the highlight on coming back to its menu.
+template <size_t n>
+int ItemOf(const MenuRow (&rows)[n], void (*choose)())
+{
+    for (size_t i = 0; i < n; i++)
+        if (rows[i].choose == choose)
+            return static_cast<int>(i);
+    return 0;
+}
+
+template <size_t n>
+void ChooseRow(const MenuRow (&rows)[n], int item)
+{
+    if (item >= 0 && static_cast<size_t>(item) < n)
+        rows[item].choose();
+}
 
 void Go(Screen next, int item = 0)
 {
@@ -70,15 +122,14 @@ void Go(Screen next, int item = 0)
 ScreenPage PageOf(Screen s)
 {
     ScreenPage page;
-    const PlayerSettings& set = Settings();
     switch (s) {
     case Screen::kTitle:
-        page.items.assign(std::begin(kTitleItems), std::end(kTitleItems));
+        page.items = WordsOf(kTitleRows);
         break;
     case Screen::kDifficulty:
         page.heading = "Play";
-        page.items = {"Gentle: 3 x 3 x 3 in 8 layers", "Classic: 4 x 4 x 4 in 10 layers",
-                      "Deep: 5 x 5 x 5 in 12 layers", "Custom: a board of your own"};
+        for (const Difficulty& d : Difficulties())
+            page.items.push_back(d.words);
         break;
     case Screen::kCustom:
         page.heading = "Custom";
@@ -86,8 +137,7 @@ ScreenPage PageOf(Screen s)
         page.notes = {"Type the values of the highlighted line; Enter plays."};
         break;
     case Screen::kBest:
-        page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(
-                                            DifficultyIndex(set.difficulty))].name);
+        page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(DifficultyIndex(bestOf))].name);
         page.notes.push_back(GameInWords());
         if (best.empty()) {
             page.notes.push_back("No games kept yet.");
@@ -108,6 +158,9 @@ ScreenPage PageOf(Screen s)
             page.notes.push_back(any ? "Enter or a click on a game with a replay watches it."
                                      : "None of these games has its replay kept.");
         }
+        page.notes.push_back(KeysText(kPlayGame, Act::kLeft, kOnMenus) + ", " +
+                             KeysText(kPlayGame, Act::kRight, kOnMenus) +
+                             ": the other difficulties' tables (practice games have none)");
         page.items.push_back("Back");
         page.shownOnly.push_back(false);
         break;
@@ -133,7 +186,7 @@ ScreenPage PageOf(Screen s)
         break;
     case Screen::kPause:
         page.heading = "Paused";
-        page.items.assign(std::begin(kPauseItems), std::end(kPauseItems));
+        page.items = WordsOf(kPauseRows);
         page.notes = {FirstKeyText(kPlayGame, Act::kBack, kOnMenus) + ": go on"};
         break;
     case Screen::kGame:
@@ -142,6 +195,23 @@ ScreenPage PageOf(Screen s)
     page.notes.insert(page.notes.end(), notes.begin(), notes.end());
     page.shownOnly.resize(page.items.size(), false);
     return page;
+}
+
+// The game of a difficulty (by default the settings'), set up as that command line would.
+std::string SetUpDifficulty(const std::string& id = Settings().difficulty)
+{
+    const PlayerSettings& set = Settings();
+    std::string board;
+    for (int d : set.board)
+        board += std::to_string(d) + " ";
+    std::string refused = UseDifficulty(id, board, KindsText(set.kinds), set.fall);
+    if (refused.empty()) {
+        // Its replays name the game as its command line would, so that -REPLAY plays them.
+        SetGivenOptions(DifficultyOptions());
+        KeepScores();
+        SetGameStart(fallsec, fallusec, AUTOFALL);
+    }
+    return refused;
 }
 
 // ---- the best games and their replays
@@ -204,8 +274,30 @@ int bestWatched = 0;  // the item of the game being watched
 
 void BackToBest()
 {
+    SetUpDifficulty(bestOf);
     LoadBest();
     Go(Screen::kBest, bestWatched);
+}
+
+// Best games of difficulty id, set up as its game; Practice has no table: Gentle's.
+void ShowBest(const std::string& id)
+{
+    bestOf = id == "practice" ? "gentle" : id;
+    SetUpDifficulty(bestOf);
+    LoadBest();
+    Go(Screen::kBest, FirstWatchable());
+}
+
+// Left or Right on Best games: the table of the difficulty before or after, round.
+void StepBest(int step)
+{
+    const std::vector<Difficulty>& all = Difficulties();
+    int n = static_cast<int>(all.size());
+    int at = DifficultyIndex(bestOf);
+    do
+        at = (at + step + n) % n;
+    while (std::strcmp(all[static_cast<size_t>(at)].id, "practice") == 0);
+    ShowBest(all[static_cast<size_t>(at)].id);
 }
 
 // The game of item (its rank) watched in the window, as R watches the game just over.
@@ -255,23 +347,6 @@ void BackToGame()
     glutPostRedisplay();
 }
 
-// The game of the settings' difficulty, set up as that command line would.
-std::string SetUpDifficulty()
-{
-    const PlayerSettings& set = Settings();
-    std::string board;
-    for (int d : set.board)
-        board += std::to_string(d) + " ";
-    std::string refused = UseDifficulty(set.difficulty, board, KindsText(set.kinds), set.fall);
-    if (refused.empty()) {
-        // Its replays name the game as its command line would, so that -REPLAY plays them.
-        SetGivenOptions(DifficultyOptions());
-        KeepScores();
-        SetGameStart(fallsec, fallusec, AUTOFALL);
-    }
-    return refused;
-}
-
 void StartGame()
 {
     screen = Screen::kGame;
@@ -280,7 +355,11 @@ void StartGame()
 
 void StartLessons()
 {
-    SetUpDifficulty();  // the real game after the lessons is the player's
+    // The game after the lessons is a practice game on Gentle's board.
+    UseDifficulty("practice");
+    SetGivenOptions(DifficultyOptions());
+    KeepScores();
+    SetGameStart(fallsec, fallusec, AUTOFALL);
     screen = Screen::kGame;
     LEARN = 1;
     TellChosen();
@@ -295,25 +374,63 @@ void StartLessons()
     std::exit(signal ? 128 + signal : 0);
 }
 
+// ---- the menus' entries
+
+void OpenPlay()
+{
+    Go(Screen::kDifficulty, DifficultyIndex(Settings().difficulty));
+}
+
+void OpenBest()
+{
+    ShowBest(Settings().difficulty);
+}
+
+void OpenSettings()
+{
+    Go(Screen::kSettings);
+}
+
+// Settings' Back: to the menu it was opened from.
+void LeaveSettings()
+{
+    if (gameBehind)
+        Go(Screen::kPause, ItemOf(kPauseRows, OpenSettings));
+    else
+        Go(Screen::kTitle, ItemOf(kTitleRows, OpenSettings));
+}
+
+void GoOn()
+{
+    BackToGame();
+    ResumeGame();
+}
+
+void StartAgain()
+{
+    BackToGame();
+    NewGame();  // the same difficulty, a new deal
+}
+
+void MainMenu()
+{
+    gameBehind = false;
+    LeaveGame();
+    Go(Screen::kTitle);
+}
+
+void QuitGame()
+{
+    EndGame(0);
+}
+
 void Choose(int item)
 {
     PlayerSettings& set = Settings();
     switch (screen) {
-    case Screen::kTitle:
-        switch (item) {
-        case 0: Go(Screen::kDifficulty, DifficultyIndex(set.difficulty)); break;
-        case 1: StartLessons(); break;
-        case 2:
-            SetUpDifficulty();
-            LoadBest();
-            Go(Screen::kBest, FirstWatchable());
-            break;
-        case 3: Go(Screen::kSettings); break;
-        default: Quit();
-        }
-        break;
+    case Screen::kTitle: ChooseRow(kTitleRows, item); break;
     case Screen::kDifficulty:
-        if (item == 3) {
+        if (std::strcmp(Difficulties()[static_cast<size_t>(item)].id, "custom") == 0) {
             fields[0].clear();
             for (int d : set.board)
                 fields[0] += (fields[0].empty() ? "" : " ") + std::to_string(d);
@@ -345,30 +462,12 @@ void Choose(int item)
         StartGame();
         break;
     }
-    case Screen::kPause:
-        switch (item) {
-        case 0:
-            BackToGame();
-            ResumeGame();
-            break;
-        case 1:
-            BackToGame();
-            NewGame();  // the same difficulty, a new deal
-            break;
-        case 2: Go(Screen::kSettings); break;
-        case 3:
-            gameBehind = false;
-            LeaveGame();
-            Go(Screen::kTitle);
-            break;
-        default: EndGame(0);
-        }
-        break;
+    case Screen::kPause: ChooseRow(kPauseRows, item); break;
     case Screen::kBest:
         if (item >= 1 && static_cast<size_t>(item) <= best.size())
             WatchBest(item);
         else
-            Go(Screen::kTitle, 2);
+            Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest));
         break;
     case Screen::kSettings:
         if (item == 0) {
@@ -379,10 +478,8 @@ void Choose(int item)
             else
                 StepSetting(*row);
             glutPostRedisplay();
-        } else if (gameBehind) {
-            Go(Screen::kPause, 2);
         } else {
-            Go(Screen::kTitle, 3);
+            LeaveSettings();
         }
         break;
     case Screen::kKeys: {
@@ -425,14 +522,11 @@ void Back()
 {
     switch (screen) {
     case Screen::kTitle: Quit();
-    case Screen::kDifficulty: Go(Screen::kTitle, 0); break;
-    case Screen::kCustom: Go(Screen::kDifficulty, 3); break;
-    case Screen::kBest: Go(Screen::kTitle, 2); break;
-    case Screen::kSettings: gameBehind ? Go(Screen::kPause, 2) : Go(Screen::kTitle, 3); break;
-    case Screen::kPause:
-        BackToGame();
-        ResumeGame();
-        break;
+    case Screen::kDifficulty: Go(Screen::kTitle, ItemOf(kTitleRows, OpenPlay)); break;
+    case Screen::kCustom: Go(Screen::kDifficulty, DifficultyIndex("custom")); break;
+    case Screen::kBest: Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest)); break;
+    case Screen::kSettings: LeaveSettings(); break;
+    case Screen::kPause: GoOn(); break;
     case Screen::kKeys: Go(Screen::kSettings, 0); break;
     case Screen::kNewKey: screen = Screen::kKeys; notes.clear(); glutPostRedisplay(); break;
     case Screen::kName:
@@ -556,6 +650,13 @@ void DoOnMenus(Action action)
         return;
     case Act::kErase: Erase(); return;
     case Act::kFullscreen: ToggleFullscreen(); break;
+    case Act::kLeft:
+    case Act::kRight:
+        if (screen == Screen::kBest) {
+            Post({Event::kMenuMoved});
+            StepBest(action.act == Act::kLeft ? -1 : 1);
+        }
+        return;
     case Act::kUp:
     case Act::kDown: {
         int step = action.act == Act::kUp ? count - 1 : 1;
@@ -771,6 +872,7 @@ void DoorStart()
     if (screen == Screen::kGame)
         return;
     SetTableHeading(Heading);
+    HookPractice();
     HoldGame();
     glutPostRedisplay();
 }
@@ -819,6 +921,7 @@ void ClearDoor()
     offered.clear();
     best.clear();
     bestReplays.clear();
+    bestOf.clear();
     bestWatched = 0;
 }
 

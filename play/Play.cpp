@@ -17,8 +17,10 @@
 #include "GenPiece.h"
 #include "Hud.h"
 #include "Keys.h"
+#include "LayerMap.h"
 #include "Main.h"
 #include "PlayFrame.h"
+#include "Practice.h"
 #include "Recorder.h"
 #include "ReplayFile.h"
 #include "ScoreFile.h"
@@ -241,7 +243,7 @@ void OverKey(unsigned char key, int, int)
     }
     if (action.act == Act::kWatchAgain) {
         WatchLastGame();
-    } else if (action.act == Act::kNewGame) {
+    } else if (action.act == Act::kNewGame || action.act == Act::kStartAgain) {
         NewGame();
     } else if (action.act == Act::kQuit) {
         EndGame(0);
@@ -315,6 +317,9 @@ bool Perform(const Action& action)
     case Act::kFullscreen:
         ToggleFullscreen();
         return true;
+    case Act::kLayerMap:
+        ToggleLayerMap();
+        return true;
     case Act::kMute:
         Settings().sound = !Settings().sound;
         UseSoundSettings();
@@ -322,7 +327,14 @@ bool Perform(const Action& action)
         return true;
     case Act::kQuit:
         EndGame(0);
+    case Act::kStartAgain:
+        NewGame();
+        return true;
     case Act::kFalling:
+        if (Practising()) {
+            RefuseFalling();
+            return true;
+        }
         ScheduleIdleWork();  // the speed-up may be due once falling is on again
         SwitchFalling();
         glutPostRedisplay();
@@ -343,6 +355,9 @@ bool Perform(const Action& action)
         break;
     case Act::kDrop:
         DropPiece();
+        break;
+    case Act::kUndo:
+        TakeBackPiece();
         break;
     default:
         break;
@@ -474,7 +489,7 @@ void Button(int button, int state, int x, int y)
             if (ONE_TURN_AT_A_TIME)
                 for (int q = 0; q < 4; q++)
                     SetCameraActive(q, false);
-            SetCameraActive(MyQuad(x, y), true);
+            SetCameraActive(ViewQuadAt(x, y), true);
         } else if (button == GLUT_RIGHT_BUTTON) {
             for (int q = 0; q < 4; q++)
                 SetCameraActive(q, false);
@@ -492,7 +507,7 @@ void Button(int button, int state, int x, int y)
         return;
     }
     if (button == GLUT_LEFT_BUTTON || button == GLUT_RIGHT_BUTTON) {
-        dragQuad = MyQuad(x, y);
+        dragQuad = ViewQuadAt(x, y);
         dragSpin = button == GLUT_RIGHT_BUTTON || (mods & GLUT_ACTIVE_SHIFT) != 0;
         lastX = x;
         lastY = y;
@@ -727,6 +742,7 @@ void ClearPlay()
     PLAY = 0;
     SetGameOverScreen(nullptr);
     ClearFrameHooks();
+    ClearLayerMap();
     ForgetKept();
     startFallsec = 4;
     startFallusec = 0;

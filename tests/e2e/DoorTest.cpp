@@ -314,6 +314,17 @@ TEST_F(DoorTest, EscapeInAGameOfTheTitleScreensOpensThePauseMenu)
         Pause(20);
     EXPECT_EQ(AfterBanner(game_->Stdout()).find(first), 0u) << game_->Stdout();
     ASSERT_TRUE(game_->Running()) << "a new game runs";
+    // The new game's record is opened, and its first line written, after the old
+    // game's lines are out.
+    auto recording = [&]() {
+        std::vector<std::string> now = Replays(folder);
+        for (const std::string& name : now)
+            if (Contents(folder + "/" + name).find('\n') == std::string::npos)
+                return false;
+        return now.size() >= 2;
+    };
+    for (int i = 0; i < 300 && !recording(); i++)
+        Pause(20);
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 2u) << "the new game is recorded too";
     for (const std::string& name : kept)
@@ -590,7 +601,8 @@ double BlockLight(const e2e::Image& image, double x0, double y0, double n)
 // the views is drawn beside the square.
 TEST_F(DoorTest, WideWindowDrawsTheSquareWindowsViewsScaledAndCentred)
 {
-    WriteConf("pause-when-away = no\n");
+    // Without the layer map, whose strip takes room from the square window's views.
+    WriteConf("pause-when-away = no\nlayer-map = no\n");
     ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-SEED", "3"}));
     e2e::Image square = Settled();
     ASSERT_EQ(square.width, 985);
@@ -653,18 +665,33 @@ TEST_F(DoorTest, F11TogglesFullscreen)
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
 }
 
+// What the game has recorded so far in the replays' folder (a game's replay is
+// written there event by event as it is played).
+std::string Recorded(const std::string& folder)
+{
+    std::string all;
+    for (const std::string& name : Replays(folder))
+        all += Contents(folder + "/" + name);
+    return all;
+}
+
 // While another window has the keyboard focus, and while the window is unmapped (as
 // an iconified one is), the game waits paused, and stays paused when the player is
-// back; with the setting off, pieces land meanwhile.
+// back; with the setting off, pieces land meanwhile. The game with the setting off
+// goes first: how long its first piece took to land, twice over and never under five
+// seconds, is how long the others are watched for a landing that must not come.
 TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
 {
     const struct {
         const char* name;
         bool unmap;
         bool pause;
-    } kCases[] = {{"focus elsewhere", false, true}, {"unmapped", true, true}, {"setting off", false, false}};
+    } kCases[] = {{"setting off", false, false}, {"focus elsewhere", false, true}, {"unmapped", true, true}};
+    const std::string folder = dir_ + "/data/vierfall/replays";
+    Millis landing(5000);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
         WriteConf(std::string("views = flat\npause-when-away = ") + (c.pause ? "yes" : "no") + "\n");
         ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-FALLTIME", "0", "400000", "-DIM", "4", "4", "4", "4"}));
         ::Display* dpy = x_.Dpy();
@@ -678,7 +705,25 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
             XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
         }
         XSync(dpy, False);
-        Pause(5000);  // the first piece lands after about 3 s when nothing holds the game
+        auto away = std::chrono::steady_clock::now();
+        auto recorded = [&](const char* what, std::chrono::milliseconds within) {
+            auto until = std::chrono::steady_clock::now() + within;
+            while (Recorded(folder).find(what) == std::string::npos && std::chrono::steady_clock::now() < until)
+                Pause(20);
+            return Recorded(folder).find(what) != std::string::npos;
+        };
+        if (c.pause) {
+            // The game saw the player go: its pause is in its record. Then the look.
+            EXPECT_TRUE(recorded(" pause\n", Millis(15000))) << Recorded(folder);
+            auto look = std::max(landing * 2, Millis(5000));
+            auto left = std::chrono::duration_cast<Millis>(away + look - std::chrono::steady_clock::now());
+            EXPECT_FALSE(recorded(" land ", left)) << "a piece landed while the player was away:\n"
+                                                   << Recorded(folder);
+        } else {
+            // The first piece lands after about 3 s when nothing holds the game.
+            ASSERT_TRUE(recorded(" land ", Millis(30000))) << Recorded(folder);
+            landing = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - away);
+        }
         if (c.unmap) {
             XMapWindow(dpy, win_);
             XSync(dpy, False);

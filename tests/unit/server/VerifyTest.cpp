@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ServerFixtures.h"
 #include "Verify.h"
@@ -39,25 +42,6 @@ TEST(VerifyTest, RecordedGamesAreTrueWithTheFiguresTheGameGaveThem)
         EXPECT_EQ(v.entry.level, g.level);
         EXPECT_EQ(v.entry.millis, g.millis);
     }
-}
-
-// Every event at or after the line that starts with from comes by later.
-std::string Later(const std::string& text, const std::string& from, long long by)
-{
-    std::istringstream in(text);
-    std::string line, out;
-    bool moving = false;
-    int number = 0;
-    while (std::getline(in, line)) {
-        number++;
-        moving = moving || line.compare(0, from.size(), from) == 0;
-        if (moving && number > 2) {
-            size_t space = line.find(' ');
-            line = std::to_string(std::stoll(line.substr(0, space)) + by) + line.substr(space);
-        }
-        out += line + "\n";
-    }
-    return out;
 }
 
 struct Forgery {
@@ -110,6 +94,35 @@ TEST(VerifyTest, ForgedReplaysAreRefusedWithTheirReason)
         EXPECT_FALSE(v.ok);
         EXPECT_NE(v.reason.find(f.reason), std::string::npos) << v.reason;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The pool's threads verify at once, each on a model of its own: every verdict is the
+// one a single thread gives.
+TEST(VerifyTest, GamesVerifiedOnManyThreadsAtOnceKeepTheirFigures)
+{
+    std::vector<std::string> games = {ReadFixture("lost"), ReadFixture("autoplay"), ReadFixture("autoplay2")};
+    std::vector<Verdict> alone;
+    for (const std::string& g : games)
+        alone.push_back(VerifyReplay(g));
+    std::atomic<int> differ{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; t++)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; round++) {
+                size_t i = static_cast<size_t>(t + round) % games.size();
+                Verdict v = VerifyReplay(games[i]);
+                if (!v.ok || v.entry.layers != alone[i].entry.layers || v.entry.pieces != alone[i].entry.pieces ||
+                    v.entry.level != alone[i].entry.level)
+                    differ++;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ ReplayWriter folderFile;
 std::string text;           // the game's text so far, while it fits a replay's bounds
 bool landPending = false;   // a landing whose removal of layers is still to come
 int landLayers = 0;         // the layers removed since that landing
+bool inIdle = false;        // within an idle call, after its start (the plain game's)
+bool laidInIdle = false;    // that landing came within the idle call, after its removal
 bool ended = false;         // the game's end is written
 
 void Write(ReplayWriter& w, const std::string& line)
@@ -102,10 +104,19 @@ void Paused()
 // table, so that -PLAY's removal at the landing itself (its laid handler) comes
 // before, and its line says what the idle work found after that, as a replay's
 // watching does it again.
+// The idle call has begun: a landing from here on (the computer player's, in its idle
+// work) comes after this call's removal, so the next call's removal is its own.
+bool IdleBegins()
+{
+    inIdle = true;
+    return false;  // the call goes on as it would
+}
+
 void Laid()
 {
     landPending = true;
     landLayers = 0;
+    laidInIdle = inIdle;
     TickClock();  // a drop while paused resumes the game
 }
 
@@ -117,8 +128,13 @@ void Heard(const GameEvent& e)
 
 void IdleDone()
 {
+    inIdle = false;
     if (!landPending)
         return;
+    if (laidInIdle) {  // laid after this call's removal: the next one says its layers
+        laidInIdle = false;
+        return;
+    }
     landPending = false;
     Line(Event(EventKind::kLand, landLayers));
 }
@@ -208,6 +224,7 @@ Capability MakeCapability()
     c.paused = Paused;
     c.laid = Laid;
     c.event = Heard;
+    c.idleCall = IdleBegins;
     c.idle = IdleDone;
     c.closing = Closing;
     return c;
@@ -267,6 +284,7 @@ std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool
     text = soFar;
     ended = false;
     landPending = pending;
+    laidInIdle = false;
     landLayers = 0;
     return Open(folderFile, path, soFar);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ struct KickCase {
     int axis;                               // the shift it takes, where it fits
     int by;
 };
+
+// A case is named by its words: gtest would otherwise print its bytes, padding and all.
+void PrintTo(const KickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KickCaseTest : public KicksTest, public testing::WithParamInterface<KickCase> {};
 

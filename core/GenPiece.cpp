@@ -121,6 +121,35 @@ int GenPiece::Rotate(int dir, int dude, int sign)
     return 1;
 }
 
+int GenPiece::RotateShifted(int dir, int dude, int sign, int axis, int cells)
+{
+    int** newpos = NewTable(numcubes);
+    for (int i = 0; i < numcubes; i++) {
+        TurnedPos(dir, dude, sign, i, newpos[i]);
+        newpos[i][axis] += cells;
+        if (!board->GoodSpot(newpos[i])) {
+            FreeTable(newpos, numcubes);
+            return 0;
+        }
+    }
+    // Turned about the pivot where it is, then moved a cell at a time as Translate
+    // moves it, pivot and all.
+    for (int i = 0; i < numcubes; i++) {
+        newpos[i][axis] -= cells;
+        cubes[i]->Rotate(newpos[i], center, dir, dude, sign);
+    }
+    int step = cells > 0 ? 1 : -1;
+    for (int moved = 0; moved != cells; moved += step) {
+        for (int i = 0; i < numcubes; i++)
+            cubes[i]->Translate(axis, step);
+        float offset[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        offset[axis] = static_cast<float>(step) * LEN[axis];
+        center->Translate(offset[0], offset[1], offset[2], offset[3]);
+    }
+    FreeTable(newpos, numcubes);
+    return 1;
+}
+
 int GenPiece::Translate(int dir, int sign)
 {
     int edge = (sign == 1) ? DIM[dir] : -1;

@@ -26,6 +26,10 @@ public:
     void TurnedPos(int dir, int dude, int sign, int i, int* pos) const;
     // Turns the piece if CanRotate allows it (1); otherwise changes nothing (0).
     int Rotate(int dir, int dude, int sign);
+    // The same quarter turn with the piece moved by cells along axis as well, at once:
+    // done when the board allows every cell where it would go (1); otherwise nothing
+    // changes (0).
+    int RotateShifted(int dir, int dude, int sign, int axis, int cells);
     // One cell along dir: 1 moved, 0 refused (the piece unchanged).
     int Translate(int dir, int sign);
     // Falls as far as it will go.

@@ -237,6 +237,8 @@ const SettingRow kRows[] = {
      VolumeText<&PlayerSettings::musicVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
     {"layer-map", "yes or no (the key l too)", "yes", "Layer map", "yes no", TakeYesNo<&PlayerSettings::layerMap>,
      YesNoText<&PlayerSettings::layerMap>, nullptr, nullptr, nullptr, nullptr},
+    {"kicks", "yes or no: a turn that does not fit tries the piece shifted", "yes", "Turns that forgive", "yes no",
+     TakeYesNo<&PlayerSettings::kicks>, YesNoText<&PlayerSettings::kicks>, nullptr, nullptr, nullptr, nullptr},
 };
 
 const SettingRow* RowNamed(const std::string& name)

@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -231,6 +232,24 @@ void SetGivenOptions(const std::vector<std::string>& options)
 const std::vector<std::string>& GivenOptions()
 {
     return given;
+}
+
+void SetGivenOption(const std::string& option, bool on)
+{
+    auto at = std::find(given.begin(), given.end(), option);
+    if ((at != given.end()) == on)
+        return;
+    std::string before = HeaderText(given);
+    if (on)
+        given.push_back(option);
+    else
+        given.erase(at);
+    if (ended || text != before)
+        return;  // a game under way keeps the header it began with
+    text = HeaderText(given);
+    for (ReplayWriter* w : {&recordFile, &folderFile})
+        if (w->IsOpen() && !w->StartAgain(text))
+            Warn(0, ("the recording " + w->Path() + " stops here: it cannot be written").c_str());
 }
 
 std::string RecordInto(const std::string& path)

@@ -308,6 +308,7 @@ void Ready()
     fallsec = 4;
     fallusec = 0;
     AUTOFALL = 1;
+    KICKS = 0;
     delete[] mypieces;
     mypieces = nullptr;
     numpieces = 0;
@@ -544,6 +545,8 @@ void ReplayNewGame(const std::string& folderPath)
     if (pending) {
         pending = false;
         active = true;
+        // The turns as the game played them.
+        KICKS = std::find(watched.options.begin(), watched.options.end(), "-KICKS") != watched.options.end();
         next = 0;
         at = 0;
         SetHeld(false);

@@ -275,7 +275,7 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 1u);
     std::string text = Contents(folder + "/" + kept[0]);
-    const std::string classic = "vierfall-replay 1\noption -PLAY -DIM 4 4 4 10\n";
+    const std::string classic = "vierfall-replay 1\noption -PLAY -DIM 4 4 4 10 -KICKS\n";
     EXPECT_EQ(text.compare(0, classic.size(), classic), 0)
         << "the options of Classic, not of the title screen:\n" << text;
     EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;
@@ -328,7 +328,7 @@ TEST_F(DoorTest, EscapeInAGameOfTheTitleScreensOpensThePauseMenu)
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 2u) << "the new game is recorded too";
     for (const std::string& name : kept)
-        EXPECT_EQ(Contents(folder + "/" + name).find("vierfall-replay 1\noption -PLAY -DIM 4 4 4 10\n"), 0u)
+        EXPECT_EQ(Contents(folder + "/" + name).find("vierfall-replay 1\noption -PLAY -DIM 4 4 4 10 -KICKS\n"), 0u)
             << name << ": Classic again";
 
     QuitFromPauseMenu();

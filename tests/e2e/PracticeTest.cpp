@@ -123,7 +123,7 @@ TEST_F(PracticeTest, ThreeDropsTakenBackGiveTheFirstPictureAndNoTableEntry)
     EXPECT_NE(kept[0].find("-L0-P0-"), std::string::npos) << kept[0];
     std::string replay = Contents(folder + "/" + kept[0]);
     EXPECT_EQ(replay.find(" drop\n"), std::string::npos) << replay;
-    EXPECT_NE(replay.find("option -PLAY -DIM 3 3 3 8 -NOFALL -HINT\n"), std::string::npos) << replay;
+    EXPECT_NE(replay.find("option -PLAY -DIM 3 3 3 8 -NOFALL -HINT -KICKS\n"), std::string::npos) << replay;
 }
 
 }  // namespace

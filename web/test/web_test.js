@@ -242,8 +242,7 @@ test('the page plays -PLAY by default: Play, Classic from its title screen; four
     check(await game.page.evaluate(() => document.getElementById('end').hidden), 'Escape ended the game');
     await game.key('ArrowUp');  // Quit
     await game.key('Enter');
-    await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
-    const closing = await game.closing();
+    const closing = await untilEnd(game);
     check(/^Thanks for playing\nLayers removed: 0, level: 0, pieces: 0, time: 0:0\d$/.test(closing),
           `the page shows "${closing}"`);
     check(await game.page.evaluate(() => !!document.getElementById('again')), 'no "Play again"');
@@ -871,8 +870,7 @@ test('the page for every reader: axe-core finds nothing on the title screen, a g
       await game.key('Enter');
       await untilText(game, /^Time: /);
       await audit(game.page, where('a game'));
-      await game.key('Escape');
-      await untilEnd(game);
+      await quitFromPause(game);
       await audit(game.page, where('the end'));
       // The end alone over the views: its own lines, nothing of the game's picture.
       const end = await game.page.evaluate(() => {

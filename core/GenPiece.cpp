@@ -121,6 +121,18 @@ int GenPiece::Rotate(int dir, int dude, int sign)
     return 1;
 }
 
+int GenPiece::RotateKicked(int dir, int dude, int sign)
+{
+    static const int kOrder[][2] = {
+        {0, -1}, {0, 1}, {1, -1}, {1, 1}, {2, -1}, {2, 1},
+        {0, -2}, {0, 2}, {1, -2}, {1, 2}, {2, -2}, {2, 2},
+    };
+    for (const auto& shift : kOrder)
+        if (RotateShifted(dir, dude, sign, shift[0], shift[1]))
+            return 1;
+    return 0;
+}
+
 int GenPiece::RotateShifted(int dir, int dude, int sign, int axis, int cells)
 {
     int** newpos = NewTable(numcubes);

@@ -6,15 +6,6 @@
 
 namespace {
 
-struct Shift {
-    int axis;   // an axis of the layer
-    int cells;
-};
-const Shift kOrder[] = {
-    {0, -1}, {0, 1}, {1, -1}, {1, 1}, {2, -1}, {2, 1},
-    {0, -2}, {0, 2}, {1, -2}, {1, 2}, {2, -2}, {2, 2},
-};
-
 // -KICKS as the command line (or the replay watched from it) gave it; -1 until the
 // first game of the player's takes it.
 int given = -1;
@@ -41,10 +32,7 @@ extern const Capability kicksCapability = MakeCapability();
 
 bool KickTurn(int a, int b, int sign)
 {
-    for (const Shift& shift : kOrder)
-        if (dude->RotateShifted(a, b, sign, shift.axis, shift.cells))
-            return true;
-    return false;
+    return dude->RotateKicked(a, b, sign) != 0;
 }
 
 void UsePlayersKicks(bool setting)

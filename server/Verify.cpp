@@ -32,6 +32,7 @@ struct Settings {
     int fallsec = 4;
     int fallusec = 0;
     bool falling = true;
+    bool kicks = false;  // -KICKS: a turn that does not fit tries the piece shifted
 };
 
 Settings ReadSettings(const std::vector<std::string>& o)
@@ -43,6 +44,8 @@ Settings ReadSettings(const std::vector<std::string>& o)
             s.play = true;
         } else if (o[i] == "-NOFALL") {
             s.falling = false;
+        } else if (o[i] == "-KICKS") {
+            s.kicks = true;
         } else if (o[i] == "-HINT") {
             s.assisted = true;
         } else if (o[i] == "-AUTOPLAY") {
@@ -74,7 +77,8 @@ long long Period(int sec, int usec)
 // released whatever happens.
 class Game {
 public:
-    Game(const Replay& r, const Settings& s) : replay(r), fallsec(s.fallsec), fallusec(s.fallusec), autofall(s.falling)
+    Game(const Replay& r, const Settings& s)
+        : replay(r), fallsec(s.fallsec), fallusec(s.fallusec), autofall(s.falling), kicks(s.kicks)
     {
         DIM = new int[4];
         LEN = new float[4];
@@ -147,6 +151,7 @@ private:
     int fallsec;
     int fallusec;
     bool autofall;
+    bool kicks;
     int numremoved = 0;
     bool landPending = false;
     bool armed = false;
@@ -157,6 +162,7 @@ public:
     int layers = 0;
     int level = 0;
     int pieces = 0;
+    bool fellAlways = true;  // falling was never switched off: the falling game's table
 };
 
 std::string Game::Land(size_t& i, int replacement)
@@ -218,7 +224,10 @@ std::string Game::Play(Verdict& v)
         switch (e.kind) {
         case EventKind::kDeal: return Differs(e, "no piece was dealt");
         case EventKind::kMove: piece->Translate(e.a, e.sign); break;
-        case EventKind::kTurn: piece->Rotate(e.a, e.b, e.sign); break;
+        case EventKind::kTurn:
+            if (!piece->Rotate(e.a, e.b, e.sign) && kicks)
+                piece->RotateKicked(e.a, e.b, e.sign);
+            break;
         case EventKind::kDrop:
             piece->Drop();
             problem = Land(i, 0);
@@ -252,6 +261,7 @@ std::string Game::Play(Verdict& v)
             break;
         case EventKind::kFalling:
             autofall = e.a != 0;
+            fellAlways = fellAlways && autofall;
             Arm(e.ms);
             if (autofall && running == 1 && !landPending)
                 RemoveFullLayers();
@@ -323,6 +333,7 @@ Verdict VerifyReplay(const std::string& text)
         v.entry.layers = game.layers;
         v.entry.level = game.level;
         v.entry.pieces = game.pieces;
+        key.falling = key.falling && game.fellAlways;
     } catch (const std::exception& e) {
         v.reason = std::string("the game's model refuses the replay: ") + e.what();
     }

@@ -181,8 +181,10 @@ test('the page\'s tune stops while its tab is hidden, the game going on (pause w
 
 test('the page with -HUD -GHOST: four quadrants drawn, the HUD and "?" as natively', async () => {
   const errors = [];
-  const game = await openWeb(['-HUD', '-GHOST'], errors);
-  const native = await NativeGame.start(nativeProgram, ['-HUD', '-GHOST']);
+  // A fall of a minute: the two games start apart (the later by however long a busy
+  // machine takes), and their pieces stay where they entered for the test's length.
+  const options = ['-HUD', '-GHOST', '-FALLTIME', '60', '0'];
+  const [game, native] = await Promise.all([openWeb(options, errors), NativeGame.start(nativeProgram, options)]);
   try {
     for (const g of [game, native]) await g.move(CENTRE, CENTRE);
     await sleep(300);
@@ -194,10 +196,10 @@ test('the page with -HUD -GHOST: four quadrants drawn, the HUD and "?" as native
     const lit = litPixels(frame);
     check(lit.every((n) => n > 500), `a quadrant is not drawn: lit pixels ${lit.join(', ')}`);
     const text = await game.text();
-    for (const line of ['Layers: 0', 'Level: 0', 'Pieces: 0', 'Fall: 4.000 s', '?: keys'])
+    for (const line of ['Layers: 0', 'Level: 0', 'Pieces: 0', 'Fall: 60.000 s', '?: keys'])
       check(text.split('\n').includes(line), `the HUD has no "${line}"; it has:\n${text}`);
     check(/^Next: [A-Za-z]+Piece$/m.test(text), `the HUD names no next piece:\n${text}`);
-    check(/^Time: 0:0\d$/m.test(text), `the HUD shows no playing time:\n${text}`);
+    check(/^Time: 0:[0-5]\d$/m.test(text), `the HUD shows no playing time:\n${text}`);
     for (const g of [game, native]) await g.key('?');
     await sleep(300);
     const chartShare = differentShare(await game.frame(), await native.frame(), SAME_TOLERANCE);
@@ -214,7 +216,7 @@ test('the page with -HUD -GHOST: four quadrants drawn, the HUD and "?" as native
   }
 });
 
-test('the page plays -PLAY by default: Play, Classic from its title screen; four quadrants, frames only on change, Escape ends it; a drag turns one view', async () => {
+test('the page plays -PLAY by default: Play, Classic from its title screen; four quadrants, frames only on change, Escape its pause menu and the menu\'s Quit the end; a drag turns one view', async () => {
   const errors = [];
   const game = await WebGame.title(browser, server.url, errors);
   try {
@@ -234,9 +236,13 @@ test('the page plays -PLAY by default: Play, Classic from its title screen; four
     check(drawn >= 1 && drawn <= 4, `${drawn} frames drawn in 1.5 s without input`);
     const later = /^Time: .*$/m.exec(await game.text());
     check(time && later && later[0] !== time[0], `the clock did not move on: "${time}", then "${later}"`);
+    // Escape holds the game behind the pause menu; its last entry, Quit, ends it.
     await game.key('Escape');
-    await game.page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: 5000});
-    const closing = await game.closing();
+    await untilText(game, /^Go on$/);
+    check(await game.page.evaluate(() => document.getElementById('end').hidden), 'Escape ended the game');
+    await game.key('ArrowUp');  // Quit
+    await game.key('Enter');
+    const closing = await untilEnd(game);
     check(/^Thanks for playing\nLayers removed: 0, level: 0, pieces: 0, time: 0:0\d$/.test(closing),
           `the page shows "${closing}"`);
     check(await game.page.evaluate(() => !!document.getElementById('again')), 'no "Play again"');
@@ -864,8 +870,7 @@ test('the page for every reader: axe-core finds nothing on the title screen, a g
       await game.key('Enter');
       await untilText(game, /^Time: /);
       await audit(game.page, where('a game'));
-      await game.key('Escape');
-      await untilEnd(game);
+      await quitFromPause(game);
       await audit(game.page, where('the end'));
       // The end alone over the views: its own lines, nothing of the game's picture.
       const end = await game.page.evaluate(() => {

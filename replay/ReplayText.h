@@ -63,3 +63,6 @@ std::string HeaderText(const std::vector<std::string>& options);
 std::string EventText(const ReplayEvent& event);
 // An event's line as the file has it, without its time and newline ("deal 3").
 std::string EventWords(const ReplayEvent& event);
+// An option's value as the game's decimal reader takes it: every byte counts its code
+// minus 48, wrapping as the game's does (so a replay's header reads as the game read it).
+int OptionValue(const std::string& s);

@@ -14,17 +14,6 @@
 
 namespace {
 
-// The game's decimal reader for option values: every byte counts its code minus 48.
-int OptionValue(const std::string& s)
-{
-    if (s.empty())
-        return -48;
-    uint32_t value = static_cast<uint32_t>(static_cast<int>(static_cast<signed char>(s[0])) - 48);
-    for (size_t i = 1; i < s.size(); i++)
-        value = value * 10u + static_cast<uint32_t>(static_cast<int>(static_cast<signed char>(s[i])) - 48);
-    return static_cast<int>(value);
-}
-
 // What the options say beyond the board and the kinds (which the reader works out).
 struct Settings {
     bool play = false;

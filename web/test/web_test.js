@@ -2042,9 +2042,7 @@ test('a replay recorded in the window plays on the page from ?replay= and the fi
   }
 });
 
-pending('a game played on the page, saved with "Save this game", plays in the window with -REPLAY: the same end and summary',
-  'the page\'s replay now names -KICKS and the window does not play it to the same end: to find and mend',
-  async () => {
+test('a game played on the page, saved with "Save this game", plays in the window with -REPLAY: the same end and summary', async () => {
   // -PLAY keeps every game in its folder of replays; -RECORD in its own file.
   const cases = [
     [['-PLAY', ...REPLAY_BOARD], /^vierfall-\d{8}-\d{6}-L1-P3-T\d+\.replay$/],
@@ -2071,7 +2069,9 @@ pending('a game played on the page, saved with "Save this game", plays in the wi
       const saved = await saveGame(game.page, dir);
       check(name.test(saved), `${args[0]}: the download is called "${saved}"`);
       const text = fs.readFileSync(path.join(dir, saved), 'utf8');
-      check(text.startsWith(`vierfall-replay 1\noption ${args.join(' ')}\n`) && /end Thanks for playing\n$/.test(text),
+      // -PLAY names its turns' rule among the options (the setting kicks, yes by default).
+      const options = args.join(' ') + (args[0] === '-PLAY' ? ' -KICKS' : '');
+      check(text.startsWith(`vierfall-replay 1\noption ${options}\n`) && /end Thanks for playing\n$/.test(text),
             `${args[0]}: the saved replay is:\n${text}`);
       const native = await watchNatively(path.join(dir, saved));
       check(native.status === 0 && endLines(native.stdout) === endLines(closing),

@@ -85,6 +85,22 @@ void Strokes(const StrokeFont& font, const unsigned char* string, float* x, floa
         DrawWindowTriangles(bands, CurrentColor());
 }
 
+// Where the string will be drawn from the pen's place, in window pixels: from the
+// baseline, less the descenders, up by the font's height (the Roman font's capitals
+// stand 119.05 units over the baseline, its descenders 33.33 under it). Text that is
+// turned or partly outside the view is not noted.
+void NotePlace(void* face, const StrokeFont& font, const unsigned char* string)
+{
+    const float descent = font.height - 119.05f;
+    WindowTransform transform = WindowTransform::Current();
+    auto length = static_cast<float>(glutStrokeLength(face, string));
+    float x0, y0, x1, y1;
+    if (!transform.Apply(0.0f, -descent, 0.0f, &x0, &y0) ||
+        !transform.Apply(length, font.height - descent, 0.0f, &x1, &y1) || x1 < x0 || y1 < y0)
+        return;
+    NoteFramePlace(x0, y0, x1 - x0, y1 - y0, string);
+}
+
 // Draws string and moves the pen past it, as freeglut does with a translation.
 void Pen(const StrokeFont& font, const unsigned char* string)
 {
@@ -105,6 +121,7 @@ void glutStrokeString(void* face, const unsigned char* string)
     if (!font || !string || *string == '\0')
         return;
     NoteFrameText(string);
+    NotePlace(face, *font, string);
     Pen(*font, string);
 }
 

@@ -34,7 +34,7 @@ RasterState raster = {true, 0.0f, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f}};
 
 std::string frameText;
 std::string lastFrameText;
-// Each bitmap string's box in window pixels, "left bottom width height text" a line.
+// Each string's box in window pixels, "left bottom width height text" a line.
 std::string framePlaces;
 std::string lastFramePlaces;
 
@@ -164,6 +164,17 @@ void NoteFrameText(const unsigned char* string)
     frameText += '\n';
 }
 
+void NoteFramePlace(float left, float bottom, float width, float height, const unsigned char* string)
+{
+    if (std::strchr(reinterpret_cast<const char*>(string), '\n'))
+        return;
+    char box[96];
+    std::snprintf(box, sizeof box, "%.0f %.0f %.0f %.0f ", std::floor(left), std::floor(bottom), width, height);
+    framePlaces += box;
+    framePlaces += reinterpret_cast<const char*>(string);
+    framePlaces += '\n';
+}
+
 extern "C" {
 
 const char* VierfallText()
@@ -201,16 +212,8 @@ void glutBitmapString(void* face, const unsigned char* string)
     std::vector<Point> points;
     float scale = Density();
     float startX = raster.x;
-    if (!std::strchr(reinterpret_cast<const char*>(string), '\n')) {
-        char box[96];
-        std::snprintf(box, sizeof box, "%.0f %.0f %.0f %.0f ", std::floor(raster.x),
-                      std::floor(raster.y - font->yorig * scale),
-                      static_cast<float>(glutBitmapLength(face, string)) * scale,
-                      static_cast<float>(font->height) * scale);
-        framePlaces += box;
-        framePlaces += reinterpret_cast<const char*>(string);
-        framePlaces += '\n';
-    }
+    NoteFramePlace(raster.x, raster.y - font->yorig * scale, static_cast<float>(glutBitmapLength(face, string)) * scale,
+                   static_cast<float>(font->height) * scale, string);
     for (const unsigned char* c = string; *c != '\0'; c++) {
         if (*c == '\n') {
             raster.x = startX;

@@ -41,10 +41,13 @@ void EndTextFrame();
 // A string drawn in this frame, bitmap or stroke.
 void NoteFrameText(const unsigned char* string);
 
+// Where a string of one line was drawn in this frame: its box in window pixels.
+void NoteFramePlace(float left, float bottom, float width, float height, const unsigned char* string);
+
 // What the text calls drew in the frame so far and in the last whole frame, one
 // string a line, for the page's tests (Module.vierfallText()).
 extern "C" const char* VierfallText();
 
-// Where each bitmap string of the last whole frame was drawn, one a line:
+// Where each string of one line of the last whole frame was drawn, one a line:
 // "left bottom width height text" in window pixels (Module.vierfallTextPlaces()).
 extern "C" const char* VierfallTextPlaces();

@@ -712,8 +712,7 @@ const TAP_SCREENS = [
   ['iPhone 13', 'iPhone 13'],
 ];
 
-pending('a tap or a click on a menu\'s entry opens it where it is drawn, at ratios 1, 2 and 3 and on phones',
-  'Settings gained rows today (layer map, turns that forgive, online); its Back is not found where the test taps: to mend',
+test('a tap or a click on a menu\'s entry opens it where it is drawn, at ratios 1, 2 and 3 and on phones',
   async () => {
   for (const [name, device] of TAP_SCREENS) {
     await storeSettings(null);

@@ -59,7 +59,9 @@ class WebGame {
   async tapText(text) {
     const places = await this.places();
     const place = places.find((p) => (text instanceof RegExp ? text.test(p.text) : p.text === text));
-    if (!place) throw new Error(`no "${text}" drawn: ${places.map((p) => p.text).join(' | ')}`);
+    if (!place) {
+      throw new Error(`no "${text}" drawn: ${places.map((p) => p.text).join(' | ')}; the frame's text:\n${await this.text()}`);
+    }
     const touch = await this.page.evaluate(() => navigator.maxTouchPoints > 0);
     if (touch) await this.page.touchscreen.tap(place.x, place.y);
     else await this.page.mouse.click(place.x, place.y);

@@ -61,6 +61,12 @@ const size_t kMaxVertices = 60000;
 
 bool batchingRead = false;
 bool inside = false;  // between the game's glBegin and glEnd
+// Unbatched, the emulation lays out every vertex of a primitive alike: once a colour
+// has been given inside glBegin/glEnd, each later vertex is sent with the last one,
+// as the gathering gives it, however seldom the game gives it (the layer map's cells
+// give one for four corners).
+bool insideColored = false;
+GLfloat insideColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 GLfloat color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 std::map<GLenum, bool> enables;
@@ -333,6 +339,13 @@ bool Batching()
     return Gathering();
 }
 
+// Unbatched: the colour of the vertex about to be sent, when its primitive has one.
+void VertexColor()
+{
+    if (insideColored)
+        __real_glColor4f(insideColor[0], insideColor[1], insideColor[2], insideColor[3]);
+}
+
 }  // namespace
 
 void FlushBatch()
@@ -377,6 +390,7 @@ extern "C" {
 void __wrap_glBegin(GLenum primitiveMode)
 {
     inside = true;
+    insideColored = false;
     if (!Batching())
         __real_glBegin(primitiveMode);
     else
@@ -394,24 +408,30 @@ void __wrap_glEnd()
 
 void __wrap_glVertex2i(GLint x, GLint y)
 {
-    if (!Batching())
+    if (!Batching()) {
+        VertexColor();
         __real_glVertex2i(x, y);
+    }
     else
         GatherVertex3(static_cast<GLfloat>(x), static_cast<GLfloat>(y), 0.0f);
 }
 
 void __wrap_glVertex3f(GLfloat x, GLfloat y, GLfloat z)
 {
-    if (!Batching())
+    if (!Batching()) {
+        VertexColor();
         __real_glVertex3f(x, y, z);
+    }
     else
         GatherVertex3(x, y, z);
 }
 
 void __wrap_glVertex3fv(const GLfloat* v)
 {
-    if (!Batching())
+    if (!Batching()) {
+        VertexColor();
         __real_glVertex3fv(v);
+    }
     else
         GatherVertex3(v[0], v[1], v[2]);
 }
@@ -426,8 +446,18 @@ void __wrap_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
         color[2] = b;
         color[3] = a;
     }
-    if (!Batching() || GatherColor(r, g, b, a))
+    if (Batching()) {
+        if (GatherColor(r, g, b, a))
+            __real_glColor4f(r, g, b, a);
+    } else if (inside) {
+        insideColored = true;
+        insideColor[0] = r;
+        insideColor[1] = g;
+        insideColor[2] = b;
+        insideColor[3] = a;
+    } else {
         __real_glColor4f(r, g, b, a);
+    }
 }
 
 void __wrap_glColor3f(GLfloat r, GLfloat g, GLfloat b)

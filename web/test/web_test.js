@@ -1346,9 +1346,7 @@ function differingBox(a, b) {
 // in the same game). An unbatched frame over the full pile takes a second, so the
 // HUD's clock ticks meanwhile: its digits, where the batched frames before and after
 // the unbatched one differ, are left out.
-pending('-PLAY over the full pile draws the same frames pixel for pixel as unbatched while views are dragged',
-  'the batched and unbatched frames differ since today\'s frame changes (the layer map, the refusals): to find and mend',
-  async () => {
+test('-PLAY over the full pile draws the same frames pixel for pixel as unbatched while views are dragged', async () => {
   const errors = [];
   // The benchmarks' page (bench/): the public page has no call for the pile.
   const game = await WebGame.start(browser, `${server.url}bench/`, ['-PLAY', '-NOFALL', '-GHOST'], errors);

@@ -750,9 +750,7 @@ test('a tap or a click on a menu\'s entry opens it where it is drawn, at ratios 
 // Back, Custom's values and the name typed into a real text field (the screen's
 // keyboard), a layer removed, the pause that says "Go on", the game-over screen's
 // watching, taking over, the menu, and the end.
-pending('on a phone every screen by touch alone: the menus, Custom typed, a layer, the pause, the name, watching, the menu, the end',
-  'the pause menu came today and the touch walk does not yet go through it: to mend',
-  async () => {
+test('on a phone every screen by touch alone: the menus, Custom typed, a layer, the pause, the name, watching, the menu, the end', async () => {
   for (const device of ['Pixel 5']) {
     await storeSettings(null);
     const errors = [];
@@ -810,6 +808,23 @@ pending('on a phone every screen by touch alone: the menus, Custom typed, a laye
       await tap('0' + '\u2212');
       await tap('Drop');
       await shows(/^Layers: 1$/, 'two cells side by side');
+      // Back opens the pause menu, whose entries open by a tap where they are drawn,
+      // and whose game the pad's pause button, reading "Go on", goes on with.
+      const goneOn = (what) => game.page.waitForFunction(() => !/^Start again$/m.test(Module.vierfallText()),
+                                                         {timeout: 5000, polling: 50})
+        .catch(async () => { throw new Error(`${device}: ${what} did not go on:\n${await game.text()}`); });
+      await tap('Back');
+      await shows(/^Start again$/, 'Back in a game');
+      await game.tapText('Settings');
+      await shows(/^Pause when away: yes$/, 'Settings on the pause menu');
+      await game.tapText('Back');
+      await shows(/^Main menu$/, 'Back from the settings of the pause menu');
+      await game.tapText('Go on');
+      await goneOn('a tap on the pause menu\'s "Go on"');
+      await tap('Back');
+      await shows(/^Start again$/, 'Back in a game again');
+      await tap('Go on');
+      await goneOn('the pause button on the pause menu');
       await tap('Pause');
       await game.page.waitForFunction(() => /^Go on$/.test(document.querySelector('#pad button[aria-label^="Go on"]')?.textContent || ''),
                                       {timeout: 5000}).catch(() => { throw new Error(`${device}: the pause button does not read "Go on" while paused`); });
@@ -834,10 +849,14 @@ pending('on a phone every screen by touch alone: the menus, Custom typed, a laye
       await shows(/\bwatch$/, 'Best games');
       await tap('Enter');
       await shows(/^Time: /, 'watching');
+      // Taken over, the game is the player's: Back pauses it behind the menu, whose
+      // Quit ends it.
       await tap('Enter');
       await tap('Back');
+      await shows(/^Start again$/, 'Back in the game taken over');
+      await game.tapText('Quit');
       const closing = await untilEnd(game);
-      check(/Taken over at line/.test(closing), `Enter and Back while watching ended with:\n${closing}`);
+      check(/Taken over at line/.test(closing), `Enter, Back and Quit while watching ended with:\n${closing}`);
       await game.page.tap('#again');
       await shows(/^Learn to play$/, '"Play again"');
       await tap('Back');
@@ -2163,7 +2182,7 @@ test('a replay that is none, or not there: the program\'s ***Error: line in the 
         console.log(`ok      ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
       } catch (e) {
         failed++;
-        console.log(`FAILED  ${t.name}: ${e.message}`);
+        console.log(`FAILED  ${t.name}: ${e.message}`); if (process.env.STACK) console.log(e.stack);
       }
     }
   } finally {

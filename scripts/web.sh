@@ -68,6 +68,9 @@ if [ -z "$max_dim" ]; then
 fi
 sed "s/^\( *var MAX_DIM = \)VIERFALL_MAX_DIM;/\1$max_dim;/" "$ROOT/web/page.js" >"$OUT_DIR/page.js"
 grep -q "^ *var MAX_DIM = $max_dim;" "$OUT_DIR/page.js" || { echo "web: web/page.js has no MAX_DIM to write in" >&2; exit 1; }
+# Served without its comment lines and indentation, a third less on a first visit (the
+# script has no string or comment over several lines for this to cut).
+sed -i -e '/^[[:space:]]*\/\//d' -e 's/^[[:space:]]*//' "$OUT_DIR/page.js"
 # The page's icon in the browser's tab: the game's own.
 cp "$ROOT/data/icons/64x64/vierfall.png" "$OUT_DIR/vierfall.png"
 # The web app's manifest and its icons, the game's own.

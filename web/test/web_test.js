@@ -925,6 +925,30 @@ test('the page for every reader: axe-core finds nothing on the title screen, a g
   check(!/VierfallBench/.test(script), 'the public page\'s vierfall.js has the bench\'s call');
 });
 
+// Lighthouse's audits of accessibility, best practices and search over the page as a
+// visitor opens it, on a phone (its default, a Moto G Power's screen and a slow
+// network) and on a desktop, through the tests' own browser. Each finding is named.
+test('Lighthouse scores the page 100 for accessibility, best practices and search, on a phone and a desktop', async () => {
+  // Lighthouse is a module of ES, which import() finds only by its path.
+  const load = (name) => import(require('url').pathToFileURL(require.resolve(name)).href);
+  const {default: lighthouse} = await load('lighthouse');
+  const {default: desktop} = await load('lighthouse/core/config/desktop-config.js');
+  const port = Number(new URL(browser.wsEndpoint()).port);
+  const categories = ['accessibility', 'best-practices', 'seo'];
+  for (const [name, config] of [['a phone', undefined], ['a desktop', desktop]]) {
+    const result = await lighthouse(server.url, {port, output: 'json', logLevel: 'error', onlyCategories: categories},
+                                    config);
+    const report = result.lhr;
+    check(!report.runtimeError, `${name}: Lighthouse could not run: ${JSON.stringify(report.runtimeError)}`);
+    for (const id of categories) {
+      const category = report.categories[id];
+      const failing = category.auditRefs.filter((ref) => ref.weight > 0 && report.audits[ref.id].score !== 1)
+        .map((ref) => `${ref.id} (${report.audits[ref.id].title})`);
+      check(category.score === 1, `${name}: ${category.title} ${Math.round(category.score * 100)}: ${failing.join('; ')}`);
+    }
+  }
+});
+
 test('the canvas follows the window in device pixels (the game\'s Reshape); F5 stays with the game', async () => {
   const errors = [];
   const game = await openWeb(['-NOFALL'], errors);

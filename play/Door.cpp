@@ -44,6 +44,7 @@ std::string sizes[4];
 std::vector<int> customKinds;
 std::string customFall;
 bool away = false;               // the focus is on another window
+const char* awayWhy = nullptr;   // the game paused itself when the player went away
 bool behind = false;             // the screens are behind the game (-PLAY alone)
 bool gameBehind = false;         // the pause menu, or its Settings, has a game behind
 std::string offered;             // kName: the name as typed so far
@@ -894,6 +895,8 @@ void DoorEnding()
 // A game's end: a lost game that is the first of its table asks for a name.
 void DoorHeard(const GameEvent& e)
 {
+    if (e.what == Event::kResumed || e.what == Event::kGameStarted || e.what == Event::kGameHeld)
+        awayWhy = nullptr;
     if (e.what != Event::kGameEnded || !behind)
         return;
     if (!PlayGameIsOver() || Watching() || !LastGameIsNewBest())
@@ -937,17 +940,27 @@ bool NameKey(unsigned char key)
 
 // ---- away
 
+// The pause when away, and why, which the paused picture says while it lasts.
+void AwayFor(const char* why)
+{
+    if (!Settings().pauseWhenAway || screen != Screen::kGame)
+        return;
+    bool was = PlayPaused();
+    PauseGame();
+    if (!was && PlayPaused())
+        awayWhy = why;
+}
+
 void Away()
 {
-    if (Settings().pauseWhenAway && screen == Screen::kGame)
-        PauseGame();
+    AwayFor("The window was hidden");
 }
 
 void WatchFocus()
 {
     bool now = FocusElsewhere();
     if (now && !away)
-        Away();
+        AwayFor("The window lost the focus");
     if (now != away)
         Post({now ? Event::kAway : Event::kBack});
     away = now;
@@ -1029,6 +1042,11 @@ bool MenusBehindGame()
     return behind;
 }
 
+const char* AwayPause()
+{
+    return awayWhy;
+}
+
 void ClearDoor()
 {
     screen = Screen::kGame;
@@ -1036,6 +1054,7 @@ void ClearDoor()
     notes.clear();
     waitingFor.clear();
     away = false;
+    awayWhy = nullptr;
     behind = false;
     gameBehind = false;
     offered.clear();

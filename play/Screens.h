@@ -42,5 +42,8 @@ Screen CurrentScreen();
 // The title screen and its menus are behind the game (-PLAY alone): the game-over
 // screen's menu key opens them.
 bool MenusBehindGame();
+// Why the game paused itself when the player went away ("The window lost the focus"),
+// while it stays paused; null for any other pause.
+const char* AwayPause();
 // Back to the start, for the tests: the game, nothing highlighted.
 void ClearDoor();

@@ -425,6 +425,14 @@ void QuitGame()
     EndGame(0);
 }
 
+// The lessons' run ended from its keys: to the title screen, Learn to play highlighted.
+void LessonsLeft()
+{
+    gameBehind = false;
+    LeaveGame();
+    Go(Screen::kTitle, ItemOf(kTitleRows, StartLessons));
+}
+
 void Choose(int item)
 {
     PlayerSettings& set = Settings();
@@ -925,6 +933,11 @@ bool MenusBehindGame()
 const char* AwayPause()
 {
     return awayWhy;
+}
+
+void TitleAfterLessons()
+{
+    LessonsLeft();
 }
 
 void ClearDoor()

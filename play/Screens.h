@@ -26,6 +26,7 @@ struct ScreenPage {
     std::string heading;  // "" on the title screen, which shows the game's name
     std::vector<std::string> items;
     std::vector<bool> shownOnly;  // for each item: shown, never highlighted or chosen
+    std::vector<int> kinds;       // for each item: the kind (1 to 12) drawn beside it, 0 none
     std::vector<std::string> notes;
 };
 

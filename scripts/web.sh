@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page that plays the game in a browser:
 #   scripts/web.sh          (make web) builds it into out/web/: index.html, page.js,
-#                           page.css, vierfall.js, vierfall.wasm, the icon, the web app's
+#                           page.css, vierfall.js, vierfall.wasm, the web app's
 #                           manifest and icons, its service worker; prints their paths
 #   WEB_BENCH_DIR=DIR scripts/web.sh
 #                           also builds the benchmarks' page (the page with the full
@@ -71,16 +71,15 @@ grep -q "^ *var MAX_DIM = $max_dim;" "$OUT_DIR/page.js" || { echo "web: web/page
 # Served without its comment lines and indentation, a third less on a first visit (the
 # script has no string or comment over several lines for this to cut).
 sed -i -e '/^[[:space:]]*\/\//d' -e 's/^[[:space:]]*//' "$OUT_DIR/page.js"
-# The page's icon in the browser's tab: the game's own.
-cp "$ROOT/data/icons/64x64/vierfall.png" "$OUT_DIR/vierfall.png"
-# The web app's manifest and its icons, the game's own.
+# The web app's manifest and its icons, the game's own; the one of 64 pixels is the
+# tab's too.
 cp "$ROOT/web/manifest.webmanifest" "$OUT_DIR/"
 mkdir -p "$OUT_DIR/icons"
 for n in 48 64 128 256; do
   cp "$ROOT/data/icons/${n}x${n}/vierfall.png" "$OUT_DIR/icons/$n.png"
 done
 # The service worker, named for this build: a digest of the files it keeps.
-build_id=$(cd "$OUT_DIR" && cat index.html page.js page.css vierfall.js vierfall.wasm vierfall.png manifest.webmanifest icons/*.png | sha256sum | cut -c1-16)
+build_id=$(cd "$OUT_DIR" && cat index.html page.js page.css vierfall.js vierfall.wasm manifest.webmanifest icons/*.png | sha256sum | cut -c1-16)
 sed "s/BUILD_ID/$build_id/" "$ROOT/web/sw.js" >"$OUT_DIR/sw.js"
 
 # The benchmarks' page: the same page, its game with the full pile's call.
@@ -91,11 +90,11 @@ if [ -n "${WEB_BENCH_DIR:-}" ]; then
   # With the page's icon, manifest and service worker, whose list of files it keeps
   # names the wasm as the page's own.
   cp "$WEB_DIR/vierfall-bench.wasm" "$WEB_BENCH_DIR/vierfall.wasm"
-  cp -r "$OUT_DIR/vierfall.png" "$OUT_DIR/manifest.webmanifest" "$OUT_DIR/icons" "$OUT_DIR/sw.js" "$WEB_BENCH_DIR/"
+  cp -r "$OUT_DIR/manifest.webmanifest" "$OUT_DIR/icons" "$OUT_DIR/sw.js" "$WEB_BENCH_DIR/"
 fi
 
 if [ $run -eq 0 ]; then
-  for f in index.html page.js page.css vierfall.js vierfall.wasm vierfall.png manifest.webmanifest sw.js icons; do
+  for f in index.html page.js page.css vierfall.js vierfall.wasm manifest.webmanifest sw.js icons; do
     echo "$OUT_DIR/$f"
   done
   exit 0

@@ -8,8 +8,7 @@
 'use strict';
 var BUILD = 'BUILD_ID';
 var CACHE = 'vierfall-' + BUILD;
-var FILES = ['./', 'index.html', 'page.js', 'page.css', 'vierfall.js', 'vierfall.wasm', 'vierfall.png',
-             'manifest.webmanifest', 'icons/48.png', 'icons/64.png', 'icons/128.png', 'icons/256.png'];
+var FILES = ['./', 'index.html', 'page.js', 'page.css', 'vierfall.js', 'vierfall.wasm', 'manifest.webmanifest', 'icons/48.png', 'icons/64.png', 'icons/128.png', 'icons/256.png'];
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {

@@ -46,7 +46,7 @@ struct StateRow {
     unsigned keys;                 // the key table's column its keys and clicks are found in
     bool (*input)(const Input&);   // a key or a click, before the game's units; true: taken
     void (*frame)(int w, int h);   // the whole frame, in window pixels; null: the game's
-    void (*away)();                // the window has lost the player (focus, hidden)
+    void (*away)(const char* why);  // the window has lost the player (focus, hidden)
 };
 
 // The table, one row per state, in the order of State.

@@ -411,9 +411,9 @@ void __wrap_glVertex2i(GLint x, GLint y)
     if (!Batching()) {
         VertexColor();
         __real_glVertex2i(x, y);
-    }
-    else
+    } else {
         GatherVertex3(static_cast<GLfloat>(x), static_cast<GLfloat>(y), 0.0f);
+    }
 }
 
 void __wrap_glVertex3f(GLfloat x, GLfloat y, GLfloat z)
@@ -421,9 +421,9 @@ void __wrap_glVertex3f(GLfloat x, GLfloat y, GLfloat z)
     if (!Batching()) {
         VertexColor();
         __real_glVertex3f(x, y, z);
-    }
-    else
+    } else {
         GatherVertex3(x, y, z);
+    }
 }
 
 void __wrap_glVertex3fv(const GLfloat* v)
@@ -431,9 +431,9 @@ void __wrap_glVertex3fv(const GLfloat* v)
     if (!Batching()) {
         VertexColor();
         __real_glVertex3fv(v);
-    }
-    else
+    } else {
         GatherVertex3(v[0], v[1], v[2]);
+    }
 }
 
 void __wrap_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)

@@ -5,19 +5,18 @@
 #include "Main.h"
 #include "Play.h"
 #include "Recorder.h"
-#include "Screens.h"
+#include "State.h"
 #include "Watch.h"
 
 #include <string>
 
 // The game's own pause as the player gives it: "b" under -PLAY (Escape on the pause
 // menu, which goes on), the middle button (2) in the plain game, Space while a replay
-// is watched; 0 when there is no game to
-// pause. The page pauses with it when its tab is hidden or its window loses the focus
-// (toggle 0: only a running game, a paused one stays paused), and its pause button
-// toggles with it (toggle 1). Under -PLAY a hidden tab or a lost focus is the door's
-// to pause a game, whatever key pauses, as the setting "pause when away" says; nothing
-// is left for the page to press.
+// is watched; 0 when there is no game to pause. The page pauses with it when its tab
+// is hidden or its window loses the focus (toggle 0: only a running game, a paused one
+// stays paused), and its pause button toggles with it (toggle 1). Under -PLAY a hidden
+// tab or a lost focus is the door's to pause a game, whatever key pauses, as the
+// setting "pause when away" says; nothing is left for the page to press.
 extern "C" int VierfallPauseBy(int toggle)
 {
     if (Watching())
@@ -25,7 +24,7 @@ extern "C" int VierfallPauseBy(int toggle)
     if (!toggle && CallAway())
         return 0;
     // The pause menu's game goes on by the menu's Escape.
-    if (toggle && CurrentScreen() == Screen::kPause)
+    if (toggle && CurrentState() == PlayState::kPauseMenu)
         return 27;
     if (gameon == 0 || (!toggle && gameon != 1))
         return 0;  // over, or paused already (the pause, the chart of keys)

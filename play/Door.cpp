@@ -428,8 +428,8 @@ void QuitGame()
 void LessonsLeft()
 {
     gameBehind = false;
-    LeaveGame();
-    Go(Screen::kTitle, ItemOf(kTitleRows, StartLessons));
+    LeaveGame(PlayState::kTitle);
+    Go(PlayState::kTitle, ItemOf(kTitleRows, StartLessons));
 }
 
 // ---- Custom

@@ -708,6 +708,8 @@ void RemoveKey()
 std::string* Field(std::string* allowed)
 {
     if (screen == Screen::kCustom) {
+        if (highlight < 0 || static_cast<size_t>(highlight) >= std::size(kCustomRows))
+            return nullptr;
         const CustomRow& row = kCustomRows[highlight];
         return row.typed ? row.typed(row.n, allowed) : nullptr;
     }

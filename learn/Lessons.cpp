@@ -22,6 +22,8 @@
 #include "Play.h"
 #include "PlayFrame.h"
 #include "ScoreKeeper.h"
+#include "Screens.h"
+#include "Settings.h"
 
 
 namespace {
@@ -717,11 +719,30 @@ bool LessonWaiting()
     return state == State::kPassed || state == State::kMissed;
 }
 
+void LeaveLessons()
+{
+    timerChain++;  // a verdict still waiting is forgotten
+    TitleAfterLessons();  // the lessons' game ends while it is still theirs
+    LEARN = 0;
+    GHOST = userGhost;
+    HINT = userHint;
+    AUTOFALL = 0;
+    if (Settings().turnedViews)
+        TurnedStartViews();
+    else
+        FlatStartViews();
+    glutPostRedisplay();
+}
+
 bool LessonKey(unsigned char key)
 {
     Act act = LessonAct(key, false);
-    if (act == Act::kQuit)
-        return false;  // Escape leaves, as in every game
+    if (act == Act::kQuit) {
+        if (!MenusBehindGame())
+            return false;  // -LEARN: Escape leaves, as in every game
+        LeaveLessons();
+        return true;
+    }
     if (state == State::kDone) {
         if (act == Act::kNewGame)
             RealGame();

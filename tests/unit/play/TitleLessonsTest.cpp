@@ -8,7 +8,7 @@
 #include "ControlFixture.h"
 #include "Lessons.h"
 #include "Main.h"
-#include "State.h"
+#include "Screens.h"
 
 namespace {
 

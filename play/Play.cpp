@@ -685,6 +685,12 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
     ClearHud();
     ClearAutoplay();
     ClearDeck();
+    // Each game deals from a seed of its own, which its replay names (a replay watched
+    // deals from its file's); the lessons are no games kept and deal from random().
+    if (LEARN)
+        DealFromRandom();
+    else
+        DealFromSeed(NewGameSeed());
     // Recorded from its first deal, or the replay asked for.
     ReplayNewGame(LEARN ? "" : NextFolderPath());
     if (firstKind >= 1 && firstKind <= 12) {

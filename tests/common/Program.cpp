@@ -90,6 +90,7 @@ void FreeGlobals()
     ClearHud();
     ClearStats();
     ClearDeck();
+    DealFromRandom();
     AUTOPLAY = -1;
     HINT = 0;
     SEEDED = 0;

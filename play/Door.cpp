@@ -17,6 +17,7 @@
 #include "Hud.h"
 #include "Keys.h"
 #include "Main.h"
+#include "Online.h"
 #include "Play.h"
 #include "Recorder.h"
 #include "ReplayFile.h"
@@ -45,6 +46,9 @@ std::string offered;             // kName: the name as typed so far
 const size_t kBestShown = 10;
 std::vector<ScoreEntry> best;
 std::vector<std::string> bestReplays;
+bool bestOnline = false;  // kBest shows the server's table, not this computer's
+const char kOnlineItem[] = "Online";
+const char kLocalItem[] = "This computer";
 
 // The screens that take the keys, the clicks and the frame: all but the game's own.
 bool OnMenus()
@@ -86,6 +90,25 @@ ScreenPage PageOf(Screen s)
         page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(
                                             DifficultyIndex(set.difficulty))].name);
         page.notes.push_back(GameInWords());
+        if (bestOnline) {
+            OnlineTable table = OnlineTableOf(KeyText(KeyFromSettings()));
+            page.heading += ", online";
+            if (table.state == OnlineTable::kReady && !table.rows.empty()) {
+                page.items.push_back("Rank\tLayers\tLevel\tPieces\tTime\tDate\tName");
+                for (const std::string& row : OnlineRows(table))
+                    page.items.push_back(row);
+                page.shownOnly.assign(page.items.size(), true);
+            }
+            page.notes.push_back(table.state == OnlineTable::kNotReachable ? "*" + table.why
+                                 : table.state == OnlineTable::kReady
+                                     ? (table.rows.empty() ? "No games in " + OnlineAddress() + "'s table yet."
+                                                           : "The top 10 of " + OnlineAddress() + ".")
+                                     : "Asking " + OnlineAddress() + "...");
+            page.items.push_back(kLocalItem);
+            page.items.push_back("Back");
+            page.shownOnly.resize(page.items.size(), false);
+            break;
+        }
         if (best.empty()) {
             page.notes.push_back("No games kept yet.");
         } else {
@@ -105,8 +128,20 @@ ScreenPage PageOf(Screen s)
             page.notes.push_back(any ? "Enter or a click on a game with a replay watches it."
                                      : "None of these games has its replay kept.");
         }
+        if (OnlineSet()) {
+            page.items.push_back(kOnlineItem);
+            page.shownOnly.push_back(false);
+        }
         page.items.push_back("Back");
         page.shownOnly.push_back(false);
+        break;
+    case Screen::kAskOnline:
+        page.heading = "Online";
+        page.notes = {"Send each game you play to " + OnlineAddress() + ",",
+                      set.name.empty() ? "under a name you give in Settings (your login is never sent)?"
+                                       : "for its table of the best games, under the name " + set.name + "?",
+                      "Its replay goes when the game ends. Settings can change this."};
+        page.items = {"Yes", "No"};
         break;
     case Screen::kSettings:
         page.heading = "Settings";
@@ -189,7 +224,7 @@ int FirstWatchable()
     for (size_t i = 0; i < bestReplays.size(); i++)
         if (!bestReplays[i].empty())
             return static_cast<int>(i) + 1;  // after the heading's row
-    return best.empty() ? 0 : static_cast<int>(best.size()) + 1;
+    return static_cast<int>(PageOf(Screen::kBest).items.size()) - 1;  // Back
 }
 
 int bestWatched = 0;  // the item of the game being watched
@@ -276,11 +311,17 @@ void Choose(int item)
     switch (screen) {
     case Screen::kTitle:
         switch (item) {
-        case 0: Go(Screen::kDifficulty, DifficultyIndex(set.difficulty)); break;
+        case 0:
+            if (OnlineSet() && set.onlineSend == "ask")
+                Go(Screen::kAskOnline, 0);  // once: the answer is kept
+            else
+                Go(Screen::kDifficulty, DifficultyIndex(set.difficulty));
+            break;
         case 1: StartLessons(); break;
         case 2:
             SetUpDifficulty();
             LoadBest();
+            bestOnline = false;
             Go(Screen::kBest, FirstWatchable());
             break;
         case 3: Go(Screen::kSettings); break;
@@ -320,18 +361,33 @@ void Choose(int item)
         StartGame();
         break;
     }
-    case Screen::kBest:
-        if (item >= 1 && static_cast<size_t>(item) <= best.size())
+    case Screen::kBest: {
+        std::vector<std::string> items = PageOf(Screen::kBest).items;
+        const std::string chosen = item >= 0 && static_cast<size_t>(item) < items.size() ? items[item] : "";
+        if (chosen == kOnlineItem || chosen == kLocalItem) {
+            bestOnline = chosen == kOnlineItem;
+            if (bestOnline)
+                AskOnlineTable(KeyText(KeyFromSettings()));  // drawn again when it comes
+            Go(Screen::kBest, static_cast<int>(PageOf(Screen::kBest).items.size()) - 2);
+        } else if (!bestOnline && item >= 1 && static_cast<size_t>(item) <= best.size()) {
             WatchBest(item);
-        else
+        } else {
             Go(Screen::kTitle, 2);
+        }
+        break;
+    }
+    case Screen::kAskOnline:
+        set.onlineSend = item == 0 ? "yes" : "no";
+        SaveSettings();
+        Go(Screen::kDifficulty, DifficultyIndex(set.difficulty));
         break;
     case Screen::kSettings:
         if (item == 0) {
             Go(Screen::kKeys);
         } else if (const SettingRow* row = SettingOnLine(item - 1)) {
             if (row->typed)
-                notes = {"Type the name; Enter keeps it."};
+                notes = {row->typed == &PlayerSettings::online ? "Type the server's address; Enter keeps it."
+                                                               : "Type the name; Enter keeps it."};
             else
                 StepSetting(*row);
             glutPostRedisplay();
@@ -370,6 +426,7 @@ void Back()
     case Screen::kDifficulty: Go(Screen::kTitle, 0); break;
     case Screen::kCustom: Go(Screen::kDifficulty, 3); break;
     case Screen::kBest: Go(Screen::kTitle, 2); break;
+    case Screen::kAskOnline: Go(Screen::kTitle, 0); break;  // asked again next time
     case Screen::kSettings: Go(Screen::kTitle, 3); break;
     case Screen::kKeys: Go(Screen::kSettings, 0); break;
     case Screen::kNewKey: screen = Screen::kKeys; notes.clear(); glutPostRedisplay(); break;
@@ -461,7 +518,8 @@ bool Type(unsigned char key)
     std::string* field = Field(&allowed);
     if (!field)
         return false;
-    if (allowed.empty() ? (key > ' ' && key <= '~' && field->size() < 32)
+    size_t most = field == &Settings().online ? 200 : 32;  // an address, or a name
+    if (allowed.empty() ? (key > ' ' && key <= '~' && field->size() < most)
                                : allowed.find(static_cast<char>(key)) != std::string::npos && field->size() < 40) {
         field->push_back(static_cast<char>(key));
     } else {
@@ -720,6 +778,7 @@ void ClearDoor()
     best.clear();
     bestReplays.clear();
     bestWatched = 0;
+    bestOnline = false;
 }
 
 extern const Capability doorCapability = MakeCapability();

@@ -266,7 +266,8 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 1u);
     std::string text = Contents(folder + "/" + kept[0]);
-    const std::string classic = "vierfall-replay 1\noption -PLAY -DIM 4 4 4 10\n";
+    // A game of -PLAY names the seed it was dealt from.
+    const std::string classic = "vierfall-replay 2\noption -PLAY -DIM 4 4 4 10\nseed ";
     EXPECT_EQ(text.compare(0, classic.size(), classic), 0)
         << "the options of Classic, not of the title screen:\n" << text;
     EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;

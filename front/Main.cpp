@@ -300,6 +300,13 @@ void TellChosen()
     Tell(&Capability::chosen);
 }
 
+void TellOverLines(std::vector<std::string>& lines)
+{
+    for (const Capability* c : kCapabilities)
+        if (c->overLines && On(c))
+            c->overLines(lines);
+}
+
 void TogglePause()
 {
     gameon = -gameon;
@@ -715,7 +722,6 @@ void RemoveFullLayers()
 {
     int removed = board->CheckBoard();
     numremoved += removed;
-    Tell(&Capability::removed, removed);
     if (removed > 0)
         PostCount(Event::kLayersRemoved, removed);
     if (AUTOFALL && numremoved > 1) {

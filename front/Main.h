@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class Board;
 class GenPiece;
 class Rotor;
@@ -99,6 +102,8 @@ enum class Event {
     kMenuMoved,      // the highlight of a screen's menu moved
     kMenuChosen,     // an item of a screen's menu was chosen
     kNearTop,        // a piece entered with the pile within two layers of it
+    kGameEnded,      // the game in play is over, whatever ended it (lost, left, quit,
+                     // a new game), before its closing lines: its figures are final
 };
 // Why the board refused a move or a turn: a cell of the piece would leave the board
 // across the fall axis or through the top (kWall), go below layer 0 (kFloor), or meet
@@ -151,8 +156,6 @@ struct Capability {
                                   // happen and the timer's chain ends
     void (*replaced)(int kind);   // an F-key lays the piece down for one of kind
     void (*falling)();            // automatic falling switched (AUTOFALL says how)
-    void (*removed)(int layers);  // what one removal of full layers found, 0 too: each
-                                  // idle call's and, under -PLAY, the landing's
     void (*idle)();          // the idle work while the game runs, after the speed-up
     bool (*idleCall)();      // each idle call, before its work; true: it did the call's
                              // work, Main's does not follow
@@ -164,6 +167,9 @@ struct Capability {
     void (*chosen)();        // turned on by the screens before a game, after start-up:
                              // it starts now (TellChosen)
     void (*windowStatus)(int state);    // the window shown, hidden, covered (GLUT's)
+    // The lines the game-over screen of -PLAY shows after the game's figures and its
+    // table: appended to lines (see TellOverLines).
+    void (*overLines)(std::vector<std::string>& lines);
 };
 
 // Every capability the program is built with, in the order Main asks them, and the
@@ -203,6 +209,9 @@ void Post(const GameEvent& e);
 // now, and the start of what the screens turned on (Capability::chosen).
 void TellView(int axes);
 void TellChosen();
+// The lines of the capabilities that add to a game-over screen, in the order of the
+// table: a tab splits a line into columns, a line starting with '*' is bright.
+void TellOverLines(std::vector<std::string>& lines);
 // The middle button's pause and resume: gameon from 1 to -1 or back, the clock brought
 // up to now, and the fall timer armed again when play resumes with automatic falling.
 void TogglePause();

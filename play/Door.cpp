@@ -39,6 +39,7 @@ std::vector<std::string> notes;  // a refusal or a hint under the items
 std::string waitingFor;          // kNewKey: the action whose key comes next
 std::string fields[3];           // kCustom: board, kinds, fall period
 bool away = false;               // the focus is on another window
+bool behind = false;             // the screens are behind the game (-PLAY alone)
 std::string offered;             // kName: the name as typed so far
 
 // kBest: the games of the table shown, best first, and the path of each one's replay
@@ -569,8 +570,28 @@ void DoOnMenus(Action action)
     glutPostRedisplay();
 }
 
+bool NameKey(unsigned char key);
+
+// The game-over screen's keys of the screens: the name of a new best, and the menu.
+bool GameOverKey(unsigned char key)
+{
+    if (!behind || !GameOverKeysReady() || WatchedFromScreen())
+        return false;
+    if (NameKey(key)) {
+        glutPostRedisplay();
+        return true;
+    }
+    if (FindAction(kPlayGame, key, false, 0, kOnGameOver).act != Act::kMenu)
+        return false;
+    LeaveGame();
+    OpenMenu();
+    return true;
+}
+
 bool DoorKey(unsigned char key, int, int)
 {
+    if (PlayGameIsOver())
+        return GameOverKey(key);
     if (!OnMenus())
         return false;
     Action action = FindAction(CurrentGame(), key, false, 0, kOnMenus);
@@ -646,19 +667,22 @@ void DoorEnding()
 // ---- the name of a new best
 
 // A game's end: a lost game that is the first of its table asks for a name.
-void GameEnded(const GameFigures&)
+void DoorHeard(const GameEvent& e)
 {
+    if (e.what != Event::kGameEnded || !behind)
+        return;
     if (!PlayGameIsOver() || Watching() || !LastGameIsNewBest())
         return;
     offered = Settings().name.empty() ? LoginName() : Settings().name;
     screen = Screen::kName;
 }
 
-std::vector<std::string> NameLines()
+void NameLines(std::vector<std::string>& lines)
 {
     if (screen != Screen::kName)
-        return {};
-    return {"*Your name: " + offered + "_", "Enter keeps it"};
+        return;
+    lines.push_back("*Your name: " + offered + "_");
+    lines.push_back("Enter keeps it");
 }
 
 // The keys of the name's entry: letters, BackSpace, Enter to keep it, Escape to
@@ -704,6 +728,14 @@ void WatchFocus()
     away = now;
 }
 
+const unsigned int kFocusMs = 200;  // how often the focus is looked at
+
+void FocusTimer(int)
+{
+    WatchFocus();
+    glutTimerFunc(kFocusMs, FocusTimer, 0);
+}
+
 // ---- start
 
 void DoorReady()
@@ -716,6 +748,7 @@ void DoorArguments(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere()) {
         screen = Screen::kTitle;
+        behind = true;
         // The board behind the screens is no game: a replay begins with the game.
         DropGameInPlay();
     }
@@ -728,16 +761,12 @@ void DoorStart()
         TurnedStartViews();
     ResetCameras();
     WatchWindowStatus(Away);
-    PlayEvery(200, WatchFocus);
+    glutTimerFunc(kFocusMs, FocusTimer, 0);
     if (Settings().fullscreen)
         ToggleFullscreen();
     if (screen == Screen::kGame)
         return;
-    SetMenu(OpenMenu);
     SetTableHeading(Heading);
-    AddGameEndHook(GameEnded);
-    AddGameOverLines(NameLines);
-    SetGameOverKeys(NameKey);
     HoldGame();
     glutPostRedisplay();
 }
@@ -757,6 +786,8 @@ Capability MakeCapability()
     c.display = DoorDisplay;
     c.ending = DoorEnding;
     c.windowStatus = WindowStatusChanged;
+    c.event = DoorHeard;
+    c.overLines = NameLines;
     return c;
 }
 
@@ -767,6 +798,11 @@ Screen CurrentScreen()
     return screen;
 }
 
+bool MenusBehindGame()
+{
+    return behind;
+}
+
 void ClearDoor()
 {
     screen = Screen::kGame;
@@ -774,6 +810,7 @@ void ClearDoor()
     notes.clear();
     waitingFor.clear();
     away = false;
+    behind = false;
     offered.clear();
     best.clear();
     bestReplays.clear();

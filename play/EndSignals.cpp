@@ -1,9 +1,10 @@
 #include "EndSignals.h"
 
+#include <GL/freeglut.h>
+
 #include <csignal>
 
 #include "Main.h"
-#include "Play.h"
 
 namespace {
 
@@ -26,10 +27,15 @@ extern "C" void Note(int sig)
     noted = sig;
 }
 
-void ActOnSignal()
+int pollChain = 0;  // only the latest chain of polls acts
+
+void ActOnSignal(int chain)
 {
+    if (chain != pollChain)
+        return;
     if (noted)
         EndGame(128 + noted);
+    glutTimerFunc(kPollMs, ActOnSignal, chain);
 }
 
 }  // namespace
@@ -45,7 +51,7 @@ void CatchEndingSignals()
         action.sa_flags = SA_RESTART;
         caught[i] = sigaction(kSignals[i], &action, nullptr) == 0;
     }
-    PlayEvery(kPollMs, ActOnSignal);
+    glutTimerFunc(kPollMs, ActOnSignal, ++pollChain);
 }
 
 int PendingSignal()
@@ -61,4 +67,5 @@ void ClearEndSignals()
     for (bool& c : caught)
         c = false;
     noted = 0;
+    ++pollChain;
 }

@@ -23,6 +23,7 @@
 #include "ReplayFile.h"
 #include "ScoreFile.h"
 #include "ScoreKeeper.h"
+#include "Screens.h"
 #include "Settings.h"
 #include "Stats.h"
 #include "Watch.h"
@@ -40,12 +41,12 @@ int startAutofall = 1;
 bool userPaused = false;  // the pause key or the middle button
 bool over = false;        // the game-over screen is up
 int overAt = 0;           // GLUT_ELAPSED_TIME when it came up
-bool ended = false;       // this game's end hooks have run
+bool ended = false;       // this game's end has been told
 bool checkPending = false;  // a landing or "p" left idle work to do
-bool inHooks = false;     // the landing or end hooks are running
+bool inHooks = false;     // the game's end is being told
 bool hintWatch = false;   // a look for the worker's answer is armed
 
-// A new game asked for while the landing or end hooks ran, started from a timer.
+// A new game asked for while the game's end was told, started from a timer.
 bool newGameWaiting = false;
 std::array<int, 4> newGameDims = {0, 0, 0, 0};
 bool newGameHasDims = false;
@@ -58,19 +59,8 @@ bool dragSpin = false;
 int lastX = 0;
 int lastY = 0;
 
-void (*openMenu)() = nullptr;  // the game-over screen's M
 void (*watchBack)() = nullptr;  // a replay watched from a screen: the way back there
 std::string watchWhere;         // that screen's name
-bool (*overKeys)(unsigned char key) = nullptr;  // a unit's own keys there
-
-std::vector<GameEndHook> endHooks;
-std::vector<GameOverLines> overLines;
-std::vector<LandingHook> landingHooks;
-struct Every {
-    unsigned int ms;
-    void (*work)();
-};
-std::vector<Every> everies;
 
 int Now()
 {
@@ -162,15 +152,6 @@ void WatchAnswer(int)
     }
 }
 
-void EveryTimer(int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= everies.size())
-        return;
-    Every e = everies[static_cast<size_t>(index)];
-    e.work();
-    glutTimerFunc(e.ms, EveryTimer, index);
-}
-
 void NewGameTimer(int)
 {
     if (!newGameWaiting)
@@ -206,20 +187,14 @@ void KeepReplay(const GameFigures& figures)
     PruneReplays(kept.substr(0, kept.rfind('/')), table, kOtherReplays);
 }
 
-// A replay watched from a screen is being watched (not taken over).
-bool WatchedFromScreen()
-{
-    return watchBack && Watching();
-}
-
-// Leaves the replay watched from a screen for that screen.
+// Leaves the replay watched from a screen for that screen: its closing lines with the
+// file's playing time, then the watching ends.
 void LeaveWatched()
 {
     void (*back)() = watchBack;
     WatchEndTime();
     LeaveGame();
-    StopWatching();
-    SetWatchEscape(nullptr);
+    LeaveWatching();
     watchBack = nullptr;
     back();
 }
@@ -229,9 +204,7 @@ void EnterGameAndReplay(const GameFigures& figures)
 {
     if (Watching())
         return;
-    // A replay taken over has become a game of the player's.
-    watchBack = nullptr;
-    SetWatchEscape(nullptr);
+    watchBack = nullptr;  // a replay taken over has become a game of the player's
     EnterGame(figures);
     KeepReplay(figures);
 }
@@ -266,33 +239,27 @@ void OverKey(unsigned char key, int, int)
             LeaveWatched();
         return;
     }
-    if (overKeys && overKeys(key)) {
-        glutPostRedisplay();
-        return;
-    }
     if (action.act == Act::kWatchAgain) {
         WatchLastGame();
     } else if (action.act == Act::kNewGame) {
         NewGame();
     } else if (action.act == Act::kQuit) {
         EndGame(0);
-    } else if (action.act == Act::kMenu && openMenu) {
-        LeaveGame();
-        openMenu();
     }
 }
 
+// The game's end, once: into the table and the folder of replays, then told.
 void RunEndHooks()
 {
     if (ended)
         return;
     ended = true;
     GameFigures figures = CurrentFigures();
-    // The summary line shows these same figures, however long the hooks take.
+    // The summary line shows these same figures, however long the telling takes.
     StopClock();
     inHooks = true;
-    for (GameEndHook hook : endHooks)
-        hook(figures);
+    EnterGameAndReplay(figures);
+    Post({Event::kGameEnded});
     inHooks = false;
 }
 
@@ -407,7 +374,9 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
         HudTable(font, w, h, rows, bright);
         return;
     }
-    for (std::string line : GameOverExtraLines()) {
+    std::vector<std::string> lines = ScoreScreenLines();
+    TellOverLines(lines);
+    for (std::string line : lines) {
         bool b = !line.empty() && line[0] == '*';
         if (b)
             line.erase(0, 1);
@@ -424,7 +393,7 @@ void PlayGameOverScreen(const HudFont& font, int w, int h)
         bright.push_back(false);
     }
     std::string keys = KeysText(kPlayGame, Act::kNewGame, kOnGameOver) + ": new game, ";
-    if (openMenu)
+    if (MenusBehindGame())
         keys += KeysText(kPlayGame, Act::kMenu, kOnGameOver) + ": menu, ";
     rows.push_back({keys + KeysText(kPlayGame, Act::kQuit, kOnGameOver) + ": quit"});
     bright.push_back(true);
@@ -459,8 +428,6 @@ void StartPlay()
     // The table's configuration is the command line's, taken before the lessons
     // change the board.
     KeepScores();
-    AddGameEndHook(EnterGameAndReplay);
-    AddGameOverLines(ScoreScreenLines);
     CatchEndingSignals();
     SetGameOverScreen(PlayGameOverScreen);
     AddFrameOverlay(DrawWatchLine);
@@ -468,7 +435,7 @@ void StartPlay()
     glutPostRedisplay();
 }
 
-// ---- the callbacks' hooks
+// ---- the callbacks' handlers
 
 // The game-over screen takes every key, click and motion: its own keys act.
 bool PlayKey(unsigned char key, int x, int y)
@@ -583,15 +550,6 @@ void PlayFallStep()
     glutPostRedisplay();
 }
 
-bool PlayLanding()
-{
-    inHooks = true;
-    for (LandingHook hook : landingHooks)
-        hook(*dude);
-    inHooks = false;
-    return false;
-}
-
 // A drop sent right after another (a double tap, key repeat) must find the layer that
 // the first one filled already gone, so the removal is not left to the idle call: the
 // one-shot idle work after a landing has only the autoplayer's step and the frame left.
@@ -626,36 +584,11 @@ void PlayEnding()
 
 // ---- for units that build on -PLAY
 
-void AddGameEndHook(GameEndHook hook)
-{
-    endHooks.push_back(hook);
-}
-
-void AddGameOverLines(GameOverLines lines)
-{
-    overLines.push_back(lines);
-}
-
-std::vector<std::string> GameOverExtraLines()
-{
-    std::vector<std::string> all;
-    for (GameOverLines lines : overLines) {
-        std::vector<std::string> some = lines();
-        all.insert(all.end(), some.begin(), some.end());
-    }
-    return all;
-}
-
-void AddLandingHook(LandingHook hook)
-{
-    landingHooks.push_back(hook);
-}
-
 void NewGame(const int* newDims, int firstKind, bool quietly)
 {
     if (inHooks) {
-        // The landing sequence or the game's end is still using the piece, the board
-        // and the counters: start the new game once it is over.
+        // The game's end is still using the piece, the board and the counters: start
+        // the new game once it is over.
         newGameWaiting = true;
         newGameHasDims = newDims != nullptr;
         if (newDims)
@@ -720,16 +653,6 @@ void PlayRedraw()
     glutPostRedisplay();
 }
 
-void PlayEvery(unsigned int ms, void (*work)())
-{
-    if (!work)
-        return;
-    if (ms < 1)
-        ms = 1;
-    everies.push_back({ms, work});
-    glutTimerFunc(ms, EveryTimer, static_cast<int>(everies.size() - 1));
-}
-
 bool PlayPaused()
 {
     return gameon == -1;
@@ -738,6 +661,16 @@ bool PlayPaused()
 bool PlayGameIsOver()
 {
     return over;
+}
+
+bool GameOverKeysReady()
+{
+    return over && Now() - overAt >= 1000;
+}
+
+bool WatchedFromScreen()
+{
+    return watchBack && Watching();
 }
 
 void HoldGame()
@@ -759,16 +692,6 @@ void LeaveGame()
     glutPostRedisplay();
 }
 
-void SetMenu(void (*open)())
-{
-    openMenu = open;
-}
-
-void SetGameOverKeys(bool (*take)(unsigned char key))
-{
-    overKeys = take;
-}
-
 void SetGameStart(int sec, int usec, int autofall)
 {
     startFallsec = sec;
@@ -787,22 +710,18 @@ void PauseGame()
 std::string WatchFromScreen(const std::string& text, void (*back)(), const std::string& where)
 {
     std::string error;
-    if (!WatchNext(text, &error))
+    if (!WatchInstead(text, &error, LeaveWatched))
         return error;
-    RecordNewGame("");  // the game held behind the screens is recorded no further
     watchBack = back;
     watchWhere = where;
-    SetWatchEscape(LeaveWatched);
     NewGame(nullptr, 0, true);
     return "";
 }
 
 void ClearPlay()
 {
-    openMenu = nullptr;
     watchBack = nullptr;
     watchWhere.clear();
-    overKeys = nullptr;
     PLAY = 0;
     SetGameOverScreen(nullptr);
     ClearFrameHooks();
@@ -825,10 +744,6 @@ void ClearPlay()
     dragSpin = false;
     lastX = lastY = 0;
     ClearFeedback();
-    endHooks.clear();
-    overLines.clear();
-    landingHooks.clear();
-    everies.clear();
     ClearCameras();
 }
 
@@ -852,7 +767,6 @@ Capability MakeCapability()
     c.motion = PlayMotion;
     c.display = PlayDisplay;
     c.fallStep = PlayFallStep;
-    c.landing = PlayLanding;
     c.laid = PlayLanded;
     c.gameOver = PlayGameOver;
     c.ending = PlayEnding;

@@ -28,9 +28,6 @@ bool PlayMotion(int x, int y);
 bool PlayDisplay();
 // Timer, after a fall step that acted (a move or a landing).
 void PlayFallStep();
-// The landing sequence, before the piece is laid down (dude still holds its cells):
-// the landing hooks; false.
-bool PlayLanding();
 // The landing sequence, once the next piece is dealt: the full layers go and the fall
 // speeds up now, before any later key, click or fall step acts on the next piece.
 void PlayLanded();
@@ -42,36 +39,21 @@ void PlayEnding();
 // ---- for units that build on -PLAY
 
 
-// Called exactly once for each game when it ends: when it is lost (as the game-over
-// screen appears, before it is drawn), or at Escape, at the window's closing, or at a
-// new game asked for while it ran. Always before that game's closing line and summary
-// line are written. Hooks run in the order they were added.
-using GameEndHook = void (*)(const GameFigures& figures);
-void AddGameEndHook(GameEndHook hook);
+// Each game's end is told once (Event::kGameEnded, its figures final, the clock
+// stopped): when it is lost (as the game-over screen appears, before it is drawn), or
+// at Escape, at the window's closing, or at a new game asked for while it ran; always
+// before that game's closing line and summary line. The game-over screen shows the
+// table's lines and then the capabilities' (Capability::overLines).
 
-// Lines of text the game-over screen shows after the game's figures and before
-// "Enter or N: new game, Escape: quit". A tab in a line splits it into columns, which
-// line up over all the lines of one hook; a line starting with '*' is drawn bright (the
-// '*' is not drawn). Called at each frame of the game-over screen.
-using GameOverLines = std::vector<std::string> (*)();
-void AddGameOverLines(GameOverLines lines);
-// The lines of every such hook, in the order they were added (the HUD draws them).
-std::vector<std::string> GameOverExtraLines();
-
-// Called at each landing, before the piece is laid down: piece is the falling piece at
-// its resting place, on the board as it is before the landing.
-using LandingHook = void (*)(const GenPiece& piece);
-void AddLandingHook(LandingHook hook);
-
-// Ends the game in play (its end hooks, unless it was lost and they already ran; its
+// Ends the game in play (its end told, unless it was lost and that was told; its
 // closing line and summary line) and starts a new one in the same window with the same
 // options: an empty board, counters, level, fall period and automatic falling back to
 // their start, the views as they are. With newDims (four sizes, each 1 to kMaxDim), the
 // board takes that size from now on; null keeps the size. With firstKind 1 to 12 the
 // first piece is of that kind (it must fit the board); 0 deals it as a fresh start
 // does. Every deal continues the same random() stream. Safe from any callback; from
-// a landing or an end hook the new game starts from a 0 ms timer, once that is over.
-// quietly: the game in play gives way without its end hooks and its closing lines, as
+// the telling of a game's end the new game starts from a 0 ms timer, once that is over.
+// quietly: the game in play gives way without its end told and its closing lines, as
 // one lesson of -LEARN gives way to the next (the lessons are one game to the outside).
 void NewGame(const int* newDims = nullptr, int firstKind = 0, bool quietly = false);
 
@@ -79,15 +61,14 @@ void NewGame(const int* newDims = nullptr, int firstKind = 0, bool quietly = fal
 // changes what the window shows calls this (glutPostRedisplay does the same).
 void PlayRedraw();
 
-// Calls work every ms milliseconds (at least 1) from now on, until the program ends;
-// the idle callback does not run under -PLAY, so this is the way to work periodically.
-// work runs whatever the state of the game; it checks gameon itself.
-void PlayEvery(unsigned int ms, void (*work)());
-
 // Paused by the player (pause key, middle button) or by the chart being shown.
 bool PlayPaused();
 // The game-over screen is up (the game is lost, no new game yet).
 bool PlayGameIsOver();
+// ... and has been for a second: its keys act (a key held from the game does not).
+bool GameOverKeysReady();
+// A replay watched from a screen before the game (WatchFromScreen) is being watched.
+bool WatchedFromScreen();
 
 // Drawing of the units that build on -PLAY, in each view after the board and the
 // HUD's marks (axes: the view's mask), and over the views after the HUD.
@@ -98,13 +79,9 @@ void AddFrameOverlay(void (*draw)());
 
 // The game waits unseen: no fall, no clock, nothing moves; a new game ends the wait.
 void HoldGame();
-// Ends the game in play as a new game would (its end hooks, its closing and summary
-// lines) and holds the next one, the callbacks Main's again.
+// Ends the game in play as a new game would (its end told, its closing and summary
+// lines) and holds the next one.
 void LeaveGame();
-// The game-over screen's "M: menu": with open set, M leaves the game and calls open.
-void SetMenu(void (*open)());
-// The game-over screen's keys go to take first (after its first second); true: taken.
-void SetGameOverKeys(bool (*take)(unsigned char key));
 // The fall period and automatic falling that every new game starts with from now on.
 void SetGameStart(int fallsec, int fallusec, int autofall);
 // Paused as the pause key pauses (the window has lost the player).
@@ -116,5 +93,5 @@ void PauseGame();
 // "" or why text cannot be watched (nothing changes then).
 std::string WatchFromScreen(const std::string& text, void (*back)(), const std::string& where);
 
-// Back to the start, for the tests: no hooks, no state kept.
+// Back to the start, for the tests: no state kept.
 void ClearPlay();

@@ -38,5 +38,8 @@ int ScreenItemAt(const ScreenPage& page, int highlight, int w, int h, int x, int
 
 // The screen shown now.
 Screen CurrentScreen();
+// The title screen and its menus are behind the game (-PLAY alone): the game-over
+// screen's menu key opens them.
+bool MenusBehindGame();
 // Back to the start, for the tests: the game, nothing highlighted.
 void ClearDoor();

@@ -21,6 +21,7 @@ ReplayWriter recordFile;
 ReplayWriter folderFile;
 std::string text;           // the game's text so far, while it fits a replay's bounds
 bool landPending = false;   // a landing whose removal of layers is still to come
+int landLayers = 0;         // the layers removed since that landing
 bool ended = false;         // the game's end is written
 
 void Write(ReplayWriter& w, const std::string& line)
@@ -101,18 +102,30 @@ void Paused()
         Line(Event(EventKind::kResume));
 }
 
+// A landing's land line says how many layers the removal after it found: counted
+// from here to the end of the idle work that follows. The recorder is the last of the
+// table, so that -PLAY's removal at the landing itself (its laid handler) comes
+// before, and its line says what the idle work found after that, as a replay's
+// watching does it again.
 void Laid()
 {
     landPending = true;
+    landLayers = 0;
     TickClock();  // a drop while paused resumes the game
 }
 
-void Removed(int layers)
+void Heard(const GameEvent& e)
+{
+    if (e.what == ::Event::kLayersRemoved && landPending)
+        landLayers += e.count;
+}
+
+void IdleDone()
 {
     if (!landPending)
         return;
     landPending = false;
-    Line(Event(EventKind::kLand, layers));
+    Line(Event(EventKind::kLand, landLayers));
 }
 
 // After the closing line and, with STATS, the summary line, whose playing time the
@@ -199,7 +212,8 @@ Capability MakeCapability()
     c.falling = Falling;
     c.paused = Paused;
     c.laid = Laid;
-    c.removed = Removed;
+    c.event = Heard;
+    c.idle = IdleDone;
     c.closing = Closing;
     return c;
 }
@@ -240,6 +254,7 @@ std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool
     text = soFar;
     ended = false;
     landPending = pending;
+    landLayers = 0;
     return Open(folderFile, path, soFar);
 }
 
@@ -250,6 +265,7 @@ void RecordNewGame(const std::string& folderPath)
     text.clear();
     ended = false;
     landPending = false;
+    landLayers = 0;
     std::string problem;
     if (!recordPath.empty())
         problem = RecordInto(recordPath);
@@ -327,5 +343,6 @@ void ClearRecorder()
     folderFile.Forget();
     text.clear();
     landPending = false;
+    landLayers = 0;
     ended = false;
 }

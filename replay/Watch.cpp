@@ -38,8 +38,7 @@ bool held = false;    // paused by the watcher
 bool over = false;    // no more events, or the end reached
 int chain = 0;        // only the latest timer acts
 bool landPending = false;  // a landing whose layers the file's next land line removes
-bool sawRemoval = false;
-int removedNow = 0;
+int removedNow = 0;  // the layers the idle work of a land line removed
 void (*escape)() = nullptr;  // Escape's way back, null: the end
 
 [[noreturn]] void Differs(int line, const std::string& expected, const std::string& happened)
@@ -119,13 +118,12 @@ void Apply(const ReplayEvent& e)
     case EventKind::kLand:
         if (gameon != 1)
             Differs(e.line, EventWords(e) + " expected", "the game is paused");
-        sawRemoval = false;
         landPending = false;
+        removedNow = 0;
         IdleWork();
-        if (!sawRemoval || removedNow != e.a)
+        if (removedNow != e.a)
             Differs(e.line, EventWords(e) + " expected",
-                    std::to_string(sawRemoval ? removedNow : 0) + (removedNow == 1 ? " layer was" : " layers were") +
-                        " removed");
+                    std::to_string(removedNow) + (removedNow == 1 ? " layer was" : " layers were") + " removed");
         break;
     case EventKind::kEnd:
         if (e.lost)
@@ -216,6 +214,7 @@ void TakeOver()
     active = false;
     over = true;
     chain++;
+    escape = nullptr;  // the game is the player's now: Escape is its own
     SetClock(static_cast<long>(at), false);
     std::string folder = ReplayFolder();
     if (!folder.empty() && MakeFolder(folder).empty()) {
@@ -389,15 +388,17 @@ bool Fall()
     return true;  // the file's fall lines make the steps
 }
 
+// A landing holds the idle work until the file's land line, which says how many
+// layers that idle work removes.
 void Laid()
 {
     landPending = true;
 }
 
-void Removed(int layers)
+void Heard(const GameEvent& e)
 {
-    sawRemoval = true;
-    removedNow = layers;
+    if (e.what == Event::kLayersRemoved)
+        removedNow += e.count;
 }
 
 bool GameOver()
@@ -493,7 +494,7 @@ Capability MakeCapability()
     c.deal = Deal;
     c.fall = Fall;
     c.laid = Laid;
-    c.removed = Removed;
+    c.event = Heard;
     c.gameOver = GameOver;
     c.idleCall = IdleCall;
     c.ending = Ending;
@@ -582,17 +583,23 @@ void WatchEndTime()
         SetClock(static_cast<long>(watched.events.back().ms), true);
 }
 
-void StopWatching()
+bool WatchInstead(const std::string& text, std::string* error, void (*leave)())
 {
+    if (!WatchNext(text, error))
+        return false;
+    RecordNewGame("");  // the game held behind the screens is recorded no further
+    escape = leave;
+    return true;
+}
+
+void LeaveWatching()
+{
+    WatchEndTime();
     active = false;
     pending = false;
     over = true;
     chain++;
-}
-
-void SetWatchEscape(void (*leave)())
-{
-    escape = leave;
+    escape = nullptr;
 }
 
 void ClearWatch()
@@ -609,6 +616,5 @@ void ClearWatch()
     over = false;
     chain = 0;
     landPending = false;
-    sawRemoval = false;
     removedNow = 0;
 }

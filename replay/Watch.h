@@ -34,11 +34,13 @@ bool WatchNext(const std::string& text, std::string* error);
 // Once the replay has come to its end: the playing time is the file's, as the game's
 // summary line had it.
 void WatchEndTime();
-// The watching stops where it is: no more events come, and Watching() answers false.
-void StopWatching();
-// While set, Escape while watching calls leave in place of ending the program (a replay
-// watched from a screen before the game goes back there); null: Escape ends it.
-void SetWatchEscape(void (*leave)());
+// A replay watched from elsewhere (a screen before the game): the next new game is the
+// replay of text, as WatchNext; the game held behind that screen is recorded no
+// further; while it is watched, Escape calls leave in place of ending the program.
+bool WatchInstead(const std::string& text, std::string* error, void (*leave)());
+// That watching ends where it is: the playing time is the file's once it came to its
+// end, no more events come, Watching() answers false and Escape ends the program again.
+void LeaveWatching();
 
 // Back to the start, for the tests.
 void ClearWatch();

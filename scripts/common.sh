@@ -170,6 +170,17 @@ launch_game() {
   fi
 }
 
+# wait_for_line FILE PATTERN SECONDS: waits until a line of FILE (a game's output)
+# matches the extended regular expression PATTERN; fails when none has by then.
+wait_for_line() {
+  local file=$1 pattern=$2 tenths=$(($3 * 10)) waited=0
+  until grep -Eq -- "$pattern" "$file" 2>/dev/null; do
+    [ $waited -lt $tenths ] || return 1
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
 # wait_exit PID SECONDS: gives a game started in the background SECONDS to end (it is
 # killed after that) and returns its exit status.
 wait_exit() {

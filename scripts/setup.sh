@@ -23,6 +23,9 @@ PACKAGES=(
   libfaketime
   # the benchmark script splits callgrind's counts with a small Python script
   python3-minimal
+  # vierfall-server: HTTP, SQLite and PostgreSQL's client library, and PostgreSQL itself
+  # for its tests
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql
   # make deb and the package tests: the Debian build tools, lintian, and the validators
   # of the menu entry, the AppStream file and the manual page
   build-essential dpkg-dev debhelper lintian desktop-file-utils appstream man-db

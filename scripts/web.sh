@@ -56,9 +56,18 @@ if [ ${#unknown[@]} -ne 0 ]; then
 fi
 
 mkdir -p "$OUT_DIR"
-for f in "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/page.css" "$WEB_DIR/vierfall.js" "$WEB_DIR/vierfall.wasm"; do
+for f in "$ROOT/web/index.html" "$ROOT/web/page.css" "$WEB_DIR/vierfall.js" "$WEB_DIR/vierfall.wasm"; do
   cp "$f" "$OUT_DIR/"
 done
+# The page's script with the board's largest side written in from its one definition,
+# the game's own (front/Main.h), so that the form checks what the command line takes.
+max_dim=$(sed -n 's/^#define VIERFALL_MAX_DIM \([0-9][0-9]*\)$/\1/p' "$ROOT/front/Main.h")
+if [ -z "$max_dim" ]; then
+  echo "web: front/Main.h defines no VIERFALL_MAX_DIM" >&2
+  exit 1
+fi
+sed "s/^\( *var MAX_DIM = \)VIERFALL_MAX_DIM;/\1$max_dim;/" "$ROOT/web/page.js" >"$OUT_DIR/page.js"
+grep -q "^ *var MAX_DIM = $max_dim;" "$OUT_DIR/page.js" || { echo "web: web/page.js has no MAX_DIM to write in" >&2; exit 1; }
 # The page's icon in the browser's tab: the game's own.
 cp "$ROOT/data/icons/64x64/vierfall.png" "$OUT_DIR/vierfall.png"
 # The web app's manifest and its icons, the game's own.
@@ -74,7 +83,7 @@ sed "s/BUILD_ID/$build_id/" "$ROOT/web/sw.js" >"$OUT_DIR/sw.js"
 # The benchmarks' page: the same page, its game with the full pile's call.
 if [ -n "${WEB_BENCH_DIR:-}" ]; then
   mkdir -p "$WEB_BENCH_DIR"
-  cp "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/page.css" "$WEB_DIR/vierfall-bench.wasm" "$WEB_BENCH_DIR/"
+  cp "$ROOT/web/index.html" "$OUT_DIR/page.js" "$ROOT/web/page.css" "$WEB_DIR/vierfall-bench.wasm" "$WEB_BENCH_DIR/"
   cp "$WEB_DIR/vierfall-bench.js" "$WEB_BENCH_DIR/vierfall.js"
   # With the page's icon, manifest and service worker, whose list of files it keeps
   # names the wasm as the page's own.

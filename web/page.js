@@ -75,10 +75,13 @@ var DEFAULT_ARGS = '-PLAY';
     return /^[0-9]+$/.test(text) && Number(text) >= low && Number(text) <= high;
   }
   var INT_MAX = 2147483647;
+  // The largest side of the board: front/Main.h's VIERFALL_MAX_DIM, which scripts/web.sh
+  // writes in here as it builds the page.
+  var MAX_DIM = VIERFALL_MAX_DIM;
   // One row a value: its fields, where its reason goes, and the reason, '' when valid.
   var CHECKS = [
     {fields: ['d0', 'd1', 'd2', 'd3'], after: 'd3', check: function(v) {
-      return whole(v, 1, 5962) ? '' : 'each side a whole number from 1 to 5962';
+      return whole(v, 1, MAX_DIM) ? '' : 'each side a whole number from 1 to ' + MAX_DIM;
     }},
     {fields: ['kinds'], after: 'kinds', check: function(v) {
       var kinds = v.split(/[\s,]+/).filter(function(k) { return k !== ''; });

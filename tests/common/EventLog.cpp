@@ -5,10 +5,22 @@ namespace {
 bool listening = false;
 std::vector<GameEvent> heard;
 size_t told = 0;  // heard[0 .. told - 1] went out through HeardSince
+void (*hearWith)(const GameEvent& e) = nullptr;
+std::vector<std::string> (*overLines)() = nullptr;
 
 void Hear(const GameEvent& e)
 {
     heard.push_back(e);
+    if (hearWith)
+        hearWith(e);
+}
+
+void OverLines(std::vector<std::string>& lines)
+{
+    if (!overLines)
+        return;
+    std::vector<std::string> more = overLines();
+    lines.insert(lines.end(), more.begin(), more.end());
 }
 
 Capability MakeCapability()
@@ -17,6 +29,7 @@ Capability MakeCapability()
     c.name = "tests";
     c.on = [] { return listening; };
     c.event = Hear;
+    c.overLines = OverLines;
     return c;
 }
 
@@ -43,7 +56,19 @@ extern const Capability testsCapability = MakeCapability();
 void ListenToEvents(bool listen)
 {
     listening = listen;
+    hearWith = nullptr;
+    overLines = nullptr;
     ForgetHeardEvents();
+}
+
+void HearWith(void (*then)(const GameEvent& e))
+{
+    hearWith = then;
+}
+
+void AddOverLines(std::vector<std::string> (*lines)())
+{
+    overLines = lines;
 }
 
 const std::vector<GameEvent>& HeardEvents()
@@ -74,6 +99,7 @@ std::string EventWords(const GameEvent& e)
     case Event::kNewBest: return "new best " + std::to_string(e.count);
     case Event::kPaused: return "paused";
     case Event::kResumed: return "resumed";
+    case Event::kGameEnded: return "game ended";
     default: break;  // kinds added later are named by number
     }
     return "event " + std::to_string(static_cast<int>(e.what));

@@ -8,6 +8,11 @@
 // The unit tests' own capability, last in the table of their build: while it listens,
 // it keeps every outcome the rules tell the capabilities (Post), in order.
 void ListenToEvents(bool listen);
+// While it listens: then is told each event as it is heard (null: none), and lines
+// gives the lines it adds to a game-over screen (Capability::overLines; null: none).
+// ListenToEvents sets both back to null.
+void HearWith(void (*then)(const GameEvent& e));
+void AddOverLines(std::vector<std::string> (*lines)());
 const std::vector<GameEvent>& HeardEvents();
 void ForgetHeardEvents();
 

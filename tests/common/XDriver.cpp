@@ -641,7 +641,10 @@ KeyCode XDriver::CodeFor(KeySym sym)
         }
     }
     XFree(map);
-    SleepMs(50);  // let clients take in the new mapping
+    // No wait for the game to take the new mapping in: the server tells every client of
+    // it (MappingNotify, XkbMapNotify) as it makes the change, so in the game's stream of
+    // events the notice comes before the key events sent after it, and Xlib reads the
+    // mapping again before it looks up their keysyms.
     return code;
 }
 

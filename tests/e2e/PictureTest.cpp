@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameFixture.h"
@@ -95,15 +94,21 @@ protected:
         e2e::Geometry g = game_.X().GetGeometry(game_.Win());
         ASSERT_EQ(g.width, kSize);
         ASSERT_EQ(g.height, kSize);
+        game_.X().WatchFrames(game_.Win());
     }
 
-    // The picture a while after the last input: long enough for the game to have
-    // drawn several frames with it.
-    e2e::Image After(int ms)
+    // The picture once the game has taken in every input sent and drawn ten frames
+    // more with it: with the pointer off centre, ten turns of the views. A failure, and
+    // an empty picture, when the game stops drawing.
+    e2e::Image After()
     {
-        game_.X().Sync();
-        std::this_thread::sleep_for(Millis(ms));
-        return Capture();
+        e2e::XDriver& x = game_.X();
+        e2e::Image img;
+        if (!x.Redrawn(game_.Win()).Empty() && x.WaitFrames(x.Frames() + 10, Millis(15000)))
+            img = Capture();
+        if (img.Empty())
+            ADD_FAILURE() << "the game stopped drawing; " << Output();
+        return img;
     }
 
     void PointAt(int x, int y) { game_.X().MoveTo(game_.Win(), x, y); }
@@ -122,7 +127,7 @@ protected:
 TEST_F(PictureTest, StartShowsCentreMarkFramesAndThePieceTopRight)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-NOFALL", "-MYPIECES", "1", "5"}));
-    e2e::Image img = After(300);
+    e2e::Image img = After();
     ASSERT_FALSE(img.Empty());
 
     // The centre mark: a grey square of side 0.8 units with a cross, open in between.
@@ -179,22 +184,22 @@ TEST_F(PictureTest, ViewsTurnWhileThePointerRestsOffCentreAndStopAtTheCentre)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"-NOFALL", "-MYPIECES", "1", "5"}));
     PointAt(492, 492);
-    e2e::Image start = After(300);
-    EXPECT_EQ(After(300).CountDifferent(start), 0) << "the views turn with the pointer at the centre";
+    e2e::Image start = After();
+    EXPECT_EQ(After().CountDifferent(start), 0) << "the views turn with the pointer at the centre";
 
     PointAt(492 + 30, 492 - 30);  // inside the dead zone
-    EXPECT_EQ(After(300).CountDifferent(start), 0) << "the views turn with the pointer 30 pixels off";
+    EXPECT_EQ(After().CountDifferent(start), 0) << "the views turn with the pointer 30 pixels off";
 
     PointAt(492 + 300, 492 + 100);
-    e2e::Image turning1 = After(300);
-    e2e::Image turning2 = After(300);
+    e2e::Image turning1 = After();
+    e2e::Image turning2 = After();
     // A turn of a degree or more a frame moves the edges of every frame and piece:
     // thousands of pixels.
     EXPECT_GT(turning2.CountDifferent(turning1), 1000) << "the views stand still with the pointer off centre";
 
     PointAt(492, 492);
-    e2e::Image stopped1 = After(300);
-    e2e::Image stopped2 = After(300);
+    e2e::Image stopped1 = After();
+    e2e::Image stopped2 = After();
     EXPECT_EQ(stopped2.CountDifferent(stopped1), 0) << "the views keep turning after the pointer came back";
     EXPECT_GT(stopped1.CountDifferent(start), 1000) << "the views did not keep the orientation they reached";
     Keep(turning2, "picture_turning");

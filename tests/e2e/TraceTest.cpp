@@ -15,7 +15,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "DataHome.h"
@@ -129,11 +128,20 @@ protected:
             ADD_FAILURE() << "nothing drawn";
             return {};
         }
+        // Each key taken and drawn before the next, and then two whole frames more, the
+        // frames the tests read, before Escape.
+        x.WatchFrames(win);
         for (KeySym k : keys) {
             x.Key(k);
-            std::this_thread::sleep_for(Millis(200));
+            if (x.Redrawn(win, Millis(20000)).Empty()) {
+                ADD_FAILURE() << "the game drew nothing after a key";
+                return {};
+            }
         }
-        std::this_thread::sleep_for(Millis(500));
+        if (!x.WaitFrames(x.Frames() + 3, Millis(20000))) {
+            ADD_FAILURE() << "the game stopped drawing";
+            return {};
+        }
         x.Key(XK_Escape);
         x.Sync();
         if (!game->WaitExit(Millis(20000))) {

@@ -124,9 +124,10 @@ learn_and_quit() {
   # shellcheck disable=SC2086  # the action's command is the program and its option
   PATH="$stage/usr/games:$PATH" GAME_PROGRAM=${learn_line%% *} launch_game "$tmp" install-test ${learn_line#* } ||
     return 1
-  xdotool mousemove --window "$GAME_WIN" 492 492 windowfocus --sync "$GAME_WIN"
-  sleep 0.5
-  xdotool key Escape
+  # Escape once the lesson is under way: its line is out.
+  wait_for_line "$tmp/stdout" '^Lesson 1: ' 20 ||
+    { echo "the first lesson did not start; it printed:"; cat "$tmp/stdout" "$tmp/stderr"; return 1; }
+  xdotool mousemove --window "$GAME_WIN" 492 492 windowfocus --sync "$GAME_WIN" key Escape
   local status=0
   wait_exit "$GAME_PID" 20 || status=$?
   local out

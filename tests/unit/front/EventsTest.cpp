@@ -164,7 +164,7 @@ TEST_F(EventsTest, PauseAndResumeAreToldAsGameonTurns)
 }
 
 // -PLAY's game lost on a one-layer board: the first piece's layer goes, the second
-// sticks out; the game enters the empty table first.
+// sticks out; the game enters the empty table first, and then its end is told.
 TEST_F(EventsTest, ALostGameIsToldAndThenItsPlaceInTheTable)
 {
     Start({"-PLAY", "-NOFALL", "-DIM", "1", "1", "1", "1", "-MYPIECES", "2", "12", "11", "-SEED", "3"});
@@ -175,7 +175,7 @@ TEST_F(EventsTest, ALostGameIsToldAndThenItsPlaceInTheTable)
     EXPECT_EQ(gameon, 0);
     EXPECT_EQ(HeardSince(),
               "dropped 1\nlanded\nlayers removed 1\n"
-              "dropped 1\nlanded\ngame lost\nnew best 1\n");
+              "dropped 1\nlanded\ngame lost\nnew best 1\ngame ended\n");
 }
 
 }  // namespace

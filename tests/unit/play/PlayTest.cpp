@@ -21,6 +21,7 @@
 #include "ControlFixture.h"
 #include "Deck.h"
 #include "DrawCalls.h"
+#include "EventLog.h"
 #include "FakeGL.h"
 #include "GenPiece.h"
 #include "GlibcRandom.h"
@@ -512,17 +513,26 @@ TEST_F(PlayTest, ANewGameTakesABoardSizeAndAFirstKind)
 std::vector<GameFigures> ends;
 std::string printedAtEnd;
 
-void NoteEnd(const GameFigures& f)
+// The tests' own capability hears the events for as long as a test runs.
+struct Listening {
+    Listening() { ListenToEvents(true); }
+    ~Listening() { ListenToEvents(false); }
+};
+
+void NoteEnd(const GameEvent& e)
 {
-    ends.push_back(f);
-    std::cerr << "end hook\n";
+    if (e.what != Event::kGameEnded)
+        return;
+    ends.push_back(CurrentFigures());
+    std::cerr << "end told\n";
 }
 
-TEST_F(PlayTest, TheEndHookRunsOncePerGameBeforeItsClosingLines)
+TEST_F(PlayTest, TheGameEndIsToldOncePerGameBeforeItsClosingLines)
 {
     ends.clear();
     StartUp(kOneLayer);
-    AddGameEndHook(NoteEnd);
+    Listening listening;
+    HearWith(NoteEnd);
     fakegl::elapsedMs = 3000;
     testing::internal::CaptureStdout();
     LoseTheGame();
@@ -545,18 +555,19 @@ TEST_F(PlayTest, TheEndHookRunsOncePerGameBeforeItsClosingLines)
     EXPECT_FALSE(ends[1].lost);
     EXPECT_EQ(ends[1].pieces, 1);
     EXPECT_EXIT((SendStdoutToStderr(), Keyboard(27, 0, 0)), testing::ExitedWithCode(0),
-                "^end hook\nThanks for playing\nLayers removed: 0, level: 0, pieces: 0, time: 0:00\n$");
+                "^end told\nThanks for playing\nLayers removed: 0, level: 0, pieces: 0, time: 0:00\n$");
     EXPECT_EXIT((SendStdoutToStderr(), fakegl::Registered().close()), testing::ExitedWithCode(0),
-                "^end hook\nThanks for playing\n");
+                "^end told\nThanks for playing\n");
     LoseTheGame();
     EXPECT_EXIT((SendStdoutToStderr(), fakegl::Registered().close()), testing::ExitedWithCode(0),
-                "^Game Over, Man!\n") << "a lost game's hook has run already";
+                "^Game Over, Man!\n") << "a lost game's end was told already";
 }
 
-TEST_F(PlayTest, TheGameOverScreenShowsTheLinesOfItsHooksInColumns)
+TEST_F(PlayTest, TheGameOverScreenShowsTheCapabilitiesLinesInColumns)
 {
     StartUp(kOneLayer);
-    AddGameOverLines([] { return std::vector<std::string>{"*High scores", "1.\tAnna\t12", "10.\tBo\t3"}; });
+    Listening listening;
+    AddOverLines([] { return std::vector<std::string>{"*High scores", "1.\tAnna\t12", "10.\tBo\t3"}; });
     LoseTheGame();
     fakegl::ClearCalls();
     Display();
@@ -578,51 +589,15 @@ TEST_F(PlayTest, TheGameOverScreenShowsTheLinesOfItsHooksInColumns)
     EXPECT_LT(xOf("1."), xOf("Anna"));
 }
 
-std::vector<Cells> landed;
-
-TEST_F(PlayTest, TheLandingHookSeesThePieceAtRestAndMayStartANewGame)
-{
-    landed.clear();
-    StartUp(kMixed);
-    AddLandingHook([](const GenPiece& piece) {
-        Cells cells;
-        for (int i = 0; i < piece.CellCount(); i++) {
-            std::array<int, 4> p;
-            piece.CellPos(i, p.data());
-            cells.push_back(p);
-        }
-        std::sort(cells.begin(), cells.end());
-        landed.push_back(cells);
-    });
-    int at[5][4];
-    int n = LandingCells(*dude, at);
-    Cells want;
-    for (int i = 0; i < n; i++)
-        want.push_back({at[i][0], at[i][1], at[i][2], at[i][3]});
-    std::sort(want.begin(), want.end());
-    Keyboard(' ', 0, 0);
-    ASSERT_EQ(landed.size(), 1u);
-    EXPECT_EQ(landed[0], want);
-
-    // A new game asked for from the hook starts once the landing is over.
-    ClearPlay();
-    PLAY = 1;
-    AddLandingHook([](const GenPiece&) { NewGame(); });
-    int pieces = PiecesLaid();
-    testing::internal::CaptureStdout();
-    Keyboard(' ', 0, 0);
-    EXPECT_EQ(PiecesLaid(), pieces + 1);
-    EXPECT_TRUE(FireLatestOf(0));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Thanks for playing"), std::string::npos);
-    EXPECT_EQ(PiecesLaid(), 0);
-    EXPECT_TRUE(BoardEmpty());
-}
-
-// A new game asked for by an end hook starts once the lost game's screen is up.
-TEST_F(PlayTest, ANewGameFromAnEndHookWaitsForTheEnd)
+// A new game asked for as the game's end is told starts once the lost game's screen is up.
+TEST_F(PlayTest, ANewGameAskedForAtTheEndWaitsForTheEnd)
 {
     StartUp(kOneLayer);
-    AddGameEndHook([](const GameFigures&) { NewGame(); });
+    Listening listening;
+    HearWith([](const GameEvent& e) {
+        if (e.what == Event::kGameEnded)
+            NewGame();
+    });
     testing::internal::CaptureStdout();
     LoseTheGame();
     EXPECT_TRUE(PlayGameIsOver());

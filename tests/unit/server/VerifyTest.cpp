@@ -1,0 +1,115 @@
+// The server's verification of a game sent in, on games recorded by the real game
+// (tests/server/replays/) and on forgeries made from them.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "ServerFixtures.h"
+#include "Verify.h"
+
+namespace {
+
+struct TrueGame {
+    const char* file;
+    const char* table;
+    int layers, pieces, level;
+    long long millis;
+};
+
+// The figures are the game's own summary line's, printed when it was recorded.
+const TrueGame kTrueGames[] = {
+    {"lost", "player 3x3x3x6 1,2,3,4,5,6,7,9,10,11,12 0,50000 fall", 0, 5, 0, 4818},
+    {"autoplay", "assisted 3x3x3x6 1,2,3,4,5,6,7,9,10,11,12 0,300000 fall", 17, 144, 8, 4821},
+    {"autoplay2", "assisted 3x3x3x6 1,2,3,4,5,6,7,9,10,11,12 0,300000 fall", 32, 254, 16, 5132},
+};
+
+TEST(VerifyTest, RecordedGamesAreTrueWithTheFiguresTheGameGaveThem)
+{
+    for (const TrueGame& g : kTrueGames) {
+        SCOPED_TRACE(g.file);
+        Verdict v = VerifyReplay(ReadFixture(g.file));
+        ASSERT_TRUE(v.ok) << v.reason;
+        EXPECT_EQ(KeyText(v.entry.key), g.table);
+        EXPECT_EQ(v.entry.layers, g.layers);
+        EXPECT_EQ(v.entry.pieces, g.pieces);
+        EXPECT_EQ(v.entry.level, g.level);
+        EXPECT_EQ(v.entry.millis, g.millis);
+    }
+}
+
+// Every event at or after the line that starts with from comes by later.
+std::string Later(const std::string& text, const std::string& from, long long by)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    bool moving = false;
+    int number = 0;
+    while (std::getline(in, line)) {
+        number++;
+        moving = moving || line.compare(0, from.size(), from) == 0;
+        if (moving && number > 2) {
+            size_t space = line.find(' ');
+            line = std::to_string(std::stoll(line.substr(0, space)) + by) + line.substr(space);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+struct Forgery {
+    const char* what;
+    const char* file;
+    std::function<std::string(const std::string&)> forge;
+    const char* reason;
+};
+
+const Forgery kForgeries[] = {
+    {"a layer said removed that the board keeps", "lost", [](const std::string& t) { return Replaced(t, "3831 land 0", "3831 land 1"); },
+     "the replay differs at line 13: land 1 expected, 0 layers were removed"},
+    {"a lost game said quit", "lost",
+     [](const std::string& t) { return Replaced(t, "end Game Over, Man!", "end Thanks for playing"); },
+     "the replay differs at line 38: end Thanks for playing expected, the game was lost"},
+    {"a loss the board does not make", "lost", [](const std::string& t) { return Replaced(t, "4818 fall\n4818 deal 5 1\n", ""); },
+     "the replay differs at line 36: end Game Over, Man! expected, the game goes on"},
+    {"a changed deal", "lost", [](const std::string& t) { return Replaced(t, "3831 deal 12 7", "3831 deal 4 7"); },
+     "a piece was dealt"},
+    {"a piece that hovers while the timer would have made it fall", "lost",
+     [](const std::string& t) { return Later(t, "3884 fall", 6000); },
+     "the replay differs at line 14: fall at 9884 ms expected, the piece falls at 3881 ms (an impossible time)"},
+    {"a fall step in a pause", "lost", [](const std::string& t) { return Replaced(t, "3485 fall", "3419 pause\n3485 fall"); },
+     "the replay differs at line 6: fall expected, the game is paused"},
+    {"a piece laid down for another under -PLAY", "lost",
+     [](const std::string& t) { return Replaced(t, "3831 land 0", "3831 land 0\n3831 replace 1"); },
+     "the player's game lays no piece down for one of another kind"},
+    {"a game cut short", "lost", [](const std::string& t) { return Replaced(t, "4818 end Game Over, Man!\n", ""); },
+     "the file ends"},
+    {"the plain game, whose F-keys choose the pieces", "lost",
+     [](const std::string& t) { return Replaced(t, "option -PLAY ", "option "); }, "only games of -PLAY"},
+    {"a board too large to play again here", "lost",
+     [](const std::string& t) { return Replaced(t, "-DIM 3 3 3 6", "-DIM 100 100 100 6"); }, "more than 65536 cells"},
+    {"a kind that does not fit on the board (the game would stop)", "lost",
+     [](const std::string& t) { return Replaced(t, "-DIM 3 3 3 6", "-DIM 1 1 1 6"); },
+     "deal 7 12 expected, a piece of that kind does not fit on the board"},
+    {"not a replay the reader takes", "lost", [](const std::string& t) { return Replaced(t, "vierfall-replay 1", "vierfall-replay 9"); },
+     "line 1: a replay of version 9"},
+    {"a piece played after it landed", "autoplay", [](const std::string& t) { return Replaced(t, "2760 deal 6 10\n", ""); },
+     "a piece was dealt"},
+};
+
+TEST(VerifyTest, ForgedReplaysAreRefusedWithTheirReason)
+{
+    for (const Forgery& f : kForgeries) {
+        SCOPED_TRACE(f.what);
+        std::string text = f.forge(ReadFixture(f.file));
+        ASSERT_TRUE(text != ReadFixture(f.file)) << "the forgery changes nothing";
+        Verdict v = VerifyReplay(text);
+        EXPECT_FALSE(v.ok);
+        EXPECT_NE(v.reason.find(f.reason), std::string::npos) << v.reason;
+    }
+}
+
+}  // namespace

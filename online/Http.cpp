@@ -23,8 +23,8 @@ HttpAnswer Answer(const httplib::Result& result)
     if (!result) {
         httplib::Error e = result.error();
         a.problem = e == httplib::Error::Read || e == httplib::Error::Write ? "it did not answer in time"
-                    : e == httplib::Error::Connection                     ? "not reachable"
-                                                                          : "not reachable (" + httplib::to_string(e) + ")";
+                    : e == httplib::Error::Connection                     ? "nothing answers there"
+                                                                          : httplib::to_string(e);
         return a;
     }
     a.reached = true;

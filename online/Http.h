@@ -9,7 +9,7 @@ struct HttpAnswer {
     bool reached = false;  // an answer came (of any status)
     int status = 0;
     std::string body;
-    std::string problem;   // not reached: why, in words ("not reachable", "timed out")
+    std::string problem;   // not reached: why, in words ("nothing answers there")
 };
 
 // address: "http://host:port" or "https://host" (a bare "host:port" is http).

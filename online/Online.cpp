@@ -432,6 +432,15 @@ bool ReadTable(const std::string& body, OnlineTable& table)
     return true;
 }
 
+bool OnlineWorking()
+{
+    Shared& s = State();
+#ifndef VIERFALL_NO_THREADS
+    std::lock_guard<std::mutex> hold(s.lock);
+#endif
+    return s.busy > 0;
+}
+
 void ClearOnline()
 {
     address.clear();

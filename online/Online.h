@@ -55,5 +55,8 @@ std::string TablePath(const std::string& key);
 std::string SentNotice(const std::string& address, int status, const std::string& body);
 bool ReadTable(const std::string& body, OnlineTable& table);
 
+// The worker has jobs not yet answered (for the tests, which wait for it).
+bool OnlineWorking();
+
 // Back to the start, for the tests.
 void ClearOnline();

@@ -36,7 +36,6 @@ bool agreed = false;
 std::string lastQueued;  // the text of the last game kept for sending, sent once
 
 const size_t kMaxSent = 1024 * 1024;  // the largest replay a server takes
-const size_t kMaxAnswer = 256 * 1024;
 const int kTop = 10;
 const char kExt[] = ".replay";
 
@@ -83,9 +82,21 @@ bool Sendable(const std::string& text)
     if (text.size() > kMaxSent)
         return false;
     ReplayRead r = ParseReplay(text);
-    return r.ok && r.replay.version == 2 && !r.replay.events.empty() &&
-           r.replay.events.back().kind == EventKind::kEnd;
+    if (!r.ok || r.replay.version != 2 || r.replay.events.empty() || r.replay.events.back().kind != EventKind::kEnd)
+        return false;
+    // As the table of the best games: a game in which a piece was laid down (each
+    // landing deals the next piece).
+    int deals = 0;
+    for (const ReplayEvent& e : r.replay.events)
+        deals += e.kind == EventKind::kDeal ? 1 : 0;
+    return deals >= 2;
 }
+
+// Set as the process ends: the game then sent is given a moment to go.
+bool exiting = false;
+
+// The replay written into the outbox; "" or why it could not be.
+std::string Keep(const std::string& replay);
 
 // ---- the worker and what it tells the game's thread
 
@@ -150,6 +161,8 @@ void StartPolling()
 
 #ifndef VIERFALL_NO_THREADS
 
+const size_t kMaxAnswer = 256 * 1024;  // the most of an answer read
+
 std::vector<std::string> Waiting(const std::string& outbox)
 {
     std::vector<std::string> names = PlainFilesIn(outbox, kExt);
@@ -169,6 +182,7 @@ void SendRound(const std::string& to, const std::string& who, const std::string&
             continue;  // sent by another game meanwhile
         if (f.what != TextFile::kRead || !Sendable(f.text)) {
             RemoveFile(path);
+            RemoveFile(path + ".lock");
             std::lock_guard<std::mutex> hold(s.lock);
             s.warnings.push_back("the outbox's " + file + " is no game to send: it is removed");
             continue;
@@ -182,6 +196,7 @@ void SendRound(const std::string& to, const std::string& who, const std::string&
             return;
         }
         RemoveFile(path);
+        RemoveFile(path + ".lock");
         std::string notice = SentNotice(to, a.status, a.body.substr(0, kMaxAnswer));
         (a.status == 201 ? s.notices : s.warnings).push_back(notice);
     }
@@ -227,7 +242,18 @@ void Work()
             hold.lock();
         }
         s.busy--;
+        s.wake.notify_all();
     }
+}
+
+// As the process ends: the worker is given a moment to finish what it sends, so
+// that the process's end never meets it half way; one that waits for a server that
+// does not answer is left to it (its game stays in the outbox).
+void LetWorkerFinish()
+{
+    Shared& s = State();
+    std::unique_lock<std::mutex> hold(s.lock);
+    s.wake.wait_for(hold, std::chrono::seconds(2), [&] { return s.busy == 0; });
 }
 
 // Hands the worker a job (started the first time).
@@ -249,11 +275,13 @@ void Give(bool send, const std::string& key)
             std::thread(Work).detach();
         }
     }
-    s.wake.notify_one();
+    s.wake.notify_all();
     StartPolling();
 }
 
 #else
+
+void LetWorkerFinish() {}
 
 // The page has no threads: its client is not built, and nothing is sent.
 void Give(bool, const std::string& key)
@@ -264,6 +292,8 @@ void Give(bool, const std::string& key)
     table.state = OnlineTable::kNotReachable;
     table.why = "The page does not reach a server.";
     State().tables[key] = table;
+    State().changed = true;
+    StartPolling();
 }
 
 #endif
@@ -280,6 +310,14 @@ void Closing()
     std::string problem = SendGame(text);
     if (!problem.empty())
         Warn(0, ("this game is not sent to " + address + ": " + problem).c_str());
+    else if (exiting)
+        LetWorkerFinish();  // what is not sent by then goes at the next start
+}
+
+// EndGame: the process ends after the closing line.
+void Ending()
+{
+    exiting = true;
 }
 
 // Games that waited from before go now.
@@ -296,6 +334,7 @@ Capability MakeCapability()
     c.name = "online";
     c.on = OnlineSends;
     c.start = Start;
+    c.ending = Ending;
     c.closing = Closing;
     return c;
 }
@@ -323,7 +362,11 @@ const std::string& OnlineAddress()
 
 bool OnlineSends()
 {
+#ifdef VIERFALL_NO_THREADS
+    return false;  // without a thread of its own the network would hold the frames
+#else
     return PLAY && !LEARN && !address.empty() && !name.empty() && agreed;
+#endif
 }
 
 void AskOnlineTable(const std::string& key)
@@ -360,6 +403,16 @@ std::string OutboxFolder()
 
 std::string SendGame(const std::string& replay)
 {
+    std::string problem = Keep(replay);
+    if (problem.empty())
+        Give(true, "");
+    return problem;
+}
+
+namespace {
+
+std::string Keep(const std::string& replay)
+{
     std::string outbox = OutboxFolder();
     if (outbox.empty())
         return "there is no data folder to keep it in";
@@ -368,12 +421,10 @@ std::string SendGame(const std::string& replay)
                        .count();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%013lld", ms);
-    std::string problem = WriteTextFile(outbox + "/" + stamp + "-" + Hash(replay) + kExt, replay);
-    if (!problem.empty())
-        return problem;
-    Give(true, "");
-    return "";
+    return WriteTextFile(outbox + "/" + stamp + "-" + Hash(replay) + kExt, replay);
 }
+
+}  // namespace
 
 std::vector<std::string> OnlineRows(const OnlineTable& table)
 {

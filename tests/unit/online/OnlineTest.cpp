@@ -92,8 +92,8 @@ TEST(OnlineAnswers, SentOrRefusedInWords)
 // A finished game of -PLAY as the recorder writes it; n makes each one its own.
 std::string Game(int n)
 {
-    return "vierfall-replay 2\noption -PLAY\nseed " + std::to_string(n) + "\n0 deal 1 2\n" + std::to_string(n) +
-           " end Thanks for playing\n";
+    return "vierfall-replay 2\noption -PLAY\nseed " + std::to_string(n) + "\n0 deal 1 2\n1 drop\n1 deal 2 1\n1 land 0\n" +
+           std::to_string(n + 1) + " end Thanks for playing\n";
 }
 
 // A server of the best games on the loopback that keeps what it is sent.

@@ -17,7 +17,8 @@
 //   bench_frame [--seconds S]   the table: frames per second and CPU time per frame
 //   bench_frame --profile C N   N frames of Display() with C cells, for callgrind
 //   bench_frame --check         capture twice and compare, then exit
-//   bench_frame --play-only     only the -PLAY frames while a view is dragged ("play" lines)
+//   bench_frame --play-only     only the -PLAY frames while a view is dragged ("play" lines),
+//                               and over the full pile with the layer map and without it
 //   bench_frame --play-profile N  N gathered -PLAY frames over the full pile, for perf
 //
 // Needs an X display (scripts/bench_frame.sh starts Xvfb).
@@ -52,6 +53,7 @@
 #include "Main.h"
 #include "Play.h"
 #include "PlayFrame.h"
+#include "Settings.h"
 #include "Stats.h"
 
 namespace {
@@ -443,6 +445,44 @@ void PlayFrames(double seconds)
     }
 }
 
+// The same frame over the full pile, gathered, with the layer map (every layer of the
+// pile drawn flat beside the views) against without it, in alternating blocks.
+void PlayMapFrames(double seconds)
+{
+    const int n = 630;
+    PlayGame(n);
+    auto frame = DraggedFrame;
+    AllowPlayFrameGathering(true);
+    Cost probe;
+    Time(probe, 2, frame);
+    int block = std::max(1, static_cast<int>(seconds / 10 / (probe.wall / probe.frames)));
+    Cost off, on;
+    std::vector<double> ratios, offFps, onFps, offCpu, onCpu;
+    while (off.wall < seconds || on.wall < seconds) {
+        Cost a, b;
+        Settings().layerMap = false;
+        Time(a, block, frame);
+        Settings().layerMap = true;
+        Time(b, block, frame);
+        ratios.push_back((b.frames / b.wall) / (a.frames / a.wall));
+        offFps.push_back(a.frames / a.wall);
+        onFps.push_back(b.frames / b.wall);
+        offCpu.push_back(1000.0 * a.process / a.frames);
+        onCpu.push_back(1000.0 * b.process / b.frames);
+        off.wall += a.wall;
+        on.wall += b.wall;
+        off.frames += a.frames;
+        on.frames += b.frames;
+    }
+    PLAY = 0;
+    HUD = GHOST = STATS = DEALAHEAD = 0;
+    std::printf("play map %d cells, medians of %zu paired blocks: fps map off %.1f, map on %.1f; all threads' cpu "
+                "ms/frame map off %.2f, map on %.2f; ratio fps %.3f; frames %ld\n",
+                n, ratios.size(), Median(offFps), Median(onFps), Median(offCpu), Median(onCpu), Median(ratios),
+                off.frames + on.frames);
+    std::fflush(stdout);
+}
+
 void Usage()
 {
     std::fprintf(stderr, "usage: bench_frame [--seconds S] [--profile CELLS FRAMES] [--check] [--play-only]\n");
@@ -536,6 +576,7 @@ int main(int argc, char** argv)
     }
     if (playOnly) {
         PlayFrames(seconds);
+        PlayMapFrames(seconds);
         return 0;
     }
 

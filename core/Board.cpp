@@ -117,6 +117,20 @@ int Board::DonePiece(Hyper** newcubes, int numcubes)
     return 1;
 }
 
+void Board::EachCell(void (*visit)(const int* pos, int color, void* data), void* data)
+{
+    if (!fallen->NotEmpty())
+        return;
+    fallen->Head();
+    for (;;) {
+        Hyper* cell = fallen->Get();
+        visit(cell->GetPos(), cell->Color(), data);
+        if (fallen->EndOfList())
+            break;
+        (*fallen)++;
+    }
+}
+
 int FindAtW(DList<Hyper>* List, int wcoord)
 {
     for (Node<Hyper>* Search = List->ReturnCurrent(); Search; Search = Search->next) {

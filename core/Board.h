@@ -32,6 +32,8 @@ public:
     // Destroys the cells of layer wcoord and drops every cell above it by one.
     void RemoveCube(int wcoord);
     void Drawit(int axes);
+    // Calls visit with the position and the colour word of each cell of the pile.
+    void EachCell(void (*visit)(const int* pos, int color, void* data), void* data);
 
 private:
     friend struct Inspect;  // read-only access for the unit tests

@@ -19,6 +19,8 @@ public:
     void DimColor();
     // The cell's own position array (not a copy); valid while the cell lives.
     int* GetPos();
+    // The colour word as drawn: red in the low byte, then green and blue.
+    int Color() const { return color; }
     void Output();
     // Moves by sign cells along dir: corners and board position together, unchecked.
     void Translate(int dir, int sign);

@@ -83,6 +83,7 @@ std::vector<KeyRow> MakeTable()
         {"b", "pause, resume", kPlayed, {Char('b', kAny, Do(Act::kPause))}},
         {"v", "every view back to its start", kPlayed, {Char('v', kAny, Do(Act::kViews))}},
         {"o", "sound off, on", kPlayed, {Char('o', kAny, Do(Act::kMute))}},
+        {"l", "the layer map hidden, shown", kPlayed, {Char('l', kAny, Do(Act::kLayerMap))}},
         {"F11", "the whole screen, and back", kPlayGame, {Special(GLUT_KEY_F11, kAny, Do(Act::kFullscreen))}},
         {"F1 ... F12", "lay down, take kind 1 ... 12", kPlainGame, {}},
         {"?", "show, hide this chart", kPlainGame, {}},
@@ -211,6 +212,7 @@ std::string NameOf(const KeyRow& row, const Binding& b)
     case Act::kMenu: return "menu";
     case Act::kFullscreen: return "fullscreen";
     case Act::kMute: return "mute";
+    case Act::kLayerMap: return "layer-map";
     default: return "";
     }
 }

@@ -41,6 +41,7 @@ enum class Act {
     kStep,        // one event on, paused
     kTakeOver,    // the keys play from here
     kMute,        // sound off, on
+    kLayerMap,    // the layer map hidden, shown
 };
 
 struct Action {

@@ -15,6 +15,7 @@
 #include "Hud.h"
 #include "Hyper.h"
 #include "Keys.h"
+#include "LayerMap.h"
 #include "Main.h"
 #include "Marks.h"
 #include "Play.h"
@@ -317,8 +318,20 @@ std::vector<std::string> PanelText()
     if (state == State::kMissed)
         return {title, note};
     std::string text = KeysText(kLearnGame, Act::kLessonText);
+    // A lesson without a target says its board and the layers it asks for in words.
+    std::string goal;
+    if (l.target.empty() && l.layers > 0)
+        goal = "The board: " + std::to_string(l.dim[0]) + " x " + std::to_string(l.dim[1]) + " x " +
+               std::to_string(l.dim[2]) + " cells in each of " + std::to_string(l.dim[3]) + " layers. Remove " +
+               std::to_string(l.layers) + " layers: " + std::to_string(layersDone) + " so far.";
+    if (brief && !goal.empty())
+        return {title, goal, l.keys, text + ": the lesson's text again"};
     if (brief)
         return {title, l.keys, text + ": the lesson's text again"};
+    if (!goal.empty())
+        return {title, l.text, goal, l.keys,
+                KeysText(kLearnGame, Act::kSkip) + ": skip   " + KeysText(kLearnGame, Act::kRestart) + ": again   " +
+                    text + ": this text   " + KeysText(kLearnGame, Act::kQuit) + ": leave"};
     return {title, l.text, l.keys,
             KeysText(kLearnGame, Act::kSkip) + ": skip   " + KeysText(kLearnGame, Act::kRestart) + ": again   " + text +
                 ": this text   " + KeysText(kLearnGame, Act::kQuit) + ": leave"};
@@ -408,7 +421,10 @@ Layout LayOut(int w, int h)
 {
     const int margin = 8;
     Layout out;
-    int width = std::min(w - 2 * margin, 660);
+    // Under the views' square, which the layer map may have moved from the middle.
+    int views[4];
+    ViewsSquare(w, h, views);
+    int width = std::min(views[2] - 2 * margin, 660);
     SetText(&out, HudFontFor(w, h), width);
     if (PanelHeight(out) > h - 2 * margin) {
         HudFont font = HudFitting(out.font, w, h, [&](const HudFont& f, int* wide, int* high) {
@@ -420,9 +436,9 @@ Layout LayOut(int w, int h)
         SetText(&out, font, width);
     }
     int height = PanelHeight(out);
-    out.box[0] = (w - width) / 2;
+    out.box[0] = views[0] + (views[2] - width) / 2;
     out.box[2] = out.box[0] + width;
-    out.box[3] = std::max(h / 2 - margin - out.font.line - 4, margin + height);
+    out.box[3] = std::max(views[1] + views[3] / 2 - margin - out.font.line - 4, margin + height);
     out.box[1] = out.box[3] - height;
     return out;
 }
@@ -472,8 +488,10 @@ void StartLessons()
         hooked = true;
         SetPractice([] { return LEARN && !LessonsDone(); });
         AddViewMarks([](int axes) {
-            if (LEARN)
-                DrawTarget(axes);
+            if (!LEARN)
+                return;
+            DrawLessonWalls(axes);
+            DrawTarget(axes);
         });
         AddFrameOverlay([] {
             if (LEARN)
@@ -612,6 +630,38 @@ void DrawTarget(int axes)
         for (int a = 0; a < 4; a++)
             cells[i][a] = target[static_cast<size_t>(i)][a];
     DrawMarks(cells, n, axes, kTargetLook);
+}
+
+void DrawLessonWalls(int axes)
+{
+    int axis[3];
+    int notused;
+    if (axes != 7 || !ViewAxes(axes, axis, &notused))
+        return;
+    float low[3], high[3];
+    for (int i = 0; i < 3; i++) {
+        low[i] = botcorner[axis[i]];
+        high[i] = low[i] + static_cast<float>(DIM[axis[i]]) * LEN[axis[i]];
+    }
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glBegin(GL_LINES);
+    // The twelve edges: along each drawing axis, at the four corners of the other two.
+    for (int along = 0; along < 3; along++)
+        for (int corner = 0; corner < 4; corner++) {
+            float from[3], to[3];
+            int k = 0;
+            for (int i = 0; i < 3; i++) {
+                if (i == along) {
+                    from[i] = low[i];
+                    to[i] = high[i];
+                } else {
+                    from[i] = to[i] = (corner >> k++) & 1 ? high[i] : low[i];
+                }
+            }
+            glVertex3f(from[0], from[1], from[2]);
+            glVertex3f(to[0], to[1], to[2]);
+        }
+    glEnd();
 }
 
 void DrawLessonPanel()

@@ -58,6 +58,9 @@ bool LessonLands();
 
 // The target in the view with mask axes, after the board.
 void DrawTarget(int axes);
+// The board's edges in the view without the fall axis (mask 7), whose plain drawing
+// has no walls, so that every view shows the lesson's board; nothing in the others.
+void DrawLessonWalls(int axes);
 // The lesson's panel, in window pixels over the finished frame; nothing while the
 // chart of keys is shown.
 void DrawLessonPanel();

@@ -40,6 +40,7 @@ std::string waitingFor;          // kNewKey: the action whose key comes next
 std::string fields[3];           // kCustom: board, kinds, fall period
 bool away = false;               // the focus is on another window
 bool behind = false;             // the screens are behind the game (-PLAY alone)
+bool gameBehind = false;         // the pause menu, or its Settings, has a game behind
 std::string offered;             // kName: the name as typed so far
 
 // kBest: the games of the table shown, best first, and the path of each one's replay
@@ -57,7 +58,58 @@ bool OnMenus()
     return screen != Screen::kGame && screen != Screen::kName;
 }
 
-const char* const kTitleItems[] = {"Play", "Learn to play", "Best games", "Settings", "Quit"};
+// One entry of a menu: its words, and what choosing it does (a screen opened, a game
+// started or gone on with, the end). A new entry is one row.
+struct MenuRow {
+    const char* words;
+    void (*choose)();
+};
+
+void OpenPlay();
+void StartLessons();
+void OpenBest();
+void OpenSettings();
+[[noreturn]] void Quit();
+void GoOn();
+void StartAgain();
+void MainMenu();
+[[noreturn]] void QuitGame();
+
+const MenuRow kTitleRows[] = {
+    {"Play", OpenPlay}, {"Learn to play", StartLessons}, {"Best games", OpenBest}, {"Settings", OpenSettings},
+    {"Quit", Quit},
+};
+// The menu of a game paused by Escape, which waits behind it.
+const MenuRow kPauseRows[] = {
+    {"Go on", GoOn}, {"Start again", StartAgain}, {"Settings", OpenSettings}, {"Main menu", MainMenu},
+    {"Quit", QuitGame},
+};
+
+template <size_t n>
+std::vector<std::string> WordsOf(const MenuRow (&rows)[n])
+{
+    std::vector<std::string> words;
+    for (const MenuRow& row : rows)
+        words.push_back(row.words);
+    return words;
+}
+
+// The item of the row that chooses so: the highlight on coming back to its menu.
+template <size_t n>
+int ItemOf(const MenuRow (&rows)[n], void (*choose)())
+{
+    for (size_t i = 0; i < n; i++)
+        if (rows[i].choose == choose)
+            return static_cast<int>(i);
+    return 0;
+}
+
+template <size_t n>
+void ChooseRow(const MenuRow (&rows)[n], int item)
+{
+    if (item >= 0 && static_cast<size_t>(item) < n)
+        rows[item].choose();
+}
 
 void Go(Screen next, int item = 0)
 {
@@ -75,7 +127,7 @@ ScreenPage PageOf(Screen s)
     const PlayerSettings& set = Settings();
     switch (s) {
     case Screen::kTitle:
-        page.items.assign(std::begin(kTitleItems), std::end(kTitleItems));
+        page.items = WordsOf(kTitleRows);
         break;
     case Screen::kDifficulty:
         page.heading = "Play";
@@ -163,6 +215,11 @@ ScreenPage PageOf(Screen s)
         page.notes = {"Enter on an action: add a key   Delete: remove its first"};
         page.items.push_back("Back to the defaults");
         page.items.push_back("Back");
+        break;
+    case Screen::kPause:
+        page.heading = "Paused";
+        page.items = WordsOf(kPauseRows);
+        page.notes = {FirstKeyText(kPlayGame, Act::kBack, kOnMenus) + ": go on"};
         break;
     case Screen::kGame:
     case Screen::kName: break;
@@ -266,6 +323,23 @@ void OpenMenu()
     Go(Screen::kTitle);
 }
 
+// Escape in a game that the title screen started: the game waits behind the pause menu.
+void OpenPause()
+{
+    PauseGame();
+    gameBehind = true;
+    Go(Screen::kPause);
+}
+
+// The pause menu left for the game: Go on, or Start again's new game.
+void BackToGame()
+{
+    gameBehind = false;
+    screen = Screen::kGame;
+    notes.clear();
+    glutPostRedisplay();
+}
+
 // The game of the settings' difficulty, set up as that command line would.
 std::string SetUpDifficulty()
 {
@@ -306,29 +380,67 @@ void StartLessons()
     std::exit(signal ? 128 + signal : 0);
 }
 
+// ---- the menus' entries
+
+void OpenPlay()
+{
+    if (OnlineSet() && Settings().onlineSend == "ask")
+        Go(Screen::kAskOnline, 0);  // once: the answer is kept
+    else
+        Go(Screen::kDifficulty, DifficultyIndex(Settings().difficulty));
+}
+
+void OpenBest()
+{
+    SetUpDifficulty();
+    LoadBest();
+    bestOnline = false;
+    Go(Screen::kBest, FirstWatchable());
+}
+
+void OpenSettings()
+{
+    Go(Screen::kSettings);
+}
+
+// Settings' Back: to the menu it was opened from.
+void LeaveSettings()
+{
+    if (gameBehind)
+        Go(Screen::kPause, ItemOf(kPauseRows, OpenSettings));
+    else
+        Go(Screen::kTitle, ItemOf(kTitleRows, OpenSettings));
+}
+
+void GoOn()
+{
+    BackToGame();
+    ResumeGame();
+}
+
+void StartAgain()
+{
+    BackToGame();
+    NewGame();  // the same difficulty, a new deal
+}
+
+void MainMenu()
+{
+    gameBehind = false;
+    LeaveGame();
+    Go(Screen::kTitle);
+}
+
+void QuitGame()
+{
+    EndGame(0);
+}
+
 void Choose(int item)
 {
     PlayerSettings& set = Settings();
     switch (screen) {
-    case Screen::kTitle:
-        switch (item) {
-        case 0:
-            if (OnlineSet() && set.onlineSend == "ask")
-                Go(Screen::kAskOnline, 0);  // once: the answer is kept
-            else
-                Go(Screen::kDifficulty, DifficultyIndex(set.difficulty));
-            break;
-        case 1: StartLessons(); break;
-        case 2:
-            SetUpDifficulty();
-            LoadBest();
-            bestOnline = false;
-            Go(Screen::kBest, FirstWatchable());
-            break;
-        case 3: Go(Screen::kSettings); break;
-        default: Quit();
-        }
-        break;
+    case Screen::kTitle: ChooseRow(kTitleRows, item); break;
     case Screen::kDifficulty:
         if (item == 3) {
             fields[0].clear();
@@ -362,6 +474,7 @@ void Choose(int item)
         StartGame();
         break;
     }
+    case Screen::kPause: ChooseRow(kPauseRows, item); break;
     case Screen::kBest: {
         std::vector<std::string> items = PageOf(Screen::kBest).items;
         const std::string chosen = item >= 0 && static_cast<size_t>(item) < items.size() ? items[item] : "";
@@ -373,7 +486,7 @@ void Choose(int item)
         } else if (!bestOnline && item >= 1 && static_cast<size_t>(item) <= best.size()) {
             WatchBest(item);
         } else {
-            Go(Screen::kTitle, 2);
+            Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest));
         }
         break;
     }
@@ -393,7 +506,7 @@ void Choose(int item)
                 StepSetting(*row);
             glutPostRedisplay();
         } else {
-            Go(Screen::kTitle, 3);
+            LeaveSettings();
         }
         break;
     case Screen::kKeys: {
@@ -419,16 +532,29 @@ void Choose(int item)
     }
 }
 
+// Escape in a running game of the title screen's (not the lessons', not a replay
+// watched) opens the pause menu.
+bool PauseKey(unsigned char key)
+{
+    if (!behind || LEARN || gameon == 0 || Watching())
+        return false;
+    if (FindAction(CurrentGame(), key, false, glutGetModifiers()).act != Act::kQuit)
+        return false;
+    OpenPause();
+    return true;
+}
+
 // Escape: one screen back; on the title screen, the end.
 void Back()
 {
     switch (screen) {
     case Screen::kTitle: Quit();
-    case Screen::kDifficulty: Go(Screen::kTitle, 0); break;
+    case Screen::kDifficulty: Go(Screen::kTitle, ItemOf(kTitleRows, OpenPlay)); break;
     case Screen::kCustom: Go(Screen::kDifficulty, 3); break;
-    case Screen::kBest: Go(Screen::kTitle, 2); break;
-    case Screen::kAskOnline: Go(Screen::kTitle, 0); break;  // asked again next time
-    case Screen::kSettings: Go(Screen::kTitle, 3); break;
+    case Screen::kBest: Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest)); break;
+    case Screen::kSettings: LeaveSettings(); break;
+    case Screen::kPause: GoOn(); break;
+    case Screen::kAskOnline: Go(Screen::kTitle, ItemOf(kTitleRows, OpenPlay)); break;  // asked again next time
     case Screen::kKeys: Go(Screen::kSettings, 0); break;
     case Screen::kNewKey: screen = Screen::kKeys; notes.clear(); glutPostRedisplay(); break;
     case Screen::kName:
@@ -593,7 +719,7 @@ bool DoorKey(unsigned char key, int, int)
     if (PlayGameIsOver())
         return GameOverKey(key);
     if (!OnMenus())
-        return false;
+        return screen == Screen::kGame && PauseKey(key);
     Action action = FindAction(CurrentGame(), key, false, 0, kOnMenus);
     if (screen == Screen::kNewKey) {
         if (action.act == Act::kBack)
@@ -657,10 +783,11 @@ bool DoorDisplay()
     return true;
 }
 
-// Closing the window or a signal on a screen: the end, as Quit, no game to end.
+// Closing the window or a signal on a screen: the end, as Quit, no game to end; with
+// a game behind the pause menu, that game's end and closing lines.
 void DoorEnding()
 {
-    if (OnMenus())
+    if (OnMenus() && !gameBehind)
         Quit();
 }
 
@@ -811,6 +938,7 @@ void ClearDoor()
     waitingFor.clear();
     away = false;
     behind = false;
+    gameBehind = false;
     offered.clear();
     best.clear();
     bestReplays.clear();

@@ -17,6 +17,7 @@
 #include "GenPiece.h"
 #include "Hud.h"
 #include "Keys.h"
+#include "LayerMap.h"
 #include "Main.h"
 #include "PlayFrame.h"
 #include "Recorder.h"
@@ -315,6 +316,9 @@ bool Perform(const Action& action)
     case Act::kFullscreen:
         ToggleFullscreen();
         return true;
+    case Act::kLayerMap:
+        ToggleLayerMap();
+        return true;
     case Act::kMute:
         Settings().sound = !Settings().sound;
         UseSoundSettings();
@@ -474,7 +478,7 @@ void Button(int button, int state, int x, int y)
             if (ONE_TURN_AT_A_TIME)
                 for (int q = 0; q < 4; q++)
                     SetCameraActive(q, false);
-            SetCameraActive(MyQuad(x, y), true);
+            SetCameraActive(ViewQuadAt(x, y), true);
         } else if (button == GLUT_RIGHT_BUTTON) {
             for (int q = 0; q < 4; q++)
                 SetCameraActive(q, false);
@@ -492,7 +496,7 @@ void Button(int button, int state, int x, int y)
         return;
     }
     if (button == GLUT_LEFT_BUTTON || button == GLUT_RIGHT_BUTTON) {
-        dragQuad = MyQuad(x, y);
+        dragQuad = ViewQuadAt(x, y);
         dragSpin = button == GLUT_RIGHT_BUTTON || (mods & GLUT_ACTIVE_SHIFT) != 0;
         lastX = x;
         lastY = y;
@@ -707,6 +711,14 @@ void PauseGame()
     FollowPause();
 }
 
+void ResumeGame()
+{
+    if (over || gameon == 0 || !userPaused)
+        return;
+    userPaused = false;
+    FollowPause();
+}
+
 std::string WatchFromScreen(const std::string& text, void (*back)(), const std::string& where)
 {
     std::string error;
@@ -725,6 +737,7 @@ void ClearPlay()
     PLAY = 0;
     SetGameOverScreen(nullptr);
     ClearFrameHooks();
+    ClearLayerMap();
     ForgetKept();
     startFallsec = 4;
     startFallusec = 0;

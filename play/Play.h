@@ -84,8 +84,10 @@ void HoldGame();
 void LeaveGame();
 // The fall period and automatic falling that every new game starts with from now on.
 void SetGameStart(int fallsec, int fallusec, int autofall);
-// Paused as the pause key pauses (the window has lost the player).
+// Paused as the pause key pauses (the window has lost the player, the pause menu).
 void PauseGame();
+// ... and on again as the pause key resumes it (the pause menu's Go on).
+void ResumeGame();
 // A replay watched from a screen before the game (Best games): text (a whole replay)
 // plays in the window with the watching keys of R, recorded nowhere; Escape, and at
 // its end Escape or Enter on the game-over screen, leave it (its closing and summary

@@ -15,6 +15,7 @@
 #include "GenPiece.h"
 #include "Hud.h"
 #include "Hyper.h"
+#include "LayerMap.h"
 #include "Play.h"
 #include "Main.h"
 #include "Marks.h"
@@ -215,12 +216,14 @@ void AxisColour(int mask, int axis)
     glColor3f(0.85f, 0.85f, 0.85f);
 }
 
-// "axes 3 0 1, not 2" in the corner of each quadrant next to the window's middle,
-// each axis in its colour.
-void AxisLabels(int w, int h)
+// "axes 3 0 1, not 2" in the corner of each quadrant next to the middle of the views'
+// square (x, y, side, side in window pixels), each axis in its colour.
+void AxisLabels(const int views[4])
 {
     int line = 0;
-    void* font = SmallFont(w, h, &line);
+    void* font = SmallFont(views[2], views[3], &line);
+    const int middleX = views[0] + views[2] / 2;
+    const int middleY = views[1] + views[3] / 2;
     for (const ViewPlace& v : kViews) {
         int axis[3];
         int notused;
@@ -235,8 +238,8 @@ void AxisLabels(int w, int h)
             width += TextWidth(font, p.first);
         bool right = v.quad == 0 || v.quad == 2;  // a left quadrant: its right edge
         bool top = v.quad == 0 || v.quad == 1;    // a top quadrant: its lower edge
-        int x = right ? w / 2 - 8 - width : w / 2 + 8;
-        int y = top ? h / 2 + 8 : h / 2 - 8 - line + 6;
+        int x = right ? middleX - 8 - width : middleX + 8;
+        int y = top ? middleY + 8 : middleY - 8 - line + 6;
         for (const auto& p : parts) {
             if (p.second < 0 || &p == &parts.back())
                 glColor3f(0.6f, 0.6f, 0.6f);  // the words, and the axis left out
@@ -295,9 +298,11 @@ void DrawOverlay(bool labels)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    if (labels)
-        AxisLabels(w, h);
-    else if (gameon == -1 && !HelpShown())
+    if (labels) {
+        int views[4];
+        ViewsSquare(w, h, views);
+        AxisLabels(views);
+    } else if (gameon == -1 && !HelpShown())
         BigPaused(w, h);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
@@ -389,8 +394,9 @@ void DrawPlayFrame()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The views in the largest square the window has, in its middle, so that a
     // board's square floor stays square in a window of any shape.
-    int side = std::min(window[2], window[3]);
-    glViewport(window[0] + (window[2] - side) / 2, window[1] + (window[3] - side) / 2, side, side);
+    // The layer map's strip, when it needs one, takes room from that square.
+    MapPlace place = PlaceMapNow(window);
+    glViewport(place.views[0], place.views[1], place.views[2], place.views[3]);
     for (const ViewPlace& view : kViews) {
         float scale;
         float middle[3];
@@ -411,9 +417,10 @@ void DrawPlayFrame()
         DrawFeedback(view.mask, now);
         glPopMatrix();
     }
-    DrawOverlay(true);
     // The HUD and the texts over the views in the window's corners.
     glViewport(window[0], window[1], window[2], window[3]);
+    DrawOverlay(true);
+    DrawLayerMap(place, window);
     DrawHud();
     for (auto overlay : overlays)
         overlay();

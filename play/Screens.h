@@ -16,6 +16,7 @@ enum class Screen {
     kKeys,        // every action and its keys
     kNewKey,      // waiting for the key of one action
     kName,        // the game-over screen of a new best, asking for the player's name
+    kPause,       // a game paused by Escape: Go on, Start again, Settings, Main menu, Quit
     kAskOnline,   // once, before a game, with a server set: may the games be sent?
 };
 

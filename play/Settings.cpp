@@ -258,6 +258,8 @@ const SettingRow kRows[] = {
      VolumeText<&PlayerSettings::effectsVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
     {"music-volume", "0 to 100", "40", "Music volume", kVolumeSteps, TakeVolume<&PlayerSettings::musicVolume>,
      VolumeText<&PlayerSettings::musicVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
+    {"layer-map", "yes or no (the key l too)", "yes", "Layer map", "yes no", TakeYesNo<&PlayerSettings::layerMap>,
+     YesNoText<&PlayerSettings::layerMap>, nullptr, nullptr, nullptr, nullptr},
     {"online", "a server of the best games, http://host:port; empty: none (nothing is sent)", "", "Online",
      nullptr, TakeOnline, [](const PlayerSettings& s) { return s.online; },
      [](const PlayerSettings& s) { return s.online.empty() ? std::string("none") : s.online; }, nullptr,

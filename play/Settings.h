@@ -19,6 +19,7 @@ struct PlayerSettings {
     bool sound = true;
     int effectsVolume = 70;  // 0 to 100
     int musicVolume = 40;    // 0 to 100
+    bool layerMap = true;    // the layer map beside the views
     std::string online;      // the address of a server of the best games; "": none
     std::string onlineSend = "ask";  // ask, yes or no: the player's answer to sending
 };

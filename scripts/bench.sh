@@ -19,6 +19,8 @@
 #     with nothing but the fall happening (nothing at all on the title screen), in
 #     percent of one core (the target for -PLAY: at most 2).
 #   - the sound's cost idle and from a key to its first sample (scripts/bench_sound.sh);
+#   - the online tables' server: 50 clients x 20 games on the loopback with SQLite and
+#     PostgreSQL, and one verification's cost (scripts/bench_server.sh);
 #   - the page (make web) in headless Chromium: frames per second with -AUTOPLAY 0
 #     after 20 landings, batched and unbatched, and their frames compared
 #     (scripts/bench_web.sh).
@@ -103,6 +105,17 @@ play_rows() {
         printf "| -PLAY frame while a view is dragged, %s, %s: CPU ms per frame (floor: without the gathering) | %.2f | %.2f | %.3f |\n", name[i], label, con[n], coff[n], rc[n]
       }
       printf "| -PLAY frame while a view is dragged, %s, gathered: frames per second, full pile (floor: empty board) | %.1f | %.1f | %.2f |\n", label, fon[630], fon[0], fon[630] / fon[0]
+    }' "$2" &&
+  awk -v label="$1" '
+    /^play map 630 cells,/ {
+      match($0, /fps map off [0-9.]+, map on [0-9.]+/); split(substr($0, RSTART, RLENGTH), f, /[ ,]+/)
+      match($0, /ms\/frame map off [0-9.]+, map on [0-9.]+/); split(substr($0, RSTART, RLENGTH), c, /[ ,]+/)
+      match($0, /ratio fps [0-9.]+/); split(substr($0, RSTART, RLENGTH), r, / /)
+      seen = 1; foff = f[4]; fon = f[7]; coff = c[4]; con = c[7]; rf = r[3] }
+    END {
+      if (!seen) { print "missing play map"; exit 1 }
+      printf "| -PLAY frame while a view is dragged, full pile (630 cells), %s, gathered: frames per second with the layer map (floor: without it) | %.1f | %.1f | %.2f |\n", label, fon, foff, rf
+      printf "| -PLAY frame while a view is dragged, full pile (630 cells), %s, gathered: CPU ms per frame with the layer map (floor: without it) | %.2f | %.2f | %.3f |\n", label, con, coff, (coff > 0 ? con / coff : 0)
     }' "$2"
 }
 echo "bench: -PLAY frames while a view is dragged, on two cores and on all (about $((FRAME_SECONDS * 8 + 10)) s) ..." >&2
@@ -221,3 +234,7 @@ echo
 # ---- the page
 echo
 "$ROOT/scripts/bench_web.sh"
+
+# ---- the online tables' server
+echo
+"$ROOT/scripts/bench_server.sh"

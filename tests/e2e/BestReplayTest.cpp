@@ -56,10 +56,11 @@ protected:
         HomeGameTest::SetUp();
         folder_ = dir_ + "/data/vierfall/replays";
         // Custom: pieces of one cell on a board two cells wide, so that the fourth drop
-        // ends the game.
+        // ends the game; they fall by themselves only every ten minutes, so that it is
+        // the drops that end it, however long the test takes between them.
         ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/config/vierfall'").c_str()), 0);
         std::ofstream(dir_ + "/config/vierfall/vierfall.conf")
-            << "views = flat\npause-when-away = no\ndifficulty = custom\nboard = 2 1 1 3\nkinds = 12\n";
+            << "views = flat\npause-when-away = no\ndifficulty = custom\nboard = 2 1 1 3\nkinds = 12\nfall = 600\n";
     }
 
     // Standard output once it holds part n times.
@@ -115,8 +116,8 @@ TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
     std::vector<std::string> kept = Replays();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(kept[0].find("-L0-P4-T"), std::string::npos) << kept[0];
-    EXPECT_NE(Contents(folder_ + "/" + kept[0]).find("\noption -PLAY -DIM 2 1 1 3 -MYPIECES 1 12\n"), std::string::npos)
-        << Contents(folder_ + "/" + kept[0]);
+    const std::string options = "\noption -PLAY -DIM 2 1 1 3 -MYPIECES 1 12 -FALLTIME 600 0\n";
+    EXPECT_NE(Contents(folder_ + "/" + kept[0]).find(options), std::string::npos) << Contents(folder_ + "/" + kept[0]);
 
     Key(XK_Down);
     Key(XK_Down);
@@ -127,11 +128,11 @@ TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
     Key(XK_plus);
     Key(XK_plus);
     ASSERT_TRUE(game_->WaitForStdout("The replay has come to its end", Millis(30000))) << game_->Stdout();
+    // The end of a replay is its game-over screen, up by a frame drawn after the line.
+    ASSERT_FALSE(x_.Redrawn(win_).Empty());
     e2e::Image end = Settled();
     EXPECT_GT(end.CountDifferent(watching), 40);
     EXPECT_EQ(ViewsDifferent(end, over), 0) << "the last picture is not the game's";
-    // The end of a replay is its game-over screen, up by a frame drawn after the line.
-    ASSERT_FALSE(x_.Redrawn(win_).Empty());
     WaitOutGameOversFirstSecond();
     Key(XK_Return);
     EXPECT_LE(Changed(end).CountDifferent(best), 40) << "Best games again";

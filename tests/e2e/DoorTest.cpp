@@ -65,6 +65,15 @@ protected:
 
     std::vector<ScoreEntry> Kept() { return ReadScoreFile(dir_ + "/data/vierfall/scores").parsed.entries; }
 
+    // Escape in a game that the title screen started opens the pause menu; Up from Go
+    // on is its Quit, which Enter chooses.
+    void QuitFromPauseMenu()
+    {
+        Key(XK_Escape);
+        Key(XK_Up);
+        Key(XK_Return);
+    }
+
     std::string conf_;
 };
 
@@ -126,7 +135,7 @@ TEST_F(DoorTest, EnterEnterEnterPlaysClassic)
     Key(XK_Return);
     Key(XK_space);
     Changed(game);
-    Key(XK_Escape);
+    QuitFromPauseMenu();
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     std::string out = AfterBanner(game_->Stdout());
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), "Thanks for playing\n") << out;
@@ -151,7 +160,7 @@ TEST_F(DoorTest, GentleIsRememberedAndItsGamesAreTheTableOfItsCommandLine)
         Key(XK_Return);
         Changed(list);
         Key(XK_space);
-        Key(XK_Escape);
+        QuitFromPauseMenu();
         ASSERT_TRUE(game_->WaitExit(Millis(15000)));
         EXPECT_NE(Contents(conf_).find("difficulty = gentle\n"), std::string::npos);
     }
@@ -261,7 +270,7 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
     shown = Changed(shown);
     Key(XK_space);
     Changed(shown);
-    Key(XK_Escape);
+    QuitFromPauseMenu();
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 1u);
@@ -272,6 +281,66 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
         << "the options of Classic, not of the title screen:\n" << text;
     EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" end Thanks for playing\n"), std::string::npos) << text;
+}
+
+// Escape in a game that the title screen started pauses it behind a menu, and nothing
+// is printed yet; Escape there goes on; Start again ends the game with its two lines
+// and starts one of the same difficulty at once; Quit ends that one with its own two.
+TEST_F(DoorTest, EscapeInAGameOfTheTitleScreensOpensThePauseMenu)
+{
+    const std::string folder = dir_ + "/data/vierfall/replays";
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image shown = Settled();
+    Key(XK_Return);
+    shown = Changed(shown);
+    Key(XK_Return);  // Classic
+    shown = Changed(shown);
+    Key(XK_space);
+    e2e::Image playing = Changed(shown);
+    Key(XK_Escape);
+    e2e::Image menu = Changed(playing);
+    EXPECT_GT(menu.CountDifferent(playing), 1000) << "the menu in place of the game";
+    EXPECT_EQ(AfterBanner(game_->Stdout()), "") << "no closing line while the menu is up";
+    Key(XK_Escape);
+    e2e::Image back = Changed(menu);
+    EXPECT_LE(e2e::OffClock(back, playing), 40) << "Escape goes on with the game as it was";
+    ASSERT_TRUE(game_->Running());
+
+    Key(XK_Escape);
+    menu = Changed(back);
+    Key(XK_Down);  // Start again
+    Key(XK_Return);
+    const std::string first = "Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: ";
+    for (int i = 0; i < 300 && AfterBanner(game_->Stdout()).find(first) != 0; i++)
+        Pause(20);
+    EXPECT_EQ(AfterBanner(game_->Stdout()).find(first), 0u) << game_->Stdout();
+    ASSERT_TRUE(game_->Running()) << "a new game runs";
+    // The new game's record is opened, and its first line written, after the old
+    // game's lines are out.
+    auto recording = [&]() {
+        std::vector<std::string> now = Replays(folder);
+        for (const std::string& name : now)
+            if (Contents(folder + "/" + name).find('\n') == std::string::npos)
+                return false;
+        return now.size() >= 2;
+    };
+    for (int i = 0; i < 300 && !recording(); i++)
+        Pause(20);
+    std::vector<std::string> kept = Replays(folder);
+    ASSERT_EQ(kept.size(), 2u) << "the new game is recorded too";
+    for (const std::string& name : kept)
+        EXPECT_EQ(Contents(folder + "/" + name).find("vierfall-replay 1\noption -PLAY -DIM 4 4 4 10\n"), 0u)
+            << name << ": Classic again";
+
+    QuitFromPauseMenu();
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+    std::string out = AfterBanner(game_->Stdout());
+    size_t second = out.find("\nThanks for playing\nLayers removed: 0, level: 0, pieces: 0, time: ");
+    EXPECT_NE(second, std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out;
+    ASSERT_EQ(Kept().size(), 1u) << "the game of one piece; the one of none is no game of the table's";
+    EXPECT_EQ(Kept()[0].pieces, 1);
 }
 
 // Two games that end in the same second with the same layers, pieces and time take the
@@ -352,7 +421,7 @@ TEST_F(DoorTest, KeysChosenInSettingsAreKeptAndObeyed)
     EXPECT_LE(e2e::OffClock(x_.Redrawn(win_), playing), 40) << "b paused";
     Key(XK_x);
     EXPECT_GT(Changed(playing).CountDifferent(playing), 1000) << "x did not pause";
-    Key(XK_Escape);
+    QuitFromPauseMenu();
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     EXPECT_EQ(game_->Stderr(), "");
 }
@@ -533,7 +602,8 @@ double BlockLight(const e2e::Image& image, double x0, double y0, double n)
 // the views is drawn beside the square.
 TEST_F(DoorTest, WideWindowDrawsTheSquareWindowsViewsScaledAndCentred)
 {
-    WriteConf("pause-when-away = no\n");
+    // Without the layer map, whose strip takes room from the square window's views.
+    WriteConf("pause-when-away = no\nlayer-map = no\n");
     ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-SEED", "3"}));
     e2e::Image square = Settled();
     ASSERT_EQ(square.width, 985);
@@ -596,18 +666,33 @@ TEST_F(DoorTest, F11TogglesFullscreen)
     ASSERT_TRUE(game_->WaitExit(Millis(15000)));
 }
 
+// What the game has recorded so far in the replays' folder (a game's replay is
+// written there event by event as it is played).
+std::string Recorded(const std::string& folder)
+{
+    std::string all;
+    for (const std::string& name : Replays(folder))
+        all += Contents(folder + "/" + name);
+    return all;
+}
+
 // While another window has the keyboard focus, and while the window is unmapped (as
 // an iconified one is), the game waits paused, and stays paused when the player is
-// back; with the setting off, pieces land meanwhile.
+// back; with the setting off, pieces land meanwhile. The game with the setting off
+// goes first: how long its first piece took to land, twice over and never under five
+// seconds, is how long the others are watched for a landing that must not come.
 TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
 {
     const struct {
         const char* name;
         bool unmap;
         bool pause;
-    } kCases[] = {{"focus elsewhere", false, true}, {"unmapped", true, true}, {"setting off", false, false}};
+    } kCases[] = {{"setting off", false, false}, {"focus elsewhere", false, true}, {"unmapped", true, true}};
+    const std::string folder = dir_ + "/data/vierfall/replays";
+    Millis landing(5000);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
         WriteConf(std::string("views = flat\npause-when-away = ") + (c.pause ? "yes" : "no") + "\n");
         ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-FALLTIME", "0", "400000", "-DIM", "4", "4", "4", "4"}));
         ::Display* dpy = x_.Dpy();
@@ -621,7 +706,25 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
             XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
         }
         XSync(dpy, False);
-        Pause(5000);  // the first piece lands after about 3 s when nothing holds the game
+        auto away = std::chrono::steady_clock::now();
+        auto recorded = [&](const char* what, std::chrono::milliseconds within) {
+            auto until = std::chrono::steady_clock::now() + within;
+            while (Recorded(folder).find(what) == std::string::npos && std::chrono::steady_clock::now() < until)
+                Pause(20);
+            return Recorded(folder).find(what) != std::string::npos;
+        };
+        if (c.pause) {
+            // The game saw the player go: its pause is in its record. Then the look.
+            EXPECT_TRUE(recorded(" pause\n", Millis(15000))) << Recorded(folder);
+            auto look = std::max(landing * 2, Millis(5000));
+            auto left = std::chrono::duration_cast<Millis>(away + look - std::chrono::steady_clock::now());
+            EXPECT_FALSE(recorded(" land ", left)) << "a piece landed while the player was away:\n"
+                                                   << Recorded(folder);
+        } else {
+            // The first piece lands after about 3 s when nothing holds the game.
+            ASSERT_TRUE(recorded(" land ", Millis(30000))) << Recorded(folder);
+            landing = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - away);
+        }
         if (c.unmap) {
             XMapWindow(dpy, win_);
             XSync(dpy, False);

@@ -299,10 +299,15 @@ TEST_F(PlayOptionTest, TheWorkersHintIsDrawnWhenItArrives)
         e2e::Image img = g.X().WaitPicture(
             g.Win(), [&](const e2e::Image& now) { return OffHud(first, now, kCentre) > 1500; }, Millis(15000), &met);
         ASSERT_TRUE(met) << "no pause";
-        if (hint)
+        if (hint) {
             img = g.X().WaitPicture(g.Win(), [](const e2e::Image& now) { return Pink(now) > 100; }, Millis(15000));
-        else
+        } else {
+            // A look as long as the hint's search takes several times over, for a hint
+            // that should not come, in a frame drawn after it.
+            g.X().Sync();
+            Pause(1500);
             img = g.X().Redrawn(g.Win());
+        }
         if (hint)
             EXPECT_GT(Pink(img), 100);
         else

@@ -19,6 +19,7 @@
 #include "GameFixture.h"
 #include "HighScores.h"
 #include "ScoreFile.h"
+#include "Stats.h"
 #include "DataHome.h"
 #include "XDriver.h"
 
@@ -134,6 +135,14 @@ std::string WaitPanel(e2e::XDriver& x, Window w, const std::string& lines)
     return seen;
 }
 
+// The two lines of a game lost with no layer removed, its pieces and its time as the
+// table keeps them.
+std::string Lost(const ScoreEntry& e)
+{
+    return "Game Over, Man!\nLayers removed: 0, level: 0, pieces: " + std::to_string(e.pieces) +
+           ", time: " + ClockText(static_cast<long>(e.millis)) + "\n";
+}
+
 const std::vector<std::string> kGame = {"-PLAY", "-DIM", "4", "4", "4", "4", "-MYPIECES", "1", "4",
                                         "-FALLTIME", "0", "1000"};
 
@@ -162,11 +171,12 @@ TEST_F(PlayScoresTest, GamesInOneProcessAndAnotherInTheTableOnScreenAndFromScore
     EXPECT_EQ(game->Stderr(), "");
     std::vector<ScoreEntry> kept = Kept();
     ASSERT_EQ(kept.size(), 2u);
-    std::string pair = "Game Over, Man!\nLayers removed: 0, level: 0, pieces: " + std::to_string(kept[0].pieces) +
-                       ", time: 0:00\n";
+    // Each game's two lines, its time as the table keeps it, however long the game took.
+    std::string pairs = Lost(kept[0]) + Lost(kept[1]);
     std::string out = game->Stdout();
-    ASSERT_GE(out.size(), 2 * pair.size());
-    EXPECT_EQ(out.substr(out.size() - 2 * pair.size()), pair + pair);
+    ASSERT_GE(out.size(), pairs.size());
+    EXPECT_EQ(out.substr(out.size() - pairs.size()), pairs);
+    EXPECT_EQ(kept[1].pieces, kept[0].pieces);
 
     e2e::XDriver x2;
     game = Launch(kGame, x2, &w);
@@ -235,14 +245,15 @@ TEST_P(PlayEndingTest, KeepsTheGameAndPrintsItsTwoLines)
     ASSERT_TRUE(game->WaitExit(Millis(15000)));
     EXPECT_TRUE(game->Exit().exited && game->Exit().code == c.status) << game->Exit().Describe();
     EXPECT_EQ(game->Stderr(), "");
-    std::string out = game->Stdout();
-    std::string closing = "Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: 0:0";
-    size_t at = out.find(closing);
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_EQ(out.size(), at + closing.size() + 2) << "the two lines end the output";
     std::vector<ScoreEntry> kept = Kept();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].pieces, 1);
+    std::string out = game->Stdout();
+    std::string closing = "Thanks for playing\nLayers removed: 0, level: 0, pieces: 1, time: " +
+                          ClockText(static_cast<long>(kept[0].millis)) + "\n";
+    size_t at = out.find(closing);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.size(), at + closing.size()) << "the two lines end the output";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PlayEndingTest,
@@ -266,8 +277,7 @@ TEST_F(PlayScoresTest, SignalOnTheGameOverScreen)
     EXPECT_TRUE(game->Exit().exited && game->Exit().code == 128 + SIGINT) << game->Exit().Describe();
     std::vector<ScoreEntry> kept = Kept();
     ASSERT_EQ(kept.size(), 1u);
-    std::string pair = "Game Over, Man!\nLayers removed: 0, level: 0, pieces: " + std::to_string(kept[0].pieces) +
-                       ", time: 0:00\n";
+    std::string pair = Lost(kept[0]);
     std::string out = game->Stdout();
     ASSERT_GE(out.size(), pair.size());
     EXPECT_EQ(out.substr(out.size() - pair.size()), pair);

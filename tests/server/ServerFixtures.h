@@ -31,6 +31,25 @@ inline std::string Replaced(std::string text, const std::string& from, const std
     return text;
 }
 
+// Every event at or after the line that starts with from comes by later.
+inline std::string Later(const std::string& text, const std::string& from, long long by)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    bool moving = false;
+    int number = 0;
+    while (std::getline(in, line)) {
+        number++;
+        moving = moving || line.compare(0, from.size(), from) == 0;
+        if (moving && number > 2) {
+            size_t space = line.find(' ');
+            line = std::to_string(std::stoll(line.substr(0, space)) + by) + line.substr(space);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 // The same game with another -RECORD path in its header: another replay, the same play.
 inline std::string Renamed(const std::string& text, const std::string& name)
 {

@@ -117,10 +117,10 @@ TEST_F(CapabilityTableTest, EachOptionTurnsOnItsOwnAndWhatItsRowBrings)
         // Every game of -PLAY is recorded, in the folder of the replays, and its
         // screens before a game are there whenever it is, and so is its sound; alone it
         // opens on the title screen, which is no game and is not recorded.
-        {{"-PLAY", "-NOFALL"}, {"door", "play", "hud", "stats", "deck", "ghost", "record", "sound"}},
-        {{"-PLAY"}, {"door", "play", "hud", "stats", "deck", "ghost", "sound"}},
+        {{"-PLAY", "-NOFALL"}, {"door", "play", "layer map", "hud", "stats", "deck", "ghost", "record", "sound"}},
+        {{"-PLAY"}, {"door", "play", "layer map", "hud", "stats", "deck", "ghost", "sound"}},
         // The first lesson, whose piece does not fall, shows no landing place.
-        {{"-LEARN"}, {"door", "learn", "play", "hud", "stats", "deck", "sound"}},
+        {{"-LEARN"}, {"door", "learn", "play", "layer map", "hud", "stats", "deck", "sound"}},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -19,6 +19,7 @@
 #include "Ghost.h"
 #include "Hud.h"
 #include "Lessons.h"
+#include "Settings.h"
 #include "Main.h"
 #include "Marks.h"
 #include "Stats.h"
@@ -210,6 +211,28 @@ TEST_F(LessonsTest, APileToTheTopStartsTheLastLessonAgain)
     EXPECT_EQ(RunVerdictTimer(), Started(9));
 }
 
+// The lesson without a target says its board and the layers it asks for in words, in
+// the full text and the brief one alike.
+TEST_F(LessonsTest, TheLastLessonSaysItsBoardAndItsLayersInWords)
+{
+    GoTo(9);
+    auto text = [] {
+        int box[4];
+        std::string all;
+        for (const std::string& line : PanelLines(985, 985, box))
+            all += line + " ";
+        return all;
+    };
+    const std::string board = "The board: 2 x 2 x 2 cells in each of 6 layers. Remove 2 layers: ";
+    EXPECT_NE(text().find(board + "0 so far."), std::string::npos) << text();
+    size_t full = text().size();
+    Press("4");  // the first key shrinks the text: the board stays in it
+    EXPECT_LT(text().size(), full);
+    EXPECT_NE(text().find(board + "0 so far."), std::string::npos) << text();
+    GoTo(1);
+    EXPECT_EQ(text().find("The board:"), std::string::npos) << "a lesson with a target says none";
+}
+
 // Tab skips, BackSpace starts again from the start, F1 brings back the text that the
 // first move shrank to the title and the keys; F2 to F12 swap no piece.
 TEST_F(LessonsTest, TabBackSpaceAndF1)
@@ -274,6 +297,7 @@ TEST_F(LessonsTest, TheChartHasTheLessonsKeysAndEnterStartsARealGame)
 TEST_F(LessonsTest, TheTargetIsDrawnInEveryViewAfterTheBoard)
 {
     GoTo(7);
+    Settings().layerMap = false;  // which the lessons show only where it helps
     LEARN = 0;
     Calls plain = draw::Record(Display);
     LEARN = 1;
@@ -293,6 +317,18 @@ TEST_F(LessonsTest, TheTargetIsDrawnInEveryViewAfterTheBoard)
                 return false;
         return true;
     };
+    // The board's edges in the view without the fall axis, whose plain drawing has no
+    // walls, come before the target there and in no other view.
+    Calls walls = draw::Record([] { DrawLessonWalls(7); });
+    ASSERT_EQ(std::count_if(walls.begin(), walls.end(), [](const fakegl::Call& c) { return c.name == "glVertex3f"; }),
+              24);
+    for (int mask : {11, 13, 14})
+        EXPECT_TRUE(draw::Record([&] { DrawLessonWalls(mask); }).empty());
+    size_t wallsAt = 0;
+    while (wallsAt < learn.size() && !same(learn, wallsAt, walls))
+        wallsAt++;
+    ASSERT_LT(wallsAt, learn.size()) << "no walls";
+    learn.erase(learn.begin() + static_cast<long>(wallsAt), learn.begin() + static_cast<long>(wallsAt + walls.size()));
     // Where each view starts and ends in the frame: its push and pop of the matrix.
     std::vector<std::pair<size_t, size_t>> views;
     int depth = 0;

@@ -41,25 +41,6 @@ TEST(VerifyTest, RecordedGamesAreTrueWithTheFiguresTheGameGaveThem)
     }
 }
 
-// Every event at or after the line that starts with from comes by later.
-std::string Later(const std::string& text, const std::string& from, long long by)
-{
-    std::istringstream in(text);
-    std::string line, out;
-    bool moving = false;
-    int number = 0;
-    while (std::getline(in, line)) {
-        number++;
-        moving = moving || line.compare(0, from.size(), from) == 0;
-        if (moving && number > 2) {
-            size_t space = line.find(' ');
-            line = std::to_string(std::stoll(line.substr(0, space)) + by) + line.substr(space);
-        }
-        out += line + "\n";
-    }
-    return out;
-}
-
 struct Forgery {
     const char* what;
     const char* file;

@@ -52,25 +52,6 @@ std::string FromEnvironment(const char* variable, std::string (*folder)(const ch
     return "";
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        if (Injected(FileStep::kWrite))
-            return false;
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Renames from to to unless to exists: 0, or -1 with errno (EEXIST when taken).
 int RenameNoReplace(const char* from, const char* to)
 {
@@ -309,4 +290,23 @@ void FailFileStep(FileStep step, int err)
 {
     failAt = step;
     failErr = err;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        if (Injected(FileStep::kWrite))
+            return false;
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }

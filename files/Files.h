@@ -97,5 +97,9 @@ void FailFileStep(FileStep step, int err);
 // True (with errno set) when a test has asked step to fail now, for the readers and writers.
 bool Injected(FileStep step);
 
+// Writes all of text to fd, through interrupted and short writes; false with errno set
+// (EIO for a write that took nothing) otherwise. A test's kWrite fails it.
+bool WriteAll(int fd, const std::string& text);
+
 // Text made fit for a line of its own: every byte that is not printable ASCII becomes '?'.
 std::string Printable(const std::string& text);

@@ -7,12 +7,19 @@ class Board;
 class GenPiece;
 class Rotor;
 
+// The model's globals (those core/ reads) are the game's one set; vierfall-server,
+// which plays games sent in on the threads of its pool at once, builds the model with
+// VIERFALL_MODEL_STORAGE defined as thread_local, a set for each thread. Empty here.
+#ifndef VIERFALL_MODEL_STORAGE
+#define VIERFALL_MODEL_STORAGE
+#endif
+
 // Program-wide settings and objects, read directly by every part of the game.
-extern int* DIM;          // board size in cells along axes 0 to 3 (axis 3 falls)
-extern float* LEN;        // cell edge in drawing units, the same on all axes
-extern Board* board;
-extern float* botcorner;  // drawing coordinate of the board's low corner
-extern int SHADEUNDER;    // 1: a second, deeper floor shadow under the piece
+extern VIERFALL_MODEL_STORAGE int* DIM;          // board size in cells along axes 0 to 3 (axis 3 falls)
+extern VIERFALL_MODEL_STORAGE float* LEN;        // cell edge in drawing units, the same on all axes
+extern VIERFALL_MODEL_STORAGE Board* board;
+extern VIERFALL_MODEL_STORAGE float* botcorner;  // drawing coordinate of the board's low corner
+extern VIERFALL_MODEL_STORAGE int SHADEUNDER;    // 1: a second, deeper floor shadow under the piece
 extern int gameon;        // 1 running, -1 paused, 0 over
 extern Rotor** quadrant;  // the view rotation of quadrants 0 to 3
 extern int AUTOFALL;

@@ -97,6 +97,9 @@ std::vector<KeyRow> MakeTable()
           Special(GLUT_KEY_F8, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F9, kAny, Do(Act::kNothing)),
           Special(GLUT_KEY_F10, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F12, kAny, Do(Act::kNothing))}},
         {"Escape", "end the game", kEveryGame, {Char(27, kNotAlt, Do(Act::kQuit))}, kInGame | kOnGameOver},
+        // The genre's quick restart.
+        {"c", "start again: a new game of the same kind at once", kPlayGame,
+         {Char('c', kAny, Do(Act::kStartAgain)), Char('C', kAny, Do(Act::kStartAgain))}, kInGame | kOnGameOver},
         {"Tab", "skip to the next lesson", kLearnGame, {Char('\t', kAny, Do(Act::kSkip))}},
         {"BackSpace", "start the lesson again", kLearnGame, {Char('\b', kAny, Do(Act::kRestart))}},
         {"F1", "the lesson's text again", kLearnGame, {Special(GLUT_KEY_F1, kAny, Do(Act::kLessonText))}},
@@ -212,6 +215,7 @@ std::string NameOf(const KeyRow& row, const Binding& b)
     case Act::kMenu: return "menu";
     case Act::kFullscreen: return "fullscreen";
     case Act::kMute: return "mute";
+    case Act::kStartAgain: return "start-again";
     case Act::kLayerMap: return "layer-map";
     default: return "";
     }

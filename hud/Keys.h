@@ -41,6 +41,7 @@ enum class Act {
     kStep,        // one event on, paused
     kTakeOver,    // the keys play from here
     kMute,        // sound off, on
+    kStartAgain,  // a new game of the same kind at once, the game in play ended
     kLayerMap,    // the layer map hidden, shown
 };
 

@@ -242,7 +242,7 @@ void OverKey(unsigned char key, int, int)
     }
     if (action.act == Act::kWatchAgain) {
         WatchLastGame();
-    } else if (action.act == Act::kNewGame) {
+    } else if (action.act == Act::kNewGame || action.act == Act::kStartAgain) {
         NewGame();
     } else if (action.act == Act::kQuit) {
         EndGame(0);
@@ -326,6 +326,9 @@ bool Perform(const Action& action)
         return true;
     case Act::kQuit:
         EndGame(0);
+    case Act::kStartAgain:
+        NewGame();
+        return true;
     case Act::kFalling:
         ScheduleIdleWork();  // the speed-up may be due once falling is on again
         SwitchFalling();

@@ -24,23 +24,6 @@ std::string Why(int err)
     return std::strerror(err);
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string ReplayWriter::Open(const std::string& path)
@@ -86,7 +69,7 @@ bool ReplayWriter::Append(const std::string& text)
 {
     if (fd_ < 0)
         return false;
-    if (WriteAll(fd_, text.data(), text.size()))
+    if (WriteAll(fd_, text))
         return true;
     close(fd_);
     fd_ = -1;

@@ -22,11 +22,13 @@
 #include "TwoPiece.h"
 #include "ZPiece.h"
 
-int* DIM = nullptr;
-float* LEN = nullptr;
-Board* board = nullptr;
-float* botcorner = nullptr;
-int SHADEUNDER = 0;
+// A set for each thread (VIERFALL_MODEL_STORAGE is thread_local in the server's build):
+// each verification plays on a model of its own.
+VIERFALL_MODEL_STORAGE int* DIM = nullptr;
+VIERFALL_MODEL_STORAGE float* LEN = nullptr;
+VIERFALL_MODEL_STORAGE Board* board = nullptr;
+VIERFALL_MODEL_STORAGE float* botcorner = nullptr;
+VIERFALL_MODEL_STORAGE int SHADEUNDER = 0;
 
 // A failed check of the model ends the game's process; in the server it ends only
 // the verification that met it.

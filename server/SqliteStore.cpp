@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "Store.h"
 
@@ -54,20 +56,34 @@ public:
     explicit SqliteStore(sqlite3* opened) : db(opened) {}
     ~SqliteStore() override { sqlite3_close(db); }
 
+    // Games sent at once are committed together: the first to come writes every game
+    // waiting then in one transaction, one sync to the disk for all of them, and each
+    // is answered once that transaction is committed.
     bool Add(const StoredGame& g, bool* fresh, std::string* error) override
     {
-        std::lock_guard<std::mutex> hold(lock);
-        Statement s(db,
-                    "INSERT INTO games (id, tbl, name, layers, pieces, level, millis, received, replay)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING");
-        s.Bind(g.id).Bind(g.table).Bind(g.entry.name).Bind(g.entry.layers).Bind(g.entry.pieces);
-        s.Bind(g.entry.level).Bind(g.entry.millis).Bind(g.entry.when).Bind(g.replay);
-        if (s.Step() != SQLITE_DONE) {
-            *error = sqlite3_errmsg(db);
-            return false;
+        Pending me;
+        me.game = &g;
+        std::unique_lock<std::mutex> waiting(queueLock);
+        queue.push_back(&me);
+        while (!me.done) {
+            if (writing) {
+                committed.wait(waiting);
+                continue;
+            }
+            writing = true;
+            std::vector<Pending*> batch;
+            batch.swap(queue);
+            waiting.unlock();
+            Write(batch);
+            waiting.lock();
+            writing = false;
+            for (Pending* p : batch)
+                p->done = true;
+            committed.notify_all();
         }
-        *fresh = sqlite3_changes(db) == 1;
-        return true;
+        *fresh = me.fresh;
+        *error = me.error;
+        return me.ok;
     }
 
     long long Rank(const std::string& id) override
@@ -134,8 +150,52 @@ public:
     }
 
 private:
+    struct Pending {
+        const StoredGame* game = nullptr;
+        bool done = false;
+        bool ok = false;
+        bool fresh = false;
+        std::string error;
+    };
+
+    bool Exec(const char* sql)
+    {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // One transaction for the batch: every game in it, or none.
+    void Write(const std::vector<Pending*>& batch)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        bool ok = Exec("BEGIN IMMEDIATE");
+        for (Pending* p : batch) {
+            if (!ok)
+                break;
+            const StoredGame& g = *p->game;
+            Statement s(db,
+                        "INSERT INTO games (id, tbl, name, layers, pieces, level, millis, received, replay)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING");
+            s.Bind(g.id).Bind(g.table).Bind(g.entry.name).Bind(g.entry.layers).Bind(g.entry.pieces);
+            s.Bind(g.entry.level).Bind(g.entry.millis).Bind(g.entry.when).Bind(g.replay);
+            ok = s.Step() == SQLITE_DONE;
+            p->fresh = ok && sqlite3_changes(db) == 1;
+        }
+        ok = ok && Exec("COMMIT");
+        std::string why = ok ? "" : sqlite3_errmsg(db);
+        if (!ok)
+            Exec("ROLLBACK");
+        for (Pending* p : batch) {
+            p->ok = ok;
+            p->error = why;
+        }
+    }
+
     sqlite3* db;
     std::mutex lock;  // one connection, one statement at a time
+    std::mutex queueLock;
+    std::condition_variable committed;
+    std::vector<Pending*> queue;  // games waiting for the next transaction
+    bool writing = false;         // a transaction is being written
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
-#include <mutex>
 #include <vector>
 
 #include "Board.h"
@@ -14,8 +13,6 @@
 #include "VerifyPieces.h"
 
 namespace {
-
-std::mutex modelLock;  // the model's globals: one game at a time
 
 // The game's decimal reader for option values: every byte counts its code minus 48.
 int OptionValue(const std::string& s)
@@ -319,7 +316,6 @@ Verdict VerifyReplay(const std::string& text)
     key.fallusec = s.fallusec;
     key.falling = s.falling;
 
-    std::lock_guard<std::mutex> hold(modelLock);
     LearnKinds();
     try {
         Game game(r, s);

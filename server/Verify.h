@@ -24,6 +24,6 @@ struct Verdict {
     long long events = 0;
 };
 
-// Plays text (a whole replay) again. Safe to call from any thread: one verification
-// runs at a time, as the model is the game's one set of globals.
+// Plays text (a whole replay) again. Safe to call from any thread: each thread plays
+// on a model of its own (the model's globals are thread_local in the server's build).
 Verdict VerifyReplay(const std::string& text);

@@ -1,6 +1,7 @@
 #include "VerifyPieces.h"
 
 #include <array>
+#include <mutex>
 #include <vector>
 
 #include "GenPiece.h"
@@ -9,14 +10,10 @@
 namespace {
 
 std::vector<std::array<int, 4>> offsets[13];
-bool learnt = false;
+std::once_flag learnt;
 
-}  // namespace
-
-void LearnKinds()
+void Learn()
 {
-    if (learnt)
-        return;
     int dim[4] = {16, 16, 16, 16};
     float len[4];
     float corner[4];
@@ -39,7 +36,13 @@ void LearnKinds()
     DIM = nullptr;
     LEN = nullptr;
     botcorner = nullptr;
-    learnt = true;
+}
+
+}  // namespace
+
+void LearnKinds()
+{
+    std::call_once(learnt, Learn);
 }
 
 bool PieceFits(int kind)

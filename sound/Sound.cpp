@@ -179,6 +179,7 @@ void SoundEvent(const GameEvent& e)
     case Event::kMenuMoved: Play(Sfx::kMenuMove); break;
     case Event::kMenuChosen: Play(Sfx::kMenuChoose); break;
     case Event::kNearTop: Play(Sfx::kNearTop); break;
+    case Event::kGameEnded: break;  // its own sound is the loss's, or none
     }
 }
 

@@ -26,13 +26,18 @@ protected:
     void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
 
     // The game started with args and the test's directories (and env, NAME=value words,
-    // added to its environment), its window drawn and focused.
-    void Launch(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
+    // added to its environment), its window drawn and focused. program, when given, is
+    // the command that starts it in place of the program under test (another user's
+    // copy, say).
+    void Launch(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                const std::vector<std::string>& program = {})
     {
         std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data",
                                           "XDG_CONFIG_HOME=" + dir_ + "/config"};
         argv.insert(argv.end(), env.begin(), env.end());
-        argv.push_back(e2e::VierfallBinary());
+        if (program.empty())
+            argv.push_back(e2e::VierfallBinary());
+        argv.insert(argv.end(), program.begin(), program.end());
         argv.insert(argv.end(), args.begin(), args.end());
         std::string error;
         game_ = e2e::Process::Spawn(argv, &error);

@@ -8,6 +8,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -63,6 +64,31 @@ protected:
         ASSERT_TRUE(g.WaitExit(Millis(15000)));
         EXPECT_TRUE(g.Exit().exited && g.Exit().code == 0) << g.Exit().Describe() << g.Stderr();
         EXPECT_EQ(g.Stderr(), "");
+    }
+
+    // Records into file_ a game of three drops on a column of four cells, ended by
+    // Escape, and reads back its text, for a test to cut or change.
+    void RecordThreeDrops(std::string* text)
+    {
+        {
+            e2e::Game g;
+            ASSERT_NO_FATAL_FAILURE(
+                StartGame(g, {"-NOFALL", "-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-RECORD", file_}));
+            Keys(g, {XK_space, XK_space, XK_space});
+            g.X().Key(XK_Escape);
+            g.X().Sync();
+            ASSERT_TRUE(g.WaitExit(Millis(15000)));
+        }
+        *text = Contents(file_);
+    }
+
+    // The number of whole lines of text before the one that at is on.
+    static int LinesBefore(const std::string& text, size_t at)
+    {
+        size_t start = text.rfind('\n', at);
+        if (start == std::string::npos)
+            return 0;
+        return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(start) + 1, '\n'));
     }
 
     std::string dir_;
@@ -168,22 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReplayTest, AChangedLandingStopsTheReplayAtItsLine)
 {
-    {
-        e2e::Game g;
-        ASSERT_NO_FATAL_FAILURE(
-            StartGame(g, {"-NOFALL", "-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-RECORD", file_}));
-        Keys(g, {XK_space, XK_space, XK_space});
-        g.X().Key(XK_Escape);
-        g.X().Sync();
-        ASSERT_TRUE(g.WaitExit(Millis(15000)));
-    }
-    std::string text = Contents(file_);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(RecordThreeDrops(&text));
     size_t land = text.find(" land 1\n");
     ASSERT_NE(land, std::string::npos) << text;
-    size_t start = text.rfind('\n', land) + 1;
-    int line = 1;
-    for (size_t i = 0; i < start; i++)
-        line += text[i] == '\n';
+    int line = LinesBefore(text, land) + 1;
     text.replace(land, 8, " land 0\n");
     std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
 
@@ -275,22 +290,11 @@ TEST_F(ReplayTest, TheLessonsGoWithNeitherARecordingNorAReplay)
 // the file plays to its last whole event, as one cut by a crash does.
 TEST_F(ReplayTest, AFileCutInTheMiddleOfALinePlaysToItsLastEvent)
 {
-    {
-        e2e::Game g;
-        ASSERT_NO_FATAL_FAILURE(
-            StartGame(g, {"-NOFALL", "-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-RECORD", file_}));
-        Keys(g, {XK_space, XK_space, XK_space});
-        g.X().Key(XK_Escape);
-        g.X().Sync();
-        ASSERT_TRUE(g.WaitExit(Millis(15000)));
-    }
-    std::string text = Contents(file_);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(RecordThreeDrops(&text));
     size_t end = text.find(" end Thanks for playing\n");
     ASSERT_NE(end, std::string::npos) << text;
-    size_t start = text.rfind('\n', end) + 1;
-    int lines = 0;
-    for (size_t i = 0; i < start; i++)
-        lines += text[i] == '\n';
+    int lines = LinesBefore(text, end);
     ASSERT_GT(lines, 8) << text;  // the drops, their deals and their land lines
     std::ofstream(file_, std::ios::binary | std::ios::trunc) << text.substr(0, end + 1);
 

@@ -121,22 +121,12 @@ TEST_F(SettingsFileTest, AFileThatIsNoPlainFileSaysWhatItIs)
                                "'")
                                   .c_str()),
                   0);
-        std::string error;
-        std::unique_ptr<e2e::Process> game = e2e::Process::Spawn(
-            {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data", "XDG_CONFIG_HOME=" + dir_ + "/config",
-             e2e::VierfallBinary(), "-PLAY"},
-            &error);
-        ASSERT_TRUE(game) << error;
-        e2e::XDriver x;
-        Window w = 0;
-        const char* display = std::getenv("DISPLAY");
-        ASSERT_TRUE(display);
-        ASSERT_NO_FATAL_FAILURE(WaitGameOn(x, display, *game, &w));
-        for (int i = 0; i < 300 && game->Stderr().find('\n') == std::string::npos; i++)
+        ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+        for (int i = 0; i < 300 && game_->Stderr().find('\n') == std::string::npos; i++)
             Pause(50);
-        EXPECT_EQ(game->Stderr(), "***Warning: " + conf_ + " " + c.said + "; the defaults are used\n");
-        ASSERT_EQ(kill(game->Pid(), SIGTERM), 0);
-        ASSERT_TRUE(game->WaitExit(Millis(15000)));
+        EXPECT_EQ(game_->Stderr(), "***Warning: " + conf_ + " " + c.said + "; the defaults are used\n");
+        ASSERT_EQ(kill(game_->Pid(), SIGTERM), 0);
+        ASSERT_TRUE(game_->WaitExit(Millis(15000)));
     }
 }
 
@@ -147,8 +137,7 @@ TEST_F(SettingsFileTest, AFolderTheGameMayNotWriteSaysSo)
     std::ofstream(conf_) << "views = flat\npause-when-away = no\n";
     ASSERT_EQ(chmod(conf_.c_str(), 0644), 0);
     ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
-    std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data",
-                                     "XDG_CONFIG_HOME=" + dir_ + "/config", e2e::VierfallBinary(), "-PLAY"};
+    std::vector<std::string> program;
     if (geteuid() == 0) {
         // The superuser writes anywhere: the game runs as nobody, the folder root's.
         ASSERT_EQ(std::system(("chmod 755 '" + dir_ + "' '" + dir_ + "/config' && chown -R 65534:65534 '" + dir_ +
@@ -157,20 +146,13 @@ TEST_F(SettingsFileTest, AFolderTheGameMayNotWriteSaysSo)
                   0);
         // Nor may nobody reach the build's program in a checkout under a private folder:
         // a copy of it in nobody's own folder.
-        argv[3] = dir_ + "/data/game";
-        ASSERT_EQ(std::system(("cp '" + e2e::VierfallBinary() + "' '" + argv[3] + "' && chown 65534:65534 '" +
-                               argv[3] + "'")
+        const std::string copy = dir_ + "/data/game";
+        ASSERT_EQ(std::system(("cp '" + e2e::VierfallBinary() + "' '" + copy + "' && chown 65534:65534 '" + copy + "'")
                                   .c_str()),
                   0);
-        argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        program = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", copy};
     }
-    std::string error;
-    game_ = e2e::Process::Spawn(argv, &error);
-    ASSERT_TRUE(game_) << error;
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display);
-    ASSERT_NO_FATAL_FAILURE(WaitGameOn(x_, display, *game_, &win_));
-    x_.Focus(win_);
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}, {}, program));
     ASSERT_NO_FATAL_FAILURE(TogglePauseWhenAway());
     EXPECT_EQ(FirstLine(),
               "***Warning: the settings are not kept: cannot open the lock " + conf_ + ".lock (Permission denied)\n");

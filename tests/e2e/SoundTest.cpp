@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
+#include "HomeFixture.h"
 #include "XDriver.h"
 
 namespace {
@@ -61,13 +61,11 @@ long LastAudible(const std::vector<float>& f)
     return -1;
 }
 
-class SoundTest : public testing::Test {
+class SoundTest : public HomeGameTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vierfall-e2e-sound.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        HomeGameTest::SetUp();
         wav_ = dir_ + "/out.wav";
         std::ofstream(dir_ + "/alsoft.conf") << "[general]\nchannels = stereo\nsample-type = float32\n"
                                                 "frequency = 44100\n[wave]\nfile = "
@@ -77,7 +75,7 @@ protected:
     {
         if (game_ && game_->Running())
             game_->Kill();
-        EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+        HomeGameTest::TearDown();
     }
 
     // The settings file the game starts with.
@@ -92,25 +90,9 @@ protected:
     void Launch(const std::vector<std::string>& args,
                 const std::vector<std::string>& env = {"ALSOFT_DRIVERS=wave"})
     {
-        std::vector<std::string> argv = {"/usr/bin/env", "XDG_DATA_HOME=" + dir_ + "/data",
-                                         "XDG_CONFIG_HOME=" + dir_ + "/config", "ALSOFT_CONF=" + dir_ + "/alsoft.conf"};
-        argv.insert(argv.end(), env.begin(), env.end());
-        argv.push_back(e2e::VierfallBinary());
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::string error;
-        game_ = e2e::Process::Spawn(argv, &error);
-        ASSERT_TRUE(game_) << error;
-        const char* display = std::getenv("DISPLAY");
-        ASSERT_TRUE(display);
-        x_ = std::make_unique<e2e::XDriver>();
-        ASSERT_NO_FATAL_FAILURE(WaitGameOn(*x_, display, *game_, &win_));
-        x_->Focus(win_);
-    }
-
-    void Key(KeySym k)
-    {
-        x_->Key(k);
-        x_->Sync();
+        std::vector<std::string> all = {"ALSOFT_CONF=" + dir_ + "/alsoft.conf"};
+        all.insert(all.end(), env.begin(), env.end());
+        HomeGameTest::Launch(args, all);
     }
 
     // Waits until the file holds an audible frame at or after from; its index, -1 if
@@ -139,7 +121,7 @@ protected:
     void WaitChanged(const e2e::Image& before)
     {
         for (int i = 0; i < 500; i++) {
-            e2e::Image now = x_->Capture(win_);
+            e2e::Image now = x_.Capture(win_);
             if (!now.Empty() && now.CountDifferent(before) > 0)
                 return;
             Pause(10);
@@ -156,11 +138,7 @@ protected:
         EXPECT_EQ(game_->Stderr(), "");
     }
 
-    std::string dir_;
     std::string wav_;
-    std::unique_ptr<e2e::Process> game_;
-    std::unique_ptr<e2e::XDriver> x_;
-    Window win_ = 0;
 };
 
 // The tune so quiet that it stays under kAudible: the device stays awake and the file
@@ -220,7 +198,7 @@ TEST_F(SoundTest, SoundOffIsSilentAndTheMuteKeyTurnsItOn)
 {
     Settings(std::string(kQuietTune) + "sound = off\n");
     Launch({"-PLAY", "-NOFALL", "-DIM", "4", "4", "4", "12"});
-    e2e::Image before = x_->Capture(win_);
+    e2e::Image before = x_.Capture(win_);
     Key(XK_space);
     WaitChanged(before);  // the drop is done: its sound would have started
     Key(XK_4);
@@ -271,7 +249,7 @@ TEST_F(SoundTest, NoDeviceIsQuietAndTheGamePlays)
 {
     std::ofstream(dir_ + "/alsoft.conf") << "[alsa]\ndevice = vierfall-no-such-device\n";
     Launch({"-PLAY", "-NOFALL"}, {"ALSOFT_DRIVERS=alsa"});
-    e2e::Image before = x_->Capture(win_);
+    e2e::Image before = x_.Capture(win_);
     Key(XK_space);
     WaitChanged(before);
     ASSERT_NO_FATAL_FAILURE(Quit());

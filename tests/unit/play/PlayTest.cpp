@@ -589,6 +589,37 @@ TEST_F(PlayTest, TheGameOverScreenShowsTheCapabilitiesLinesInColumns)
     EXPECT_LT(xOf("1."), xOf("Anna"));
 }
 
+// "c" starts again at once, in a game (paused too) and after a lost one: the game in
+// play ends with its two lines and a new one of the same board begins.
+TEST_F(PlayTest, StartAgainEndsTheGameAndStartsANewOne)
+{
+    const std::vector<std::string> kBig = {"-PLAY", "-NOFALL", "-DIM", "3", "3", "3", "5", "-MYPIECES", "1", "12"};
+    for (const char* when : {"playing", "paused", "lost"}) {
+        SCOPED_TRACE(when);
+        StartUp(std::string(when) == "lost" ? kOneLayer : kBig);
+        fakegl::elapsedMs = 1000;
+        if (std::string(when) == "lost") {
+            LoseTheGame();
+            fakegl::elapsedMs += 1500;  // past the game-over screen's first second
+        } else {
+            Keyboard(' ', 0, 0);
+            ASSERT_FALSE(BoardEmpty());
+            if (std::string(when) == "paused")
+                Keyboard('b', 0, 0);
+        }
+        testing::internal::CaptureStdout();
+        Keyboard('c', 0, 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string closing = std::string(when) == "lost" ? "Game Over, Man!\n" : "Thanks for playing\n";
+        EXPECT_EQ(out.find(closing + "Layers removed: 0, level: 0, pieces: "), 0u) << out;
+        EXPECT_EQ(gameon, 1);
+        EXPECT_FALSE(PlayGameIsOver());
+        EXPECT_TRUE(BoardEmpty());
+        EXPECT_EQ(PiecesLaid(), 0);
+        EXPECT_EQ(DIM[0], std::string(when) == "lost" ? 4 : 3);
+    }
+}
+
 // A new game asked for as the game's end is told starts once the lost game's screen is up.
 TEST_F(PlayTest, ANewGameAskedForAtTheEndWaitsForTheEnd)
 {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ServerFixtures.h"
 #include "Verify.h"
@@ -91,6 +94,35 @@ TEST(VerifyTest, ForgedReplaysAreRefusedWithTheirReason)
         EXPECT_FALSE(v.ok);
         EXPECT_NE(v.reason.find(f.reason), std::string::npos) << v.reason;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The pool's threads verify at once, each on a model of its own: every verdict is the
+// one a single thread gives.
+TEST(VerifyTest, GamesVerifiedOnManyThreadsAtOnceKeepTheirFigures)
+{
+    std::vector<std::string> games = {ReadFixture("lost"), ReadFixture("autoplay"), ReadFixture("autoplay2")};
+    std::vector<Verdict> alone;
+    for (const std::string& g : games)
+        alone.push_back(VerifyReplay(g));
+    std::atomic<int> differ{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; t++)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; round++) {
+                size_t i = static_cast<size_t>(t + round) % games.size();
+                Verdict v = VerifyReplay(games[i]);
+                if (!v.ok || v.entry.layers != alone[i].entry.layers || v.entry.pieces != alone[i].entry.pieces ||
+                    v.entry.level != alone[i].entry.level)
+                    differ++;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

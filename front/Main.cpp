@@ -68,6 +68,7 @@ extern const Capability doorCapability;
 extern const Capability watchCapability;
 extern const Capability learnCapability;
 extern const Capability playCapability;
+extern const Capability practiceCapability;
 extern const Capability layerMapCapability;
 extern const Capability hudCapability;
 extern const Capability statsCapability;
@@ -91,8 +92,9 @@ namespace {
 // the recorder last but one (its end follows the summary line), and the online table
 // after it (it sends the replay the recorder has ended).
 const Capability* const kCapabilities[] = {
-    &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &layerMapCapability, &hudCapability,
-    &statsCapability,    &deckCapability,  &ghostCapability,  &hintCapability,  &autoplayCapability,
+    &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &practiceCapability,
+    &layerMapCapability, &hudCapability,      &statsCapability,   &deckCapability,  &ghostCapability,  &hintCapability,
+    &autoplayCapability,
     &seedCapability,     &scoresCapability, &recordCapability, &onlineCapability,
 #ifdef VIERFALL_TESTS_CAPABILITY
     &testsCapability,

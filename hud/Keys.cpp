@@ -97,6 +97,8 @@ std::vector<KeyRow> MakeTable()
           Special(GLUT_KEY_F8, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F9, kAny, Do(Act::kNothing)),
           Special(GLUT_KEY_F10, kAny, Do(Act::kNothing)), Special(GLUT_KEY_F12, kAny, Do(Act::kNothing))}},
         {"Escape", "end the game", kEveryGame, {Char(27, kNotAlt, Do(Act::kQuit))}, kInGame | kOnGameOver},
+        {"BackSpace, Ctrl+Z", "Practice: take back the last piece", kPlayGame,
+         {Char('\b', kAny, Do(Act::kUndo)), Char(26, kAny, Do(Act::kUndo))}},
         // The genre's quick restart.
         {"c", "start again: a new game of the same kind at once", kPlayGame,
          {Char('c', kAny, Do(Act::kStartAgain)), Char('C', kAny, Do(Act::kStartAgain))}, kInGame | kOnGameOver},
@@ -116,6 +118,8 @@ std::vector<KeyRow> MakeTable()
         {"Up Down", "the item above, below", 0,
          {Special(GLUT_KEY_UP, kAny, Do(Act::kUp)), Special(GLUT_KEY_DOWN, kAny, Do(Act::kDown))}, kOnMenus},
         {"Enter", "choose it", 0, {Char(13, kAny, Do(Act::kChoose))}, kOnMenus},
+        {"Left Right", "Best games: the table of the difficulty before, after", 0,
+         {Special(GLUT_KEY_LEFT, kAny, Do(Act::kLeft)), Special(GLUT_KEY_RIGHT, kAny, Do(Act::kRight))}, kOnMenus},
         {"Escape", "one screen back", 0, {Char(27, kAny, Do(Act::kBack))}, kOnMenus},
         {"BackSpace", "the last character typed goes", 0, {Char('\b', kAny, Do(Act::kErase))}, kOnMenus},
         {"Delete", "Keys: the action's first key goes", 0, {Char(127, kAny, Do(Act::kRemove))}, kOnMenus},
@@ -215,6 +219,7 @@ std::string NameOf(const KeyRow& row, const Binding& b)
     case Act::kMenu: return "menu";
     case Act::kFullscreen: return "fullscreen";
     case Act::kMute: return "mute";
+    case Act::kUndo: return "undo";
     case Act::kStartAgain: return "start-again";
     case Act::kLayerMap: return "layer-map";
     default: return "";
@@ -240,7 +245,7 @@ const XName kXNames[] = {
     {'_', false, "underscore"},  {'`', false, "grave"},       {'{', false, "braceleft"},
     {'|', false, "bar"},         {'}', false, "braceright"},  {'~', false, "asciitilde"},
     {13, false, "Return"},       {27, false, "Escape"},       {'\t', false, "Tab"},
-    {'\b', false, "BackSpace"},  {127, false, "Delete"},
+    {'\b', false, "BackSpace"},  {127, false, "Delete"},       {26, false, "Ctrl+Z"},
     {GLUT_KEY_LEFT, true, "Left"}, {GLUT_KEY_RIGHT, true, "Right"}, {GLUT_KEY_UP, true, "Up"},
     {GLUT_KEY_DOWN, true, "Down"}, {GLUT_KEY_PAGE_UP, true, "Prior"}, {GLUT_KEY_PAGE_DOWN, true, "Next"},
     {GLUT_KEY_HOME, true, "Home"}, {GLUT_KEY_END, true, "End"},   {GLUT_KEY_INSERT, true, "Insert"},
@@ -485,6 +490,7 @@ std::string KeyName(const Binding& binding)
         case '\t': name = "Tab"; break;
         case '\b': name = "BackSpace"; break;
         case 127: name = "Delete"; break;
+        case 26: name = "Ctrl+Z"; break;
         default: name = std::string(1, static_cast<char>(binding.key)); break;
         }
     }

@@ -34,6 +34,8 @@ enum class Act {
     kBack,        // one screen back; a replay watched, left
     kErase,       // the last character typed goes
     kRemove,      // Settings, Keys: the action's first key goes
+    kLeft,        // Best games: the table of the difficulty before
+    kRight,       // Best games: the table of the difficulty after
     // a replay watched
     kHold,        // pause, go on
     kFaster,
@@ -41,6 +43,7 @@ enum class Act {
     kStep,        // one event on, paused
     kTakeOver,    // the keys play from here
     kMute,        // sound off, on
+    kUndo,        // Practice: the last piece taken back
     kStartAgain,  // a new game of the same kind at once, the game in play ended
     kLayerMap,    // the layer map hidden, shown
 };

@@ -55,6 +55,13 @@ void SetClock(long millis, bool held)
     lastState = gameon;
 }
 
+void SetCounts(int newLayers, int newLevel, int newPieces)
+{
+    layers = newLayers;
+    level = newLevel;
+    pieces = newPieces;
+}
+
 int LayersRemoved() { return layers; }
 int Level() { return level; }
 int PiecesLaid() { return pieces; }

@@ -25,6 +25,10 @@ void StopClock();
 // replay keeps its own time); otherwise it runs on from now as TickClock counts it.
 void SetClock(long millis, bool held);
 
+// The counters are these from now on (a game taken back to an earlier piece); the
+// clock runs on as it was.
+void SetCounts(int layers, int level, int pieces);
+
 int LayersRemoved();
 int Level();  // speed-ups so far
 int PiecesLaid();

@@ -10,6 +10,7 @@
 #include "Board.h"
 #include "Camera.h"
 #include "Deck.h"
+#include "Difficulty.h"
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
@@ -177,6 +178,7 @@ int timerChain = 0;       // only the latest verdict timer acts
 int userDims[4] = {0, 0, 0, 0};
 std::vector<int> userKinds;
 int userGhost = 0;
+int userHint = 0;
 
 // Yellow boxes: the ghost is white, the hint pink, and no kind of the target
 // lessons is yellow.
@@ -241,6 +243,7 @@ void RealGame()
 {
     LEARN = 0;
     GHOST = userGhost;
+    HINT = userHint;
     delete[] mypieces;
     numpieces = static_cast<int>(userKinds.size());
     mypieces = new int[numpieces];
@@ -301,6 +304,15 @@ void Verdict(State s, const char* why)
 std::vector<std::string> PanelText()
 {
     const std::vector<Lesson>& all = Lessons();
+    if (state == State::kDone && PracticeSetUp())
+        return {"You are ready",
+                "That was the whole game: moves along four axes, turns, the drop and full layers. " +
+                    KeysText(kLearnGame, Act::kNewGame) +
+                    " starts a practice game on Gentle's board: nothing falls until you drop the piece, "
+                    "pink boxes show where the computer would put it, and " +
+                    KeysText(kPlayGame, Act::kUndo) + " takes the last piece back.",
+                KeysText(kLearnGame, Act::kNewGame) + ": practice   " + KeysText(kLearnGame, Act::kQuit) +
+                    ": leave"};
     if (state == State::kDone)
         return {"You are ready",
                 "That was the whole game: moves along four axes, turns, the drop and full layers. " +
@@ -486,7 +498,7 @@ void StartLessons()
     // Once, however often the menu starts the lessons again.
     if (!hooked) {
         hooked = true;
-        SetPractice([] { return LEARN && !LessonsDone(); });
+        AddPractice([] { return LEARN && !LessonsDone(); });
         AddViewMarks([](int axes) {
             if (!LEARN)
                 return;
@@ -501,6 +513,10 @@ void StartLessons()
     std::copy(dims, dims + 4, userDims);
     userKinds.assign(mypieces, mypieces + numpieces);
     userGhost = GHOST;
+    // The hint of the practice game to come is not the lessons'.
+    userHint = HINT;
+    if (PracticeSetUp())
+        HINT = 0;
     TurnedStartViews();
     StartLesson(1);
 }
@@ -690,6 +706,7 @@ void ClearLessons()
     std::fill(userDims, userDims + 4, 0);
     userKinds.clear();
     userGhost = 0;
+    userHint = 0;
 }
 
 namespace {

@@ -83,15 +83,18 @@ bool KindFits(int kind, const int* board)
     return fits;
 }
 
+bool practice = false;  // the game set up last is Practice's
+
 }  // namespace
 
 const std::vector<Difficulty>& Difficulties()
 {
     static const std::vector<Difficulty> all = {
-        {"gentle", "Gentle", {3, 3, 3, 8}},
-        {"classic", "Classic", {4, 4, 4, 10}},
-        {"deep", "Deep", {5, 5, 5, 12}},
-        {"custom", "Custom", {0, 0, 0, 0}},
+        {"practice", "Practice", {3, 3, 3, 8}, "Practice: Gentle's board, nothing falls, undo"},
+        {"gentle", "Gentle", {3, 3, 3, 8}, "Gentle: 3 x 3 x 3 in 8 layers"},
+        {"classic", "Classic", {4, 4, 4, 10}, "Classic: 4 x 4 x 4 in 10 layers"},
+        {"deep", "Deep", {5, 5, 5, 12}, "Deep: 5 x 5 x 5 in 12 layers"},
+        {"custom", "Custom", {0, 0, 0, 0}, "Custom: a board of your own"},
     };
     return all;
 }
@@ -99,10 +102,14 @@ const std::vector<Difficulty>& Difficulties()
 int DifficultyIndex(const std::string& id)
 {
     const std::vector<Difficulty>& all = Difficulties();
-    for (size_t i = 0; i < all.size(); i++)
+    int classic = 0;
+    for (size_t i = 0; i < all.size(); i++) {
         if (id == all[i].id)
             return static_cast<int>(i);
-    return 1;
+        if (std::strcmp(all[i].id, "classic") == 0)
+            classic = static_cast<int>(i);
+    }
+    return classic;
 }
 
 std::string UseDifficulty(const std::string& id, const std::string& board, const std::string& kinds,
@@ -114,7 +121,9 @@ std::string UseDifficulty(const std::string& id, const std::string& board, const
         DefaultKinds();
         fallsec = 4;
         fallusec = 0;
-        AUTOFALL = 1;
+        practice = std::strcmp(d.id, "practice") == 0;
+        AUTOFALL = practice ? 0 : 1;
+        HINT = practice ? 1 : 0;
         return "";
     }
     int oldDims[4];
@@ -139,8 +148,20 @@ std::string UseDifficulty(const std::string& id, const std::string& board, const
         fallusec = oldUsec;
         return error;
     }
+    practice = false;
     AUTOFALL = 1;
+    HINT = 0;
     return "";
+}
+
+bool PracticeSetUp()
+{
+    return practice;
+}
+
+void ClearDifficulty()
+{
+    practice = false;
 }
 
 std::string KindsText(const std::vector<int>& kinds)
@@ -197,5 +218,7 @@ std::vector<std::string> DifficultyOptions()
     }
     if (!AUTOFALL)
         words.push_back("-NOFALL");
+    if (HINT)
+        words.push_back("-HINT");
     return words;
 }

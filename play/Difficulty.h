@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
-// The games Play offers: three boards of the default kinds and fall period, and the
-// player's own (Custom), each the game of a command line and so of its table.
+// The games Play offers: Practice (Gentle's board, nothing falls until the piece is
+// dropped, the computer player's hint shown, the last piece taken back as often as
+// asked, no table of best games), three boards of the default kinds and fall period,
+// and the player's own (Custom), each the game of a command line and so of its table.
 struct Difficulty {
-    const char* id;    // as the settings file names it: "gentle"
-    const char* name;  // as the screens do: "Gentle"
-    int board[4];      // Custom's is the settings'
+    const char* id;     // as the settings file names it: "gentle"
+    const char* name;   // as the screens do: "Gentle"
+    int board[4];       // Custom's is the settings'
+    const char* words;  // its item in Play's list: "Gentle: 3 x 3 x 3 in 8 layers"
 };
 const std::vector<Difficulty>& Difficulties();
 // Its place in Difficulties(), Classic's for an id of none.
@@ -19,6 +22,11 @@ int DifficultyIndex(const std::string& id);
 // set, else the refusal in the command line's words, the settings then unchanged.
 std::string UseDifficulty(const std::string& id, const std::string& board = "", const std::string& kinds = "",
                           const std::string& fall = "");
+
+// The game set up last is Practice's (false before any).
+bool PracticeSetUp();
+// Back to the start, for the tests: no game set up.
+void ClearDifficulty();
 
 // The kinds as the settings file and Custom's field write them, "1 2 3"; for none, the
 // kinds dealt by default.

@@ -19,6 +19,7 @@
 #include "Main.h"
 #include "Online.h"
 #include "Play.h"
+#include "Practice.h"
 #include "Recorder.h"
 #include "ReplayFile.h"
 #include "ReplayText.h"
@@ -48,6 +49,7 @@ std::string offered;             // kName: the name as typed so far
 const size_t kBestShown = 10;
 std::vector<ScoreEntry> best;
 std::vector<std::string> bestReplays;
+std::string bestOf;  // the difficulty whose table is shown
 bool bestOnline = false;  // kBest shows the server's table, not this computer's
 const char kOnlineItem[] = "Online";
 const char kLocalItem[] = "This computer";
@@ -124,15 +126,14 @@ void Go(Screen next, int item = 0)
 ScreenPage PageOf(Screen s)
 {
     ScreenPage page;
-    const PlayerSettings& set = Settings();
     switch (s) {
     case Screen::kTitle:
         page.items = WordsOf(kTitleRows);
         break;
     case Screen::kDifficulty:
         page.heading = "Play";
-        page.items = {"Gentle: 3 x 3 x 3 in 8 layers", "Classic: 4 x 4 x 4 in 10 layers",
-                      "Deep: 5 x 5 x 5 in 12 layers", "Custom: a board of your own"};
+        for (const Difficulty& d : Difficulties())
+            page.items.push_back(d.words);
         break;
     case Screen::kCustom:
         page.heading = "Custom";
@@ -140,8 +141,7 @@ ScreenPage PageOf(Screen s)
         page.notes = {"Type the values of the highlighted line; Enter plays."};
         break;
     case Screen::kBest:
-        page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(
-                                            DifficultyIndex(set.difficulty))].name);
+        page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(DifficultyIndex(bestOf))].name);
         page.notes.push_back(GameInWords());
         if (bestOnline) {
             OnlineTable table = OnlineTableOf(KeyText(KeyFromSettings()));
@@ -185,6 +185,9 @@ ScreenPage PageOf(Screen s)
             page.items.push_back(kOnlineItem);
             page.shownOnly.push_back(false);
         }
+        page.notes.push_back(KeysText(kPlayGame, Act::kLeft, kOnMenus) + ", " +
+                             KeysText(kPlayGame, Act::kRight, kOnMenus) +
+                             ": the other difficulties' tables (practice games have none)");
         page.items.push_back("Back");
         page.shownOnly.push_back(false);
         break;
@@ -227,6 +230,23 @@ ScreenPage PageOf(Screen s)
     page.notes.insert(page.notes.end(), notes.begin(), notes.end());
     page.shownOnly.resize(page.items.size(), false);
     return page;
+}
+
+// The game of a difficulty (by default the settings'), set up as that command line would.
+std::string SetUpDifficulty(const std::string& id = Settings().difficulty)
+{
+    const PlayerSettings& set = Settings();
+    std::string board;
+    for (int d : set.board)
+        board += std::to_string(d) + " ";
+    std::string refused = UseDifficulty(id, board, KindsText(set.kinds), set.fall);
+    if (refused.empty()) {
+        // Its replays name the game as its command line would, so that -REPLAY plays them.
+        SetGivenOptions(DifficultyOptions());
+        KeepScores();
+        SetGameStart(fallsec, fallusec, AUTOFALL);
+    }
+    return refused;
 }
 
 // ---- the best games and their replays
@@ -289,8 +309,32 @@ int bestWatched = 0;  // the item of the game being watched
 
 void BackToBest()
 {
+    SetUpDifficulty(bestOf);
     LoadBest();
     Go(Screen::kBest, bestWatched);
+}
+
+// Best games of difficulty id, set up as its game; Practice has no table: Gentle's.
+void ShowBest(const std::string& id)
+{
+    bestOf = id == "practice" ? "gentle" : id;
+    SetUpDifficulty(bestOf);
+    LoadBest();
+    if (bestOnline)
+        AskOnlineTable(KeyText(KeyFromSettings()));  // the server's table of this one
+    Go(Screen::kBest, FirstWatchable());
+}
+
+// Left or Right on Best games: the table of the difficulty before or after, round.
+void StepBest(int step)
+{
+    const std::vector<Difficulty>& all = Difficulties();
+    int n = static_cast<int>(all.size());
+    int at = DifficultyIndex(bestOf);
+    do
+        at = (at + step + n) % n;
+    while (std::strcmp(all[static_cast<size_t>(at)].id, "practice") == 0);
+    ShowBest(all[static_cast<size_t>(at)].id);
 }
 
 // The game of item (its rank) watched in the window, as R watches the game just over.
@@ -340,23 +384,6 @@ void BackToGame()
     glutPostRedisplay();
 }
 
-// The game of the settings' difficulty, set up as that command line would.
-std::string SetUpDifficulty()
-{
-    const PlayerSettings& set = Settings();
-    std::string board;
-    for (int d : set.board)
-        board += std::to_string(d) + " ";
-    std::string refused = UseDifficulty(set.difficulty, board, KindsText(set.kinds), set.fall);
-    if (refused.empty()) {
-        // Its replays name the game as its command line would, so that -REPLAY plays them.
-        SetGivenOptions(DifficultyOptions());
-        KeepScores();
-        SetGameStart(fallsec, fallusec, AUTOFALL);
-    }
-    return refused;
-}
-
 void StartGame()
 {
     screen = Screen::kGame;
@@ -365,7 +392,11 @@ void StartGame()
 
 void StartLessons()
 {
-    SetUpDifficulty();  // the real game after the lessons is the player's
+    // The game after the lessons is a practice game on Gentle's board.
+    UseDifficulty("practice");
+    SetGivenOptions(DifficultyOptions());
+    KeepScores();
+    SetGameStart(fallsec, fallusec, AUTOFALL);
     screen = Screen::kGame;
     LEARN = 1;
     TellChosen();
@@ -392,10 +423,8 @@ void OpenPlay()
 
 void OpenBest()
 {
-    SetUpDifficulty();
-    LoadBest();
     bestOnline = false;
-    Go(Screen::kBest, FirstWatchable());
+    ShowBest(Settings().difficulty);
 }
 
 void OpenSettings()
@@ -442,7 +471,7 @@ void Choose(int item)
     switch (screen) {
     case Screen::kTitle: ChooseRow(kTitleRows, item); break;
     case Screen::kDifficulty:
-        if (item == 3) {
+        if (std::strcmp(Difficulties()[static_cast<size_t>(item)].id, "custom") == 0) {
             fields[0].clear();
             for (int d : set.board)
                 fields[0] += (fields[0].empty() ? "" : " ") + std::to_string(d);
@@ -550,7 +579,7 @@ void Back()
     switch (screen) {
     case Screen::kTitle: Quit();
     case Screen::kDifficulty: Go(Screen::kTitle, ItemOf(kTitleRows, OpenPlay)); break;
-    case Screen::kCustom: Go(Screen::kDifficulty, 3); break;
+    case Screen::kCustom: Go(Screen::kDifficulty, DifficultyIndex("custom")); break;
     case Screen::kBest: Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest)); break;
     case Screen::kSettings: LeaveSettings(); break;
     case Screen::kPause: GoOn(); break;
@@ -679,6 +708,13 @@ void DoOnMenus(Action action)
         return;
     case Act::kErase: Erase(); return;
     case Act::kFullscreen: ToggleFullscreen(); break;
+    case Act::kLeft:
+    case Act::kRight:
+        if (screen == Screen::kBest) {
+            Post({Event::kMenuMoved});
+            StepBest(action.act == Act::kLeft ? -1 : 1);
+        }
+        return;
     case Act::kUp:
     case Act::kDown: {
         int step = action.act == Act::kUp ? count - 1 : 1;
@@ -894,6 +930,7 @@ void DoorStart()
     if (screen == Screen::kGame)
         return;
     SetTableHeading(Heading);
+    HookPractice();
     HoldGame();
     glutPostRedisplay();
 }
@@ -942,6 +979,7 @@ void ClearDoor()
     offered.clear();
     best.clear();
     bestReplays.clear();
+    bestOf.clear();
     bestWatched = 0;
     bestOnline = false;
 }

@@ -20,6 +20,7 @@
 #include "LayerMap.h"
 #include "Main.h"
 #include "PlayFrame.h"
+#include "Practice.h"
 #include "Recorder.h"
 #include "ReplayFile.h"
 #include "ScoreFile.h"
@@ -330,6 +331,10 @@ bool Perform(const Action& action)
         NewGame();
         return true;
     case Act::kFalling:
+        if (Practising()) {
+            RefuseFalling();
+            return true;
+        }
         ScheduleIdleWork();  // the speed-up may be due once falling is on again
         SwitchFalling();
         glutPostRedisplay();
@@ -350,6 +355,9 @@ bool Perform(const Action& action)
         break;
     case Act::kDrop:
         DropPiece();
+        break;
+    case Act::kUndo:
+        TakeBackPiece();
         break;
     default:
         break;

@@ -111,8 +111,8 @@ std::string YesNoText(const PlayerSettings& s)
 
 std::string TakeDifficulty(const std::string&, const std::string& value, PlayerSettings& s)
 {
-    if (value != "gentle" && value != "classic" && value != "deep" && value != "custom")
-        return "difficulty must be gentle, classic, deep or custom";
+    if (value != "practice" && value != "gentle" && value != "classic" && value != "deep" && value != "custom")
+        return "difficulty must be practice, gentle, classic, deep or custom";
     s.difficulty = value;
     return "";
 }
@@ -229,7 +229,7 @@ void ApplyViews()
 // Every setting of the file but the keys (the key table's, key.<action> lines), in the
 // file's order. A new setting is a row here and its field in PlayerSettings.
 const SettingRow kRows[] = {
-    {"difficulty", "gentle, classic, deep or custom", "classic", nullptr, nullptr, TakeDifficulty,
+    {"difficulty", "practice, gentle, classic, deep or custom", "classic", nullptr, nullptr, TakeDifficulty,
      [](const PlayerSettings& s) { return s.difficulty; }, nullptr, nullptr, nullptr, nullptr},
     {"board", "Custom's four sizes, each 1 to " VIERFALL_MAX_DIM_TEXT, "4 4 4 10", nullptr, nullptr, TakeBoard,
      [](const PlayerSettings& s) { return BoardText(s.board); }, nullptr, nullptr, nullptr,

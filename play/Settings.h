@@ -8,7 +8,7 @@
 // table of keys (Keys.h); the file holds them as key.<action> lines.
 
 struct PlayerSettings {
-    std::string difficulty = "classic";  // gentle, classic, deep or custom
+    std::string difficulty = "classic";  // practice, gentle, classic, deep or custom
     int board[4] = {4, 4, 4, 10};        // Custom's board
     std::vector<int> kinds;              // Custom's kinds; empty: the default kinds
     std::string fall = "4";              // Custom's fall period in seconds

@@ -258,6 +258,28 @@ std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool
     return Open(folderFile, path, soFar);
 }
 
+std::string RecordBackTo(const std::string& soFar)
+{
+    if (ended || soFar.size() > text.size() || text.compare(0, soFar.size(), soFar) != 0)
+        return "that is not where this game has been";
+    text = soFar;
+    landPending = false;
+    std::string problems;
+    for (ReplayWriter* w : {&recordFile, &folderFile}) {
+        if (!w->IsOpen())
+            continue;
+        // Opened again, the replay is emptied and written anew under the same name.
+        std::string path = w->Path();
+        w->Close();
+        std::string problem = Open(*w, path, soFar);
+        if (!problem.empty()) {
+            Warn(0, ("the recording " + problem + "; it stops here").c_str());
+            problems += (problems.empty() ? "" : "; ") + problem;
+        }
+    }
+    return problems;
+}
+
 void RecordNewGame(const std::string& folderPath)
 {
     recordFile.Forget();

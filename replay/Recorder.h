@@ -22,6 +22,11 @@ std::string RecordInto(const std::string& path);
 // over; landPending: its last landing's layers are still to be removed. "" or what
 // went wrong.
 std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool landPending);
+// The game in play goes back to an earlier point of its own: soFar, a start of the
+// text recorded (its header and its first events), is all that every file recorded
+// into holds from now on, and recording goes on after it. "" or what went wrong (a
+// file that cannot be written again stops recording, as a failed write does).
+std::string RecordBackTo(const std::string& soFar);
 // The game in play, a new one from its first deal: every file recorded into starts
 // again (-RECORD's file holds the newest game; the folder gets one file a game).
 // Called by -PLAY's new game before its first deal; folderPath "" for none.

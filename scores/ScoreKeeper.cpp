@@ -12,7 +12,7 @@
 
 namespace {
 
-bool (*practice)() = nullptr;  // true while a game is no game of the table's
+std::vector<bool (*)()> practices;  // any true: a game is no game of the table's
 std::string (*tableHeading)() = nullptr;
 std::string entryName;  // "" for the login
 
@@ -96,16 +96,19 @@ void KeepScores()
     startKey = KeyFromSettings();
 }
 
-void SetPractice(bool (*isPractice)())
+void AddPractice(bool (*isPractice)())
 {
-    practice = isPractice;
+    practices.push_back(isPractice);
 }
 
 void EnterGame(const GameFigures& figures)
 {
     hasEntered = false;
-    if (practice && practice())
-        return;  // a lesson is no game of the table's
+    for (bool (*practice)() : practices)
+        if (practice()) {
+            shownCount = 0;  // nor is any table its own
+            return;  // a lesson, a practice game: no game of the table's
+        }
     ScoreKey key = startKey;
     for (int a = 0; a < 4; a++)
         key.dim[a] = DIM[a];
@@ -210,7 +213,7 @@ void ClearScoreKeeper()
     entryName.clear();
     lastRank = 0;
     startKey = ScoreKey();
-    practice = nullptr;
+    practices.clear();
     pending.clear();
     lastWarning.clear();
     shownCount = 0;

@@ -23,9 +23,9 @@ struct ScoreEntry;
 // The game EnterGame entered last (false when the last game it saw was not entered).
 bool LastEntered(ScoreEntry* entry);
 
-// While isPractice() answers true, a game that ends is not entered (a lesson); null:
-// every game is.
-void SetPractice(bool (*isPractice)());
+// While isPractice() answers true, a game that ends is not entered (a lesson, a
+// practice game), and the game-over screen shows no table; each one added counts.
+void AddPractice(bool (*isPractice)());
 
 // The name the games are entered under from now on; "" for the login name.
 void SetEntryName(const std::string& name);

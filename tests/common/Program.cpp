@@ -6,6 +6,7 @@
 #include "Autoplay.h"
 #include "Board.h"
 #include "Deck.h"
+#include "Difficulty.h"
 #include "EndSignals.h"
 #include "GenPiece.h"
 #include "Ghost.h"
@@ -13,6 +14,7 @@
 #include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
+#include "Practice.h"
 #include "Recorder.h"
 #include "Screens.h"
 #include "Settings.h"
@@ -104,6 +106,8 @@ void FreeGlobals()
     ClearWatch();
     ClearPlay();
     ClearDoor();
+    ClearPractice();
+    ClearDifficulty();
     ClearSettings();
     ClearScoreKeeper();
     ClearEndSignals();

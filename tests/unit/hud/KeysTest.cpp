@@ -167,6 +167,7 @@ std::vector<std::string> WordsOf(const Action& a)
     case Act::kFullscreen: return {"whole screen"};
     case Act::kMenu: return {"menu"};
     case Act::kMute: return {"sound"};
+    case Act::kUndo: return {"take back"};
     case Act::kStartAgain: return {"start again"};
     case Act::kLayerMap: return {"layer map"};
     default: return {};

@@ -112,7 +112,7 @@ TEST_F(SettingsTest, LinesItCannotUseAreWarnedOfAndKept)
         {"board = 4 4 4", "f.conf line 2: board needs four sizes, each 1 to 5962; kept: 4 4 4 10"},
         {"kinds = 1 13", "f.conf line 2: kinds must each be from 1 to 12; kept: 1 2 3 4 5 6 7 9 10 11 12"},
         {"fall = -1", "f.conf line 2: fall must be seconds, as 4 or 2.5; kept: 4"},
-        {"difficulty = hard", "f.conf line 2: difficulty must be gentle, classic, deep or custom; kept: classic"},
+        {"difficulty = hard", "f.conf line 2: difficulty must be practice, gentle, classic, deep or custom; kept: classic"},
         {"name = two words", "f.conf line 2: name must be 1 to 32 printable characters without a space; kept: the login"},
         {"key.drop = Hyper_Q", "f.conf line 2: no key is named Hyper_Q; kept: space"},
         {"key.drop = q", "f.conf line 2: q is already the key of turn in plane 01, +; kept: space"},

@@ -194,8 +194,8 @@ ScreenPage PageOf(Screen s)
     case Screen::kAskOnline:
         page.heading = "Online";
         page.notes = {"Send each game you play to " + OnlineAddress() + ",",
-                      set.name.empty() ? "under a name you give in Settings (your login is never sent)?"
-                                       : "for its table of the best games, under the name " + set.name + "?",
+                      Settings().name.empty() ? "under a name you give in Settings (your login is never sent)?"
+                                       : "for its table of the best games, under the name " + Settings().name + "?",
                       "Its replay goes when the game ends. Settings can change this."};
         page.items = {"Yes", "No"};
         break;

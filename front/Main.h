@@ -111,6 +111,7 @@ enum class Event {
     kNearTop,        // a piece entered with the pile within two layers of it
     kGameEnded,      // the game in play is over, whatever ended it (lost, left, quit,
                      // a new game), before its closing lines: its figures are final
+    kWatchHeld,      // a replay watched was held by its watcher (count 1) or goes on (0)
 };
 // Why the board refused a move or a turn: a cell of the piece would leave the board
 // across the fall axis or through the top (kWall), go below layer 0 (kFloor), or meet

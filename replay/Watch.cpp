@@ -181,9 +181,21 @@ void Schedule()
         glutTimerFunc(static_cast<unsigned int>(std::ceil(wait < 0 ? 0 : wait)), WatchTimer, chain);
 }
 
+// The watcher's hold, told to the capabilities (the sound keeps its tune quiet while
+// the watch is held).
+void SetHeld(bool now)
+{
+    if (now == held)
+        return;
+    held = now;
+    GameEvent e{Event::kWatchHeld};
+    e.count = held ? 1 : 0;
+    Post(e);
+}
+
 void Step()
 {
-    held = true;
+    SetHeld(true);
     chain++;
     if (over || next >= watched.events.size())
         return;
@@ -215,6 +227,7 @@ void TakeOver()
     over = true;
     chain++;
     escape = nullptr;  // the game is the player's now: Escape is its own
+    SetHeld(false);    // and it runs
     SetClock(static_cast<long>(at), false);
     std::string folder = ReplayFolder();
     if (!folder.empty() && MakeFolder(folder).empty()) {
@@ -239,7 +252,7 @@ void Faster(int by)
 
 void Hold()
 {
-    held = !held;
+    SetHeld(!held);
     Schedule();
     glutPostRedisplay();
 }
@@ -553,7 +566,7 @@ void ReplayNewGame(const std::string& folderPath)
         SeedTheDeal();
         next = 0;
         at = 0;
-        held = false;
+        SetHeld(false);
         over = false;
         landPending = false;
         chain++;

@@ -56,6 +56,14 @@ ALuint Buffer(const std::vector<int16_t>& samples, int rate)
     return b;
 }
 
+// Each voice stopped on its own: Emscripten's alSourceStopv throws (it hands a
+// source's number where its code wants the source).
+void StopVoices()
+{
+    for (ALuint v : voices)
+        alSourceStop(v);
+}
+
 bool Playing(ALuint source)
 {
     ALint state = AL_STOPPED;
@@ -74,9 +82,12 @@ bool AudioOpen(const std::vector<std::vector<int16_t>>& effects, int rate)
         device = alcOpenDevice(nullptr);
         if (device) {
             // Mixed in periods of 10 ms, so that an effect starts within one or two of
-            // its event.
+            // its event. An OpenAL that takes no such request (Emscripten's refuses
+            // every attribute it does not know) makes the context of its own choice.
             const ALCint attributes[] = {ALC_REFRESH, 100, 0};
             context = alcCreateContext(device, attributes);
+            if (!context)
+                context = alcCreateContext(device, nullptr);
             if (!context || !alcMakeContextCurrent(context)) {
                 if (context)
                     alcDestroyContext(context);
@@ -162,7 +173,7 @@ void AudioMusicStop()
 void AudioStopEffects()
 {
     if (device)
-        alSourceStopv(kVoices, voices);
+        StopVoices();
 }
 
 bool AudioPlaying()
@@ -189,7 +200,7 @@ void AudioClose()
 {
     if (!device)
         return;
-    alSourceStopv(kVoices, voices);
+    StopVoices();
     alSourceStop(music);
     alDeleteSources(kVoices, voices);
     alDeleteSources(1, &music);

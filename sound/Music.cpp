@@ -24,6 +24,24 @@ const int kBass[] = {
 const int kEighths = sizeof kLead / sizeof *kLead;
 static_assert(sizeof kBass / sizeof *kBass == sizeof kLead / sizeof *kLead, "the parts are as long");
 
+// The title screen's own: slower and calmer, a lead of long notes in C over a bass
+// that walks down by the bar.
+const int kTitleLead[] = {
+    64, -1, -1, 67, 72, -1, 71, -1,   69, -1, -1, 67, 64, -1, -1, -1,
+    65, -1, -1, 69, 72, -1, 74, -1,   71, -1, -1, -1, 67, -1, 0, 0,
+    64, -1, -1, 67, 72, -1, 76, -1,   74, -1, 72, -1, 69, -1, -1, -1,
+    65, -1, 69, -1, 67, -1, 71, -1,   72, -1, -1, -1, -1, -1, 0, 0,
+};
+const int kTitleBass[] = {
+    48, -1, 55, -1, 52, -1, 55, -1,   45, -1, 52, -1, 48, -1, 52, -1,
+    41, -1, 48, -1, 45, -1, 48, -1,   43, -1, 50, -1, 47, -1, 50, -1,
+    48, -1, 55, -1, 52, -1, 55, -1,   45, -1, 52, -1, 48, -1, 52, -1,
+    41, -1, 48, -1, 43, -1, 50, -1,   48, -1, -1, -1, -1, -1, 0, 0,
+};
+static_assert(sizeof kTitleLead / sizeof *kTitleLead == kEighths, "the title's lead is a loop's length");
+static_assert(sizeof kTitleBass / sizeof *kTitleBass == kEighths, "the title's bass is a loop's length");
+const int kTitleTempo = 84;
+
 float Hz(int note)
 {
     return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f);
@@ -66,12 +84,26 @@ int MusicTempo(int level)
     return std::min(180, 112 + 6 * std::max(level, 0));
 }
 
-std::vector<float> MusicLoop(int level, int rate)
+namespace {
+
+std::vector<float> Loop(const int* lead, const int* bass, int tempo, int rate)
 {
     // Two eighths a beat.
-    int eighthSamples = rate * 30 / MusicTempo(level);
+    int eighthSamples = rate * 30 / tempo;
     std::vector<float> out(static_cast<size_t>(kEighths * eighthSamples), 0.0f);
-    AddPart(kLead, true, eighthSamples, rate, out);
-    AddPart(kBass, false, eighthSamples, rate, out);
+    AddPart(lead, true, eighthSamples, rate, out);
+    AddPart(bass, false, eighthSamples, rate, out);
     return out;
+}
+
+}  // namespace
+
+std::vector<float> MusicLoop(int level, int rate)
+{
+    return Loop(kLead, kBass, MusicTempo(level), rate);
+}
+
+std::vector<float> TitleLoop(int rate)
+{
+    return Loop(kTitleLead, kTitleBass, kTitleTempo, rate);
 }

@@ -21,10 +21,13 @@ int effectsVolume = 70;
 int musicVolume = 40;
 
 bool inGame = false;   // a game runs or is paused (not over, not behind the screens)
+bool onScreens = false;  // the title screen and its menus are up, the game held behind them
 bool paused = false;
+bool watchHeld = false;  // a replay watched is held by its watcher
 bool away = false;     // the player is in another window or tab
 bool closed = false;   // the game is ending: nothing more sounds
-int musicLevel = -1;   // the level the loop was made for, -1: none made
+const int kTitleTune = -2;
+int musicLevel = -1;   // the level the loop was made for, kTitleTune, -1: none made
 int wantedLevel = 0;
 
 int lengths[static_cast<int>(Sfx::kCount)] = {};  // each effect's milliseconds
@@ -46,7 +49,13 @@ bool Audible()
 
 bool MusicWanted()
 {
-    return Audible() && inGame && !paused && musicVolume > 0;
+    return Audible() && (inGame || onScreens) && !paused && !watchHeld && musicVolume > 0;
+}
+
+// The loop for what is up: the game's at its level, or the title screen's own.
+int WantedLoop()
+{
+    return inGame ? wantedLevel : kTitleTune;
 }
 
 void SleepCheck(int which);
@@ -78,9 +87,9 @@ void FollowMusic()
         ArmSleepCheck(10);
         return;
     }
-    if (musicLevel != wantedLevel) {
-        musicLevel = wantedLevel;
-        AudioMusicLoop(Pcm16(MusicLoop(musicLevel, kRate)), kRate);
+    if (musicLevel != WantedLoop()) {
+        musicLevel = WantedLoop();
+        AudioMusicLoop(Pcm16(musicLevel == kTitleTune ? TitleLoop(kRate) : MusicLoop(musicLevel, kRate)), kRate);
     }
     AudioSleep(false);
     AudioMusic(true, Gain(musicVolume));
@@ -110,7 +119,9 @@ void Silence()
 void StartGameMusic()
 {
     inGame = true;
+    onScreens = false;
     paused = false;
+    watchHeld = false;
     wantedLevel = Level();
     AudioMusicStop();
     if (musicLevel == wantedLevel)
@@ -163,9 +174,21 @@ void SoundEvent(const GameEvent& e)
         FollowMusic();
         break;
     case Event::kGameStarted: StartGameMusic(); break;
-    case Event::kGameHeld:
+    case Event::kGameEnded:
         inGame = false;
         AudioMusicStop();
+        FollowMusic();
+        break;
+    case Event::kGameHeld:
+        inGame = false;
+        onScreens = true;
+        paused = false;
+        watchHeld = false;
+        AudioMusicStop();  // the title's tune from its start
+        FollowMusic();
+        break;
+    case Event::kWatchHeld:
+        watchHeld = e.count != 0;
         FollowMusic();
         break;
     case Event::kAway:
@@ -179,7 +202,6 @@ void SoundEvent(const GameEvent& e)
     case Event::kMenuMoved: Play(Sfx::kMenuMove); break;
     case Event::kMenuChosen: Play(Sfx::kMenuChoose); break;
     case Event::kNearTop: Play(Sfx::kNearTop); break;
-    case Event::kGameEnded: break;  // its own sound is the loss's, or none
     }
 }
 
@@ -201,9 +223,12 @@ void SoundStart()
     }
     if (AudioOpen(effects, kRate))
         std::atexit(CloseSound);  // closed as the process ends, however it ends
-    // A game that starts at once (no title screen) has begun before this.
+    // A game that starts at once (no title screen) has begun before this; the title
+    // screen may have been put up before it too.
     if (gameon == 1)
         StartGameMusic();
+    else
+        FollowMusic();
 }
 
 Capability MakeCapability()
@@ -247,7 +272,7 @@ void ClearSound()
     on = true;
     effectsVolume = 70;
     musicVolume = 40;
-    inGame = paused = away = closed = false;
+    inGame = onScreens = paused = watchHeld = away = closed = false;
     musicLevel = -1;
     wantedLevel = 0;
     quietAt = 0;

@@ -2,9 +2,10 @@
 
 #include <string>
 
-// Sound under -PLAY: effects for what the rules decide and a tune while a game runs,
-// each started by the game's events (Post); silent while paused, away, and once the
-// window has closed. The settings come from -PLAY's settings file.
+// Sound under -PLAY: effects for what the rules decide, a tune while a game runs and
+// another on the title screen and its menus, each started by the game's events (Post);
+// silent while paused (a replay watched too), away, and once the window has closed.
+// The settings come from -PLAY's settings file.
 
 // The settings in force: sound on or off, the volumes 0 to 100.
 void SetSound(bool on, int effectsVolume, int musicVolume);

@@ -50,6 +50,19 @@ EM_JS(void, ToggleStageFullscreen, (), {
     window.addEventListener('mousedown', page.pending, true);
 });
 
+// Whether the player is away: the tab hidden, or the browser's window without the
+// focus (its blur, until its focus comes back). The blur is watched once for the page,
+// not for each game, so that no listener holds on to a game that has ended.
+EM_JS(int, PageAway, (), {
+    var away = window.vierfallAway;
+    if (!away) {
+        away = window.vierfallAway = {blurred: false};
+        window.addEventListener('blur', function(event) { if (event.target === window) away.blurred = true; });
+        window.addEventListener('focus', function(event) { if (event.target === window) away.blurred = false; });
+    }
+    return document.visibilityState === 'hidden' || away.blurred ? 1 : 0;
+});
+
 }  // namespace
 
 // web/Density.cpp answers the game's own glGetIntegerv in CSS pixels.
@@ -88,10 +101,10 @@ void ToggleFullscreen()
     ToggleStageFullscreen();
 }
 
-// The window's focus is the page's to watch (its blur).
+// Asked every 200 ms by the door: the sound is silent while the player is away.
 bool FocusElsewhere()
 {
-    return false;
+    return PageAway() != 0;
 }
 
 void WindowViewport(int viewport[4])

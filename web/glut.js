@@ -1,13 +1,14 @@
 // What the browser's GLUT (emscripten's library_glut.js) does differently from
 // freeglut in the game's window, set right for the page:
 // - character keys pressed with Alt reach the game (the Alt turns), and keys are
-//   read by what they type, on any keyboard layout;
+//   read by what they type, on any keyboard layout; BackSpace and Delete are the
+//   characters 8 and 127, as on X;
 // - the motion callbacks get the pointer's new position, not the one before;
 // - keys the browser would take (F1 to F12, space, Alt) stay with the game while it
 //   has the focus, and the form's fields keep theirs; Tab moves the focus, unless the
 //   game takes it (-LEARN), where Shift+Tab does;
-// - when the game ends (exit), no timer, idle call, frame or input event reaches it
-//   again, and the page is told (Module.onGameEnd);
+// - when the game ends (exit), no timer, idle call, frame, input event or sound
+//   reaches it again, and the page is told (Module.onGameEnd);
 // - the page can pause the game as the player does (Module.vierfallPause) and give it
 //   character keys (Module.vierfallKey), for its touch controls; it can find the
 //   game's replay (Module.vierfallReplayFile) and leave a game for another
@@ -28,9 +29,16 @@ var LibraryVierfall = {
     timers: {},
     idleTimer: null,
     captures: [],
+    audio: [],  // the sound's Web Audio contexts (Emscripten's OpenAL makes them)
 
     init: function() {
       GLUT.getASCIIKey = Vierfall.asciiKey;
+      // BackSpace and Delete are character keys in freeglut (8 and 127, as X gives
+      // them), not the special keys the browser's GLUT makes of them.
+      var special = GLUT.getSpecialKey;
+      GLUT.getSpecialKey = function(keycode) {
+        return keycode == 8 || keycode == 46 ? null : special(keycode);
+      };
       // Each input event reaches the game as a callback of its own, so that the end
       // of the game inside one (exit) ends it quietly, as in a timer.
       function callback(handler) {
@@ -41,6 +49,7 @@ var LibraryVierfall = {
       }
       var keydown = GLUT.onKeydown;
       GLUT.onKeydown = callback(function(event) {
+        Vierfall.wakeAudio();
         if (Vierfall.forGame(event)) keydown(event);
       });
       var keyup = GLUT.onKeyup;
@@ -60,7 +69,16 @@ var LibraryVierfall = {
         Browser.mouseY /= d;
       };
       GLUT.onMousemove = callback(Vierfall.onMousemove);
-      GLUT.onMouseButtonDown = callback(GLUT.onMouseButtonDown);
+      var buttonDown = GLUT.onMouseButtonDown;
+      GLUT.onMouseButtonDown = callback(function(event) {
+        Vierfall.wakeAudio();
+        buttonDown(event);
+      });
+      var touch = GLUT.touchHandler;
+      GLUT.touchHandler = function(event) {
+        if (event.type == 'touchstart' || event.type == 'touchend') Vierfall.wakeAudio();
+        touch(event);
+      };
       GLUT.onMouseButtonUp = callback(GLUT.onMouseButtonUp);
       GLUT.onMouseWheel = callback(GLUT.onMouseWheel);
       var quit = quit_;
@@ -141,9 +159,21 @@ var LibraryVierfall = {
       return d >= 1 ? d : 1;
     },
 
+    // The browsers' autoplay rule: a Web Audio context starts only in answer to the
+    // player (a key, a click, a tap). Each of these resumes the sound's contexts that
+    // the browser held back while the game wants them awake (its device not paused:
+    // sound/Audio.cpp pauses it when nothing plays).
+    wakeAudio: function() {
+      if (typeof AL === 'undefined' || AL.paused) return;
+      Vierfall.audio.forEach(function(audio) {
+        if (audio.state === 'suspended') audio.resume().catch(function() {});
+      });
+    },
+
     // The character key (or, for -1, the middle button) as the player gives it, with
     // no key held with it, whatever was held last.
     press: function(key) {
+      Vierfall.wakeAudio();
       GLUT.modifiers = 0;
       if (key == -1) {
         if (GLUT.mouseFunc) {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(1 /* GLUT_MIDDLE_BUTTON */, 0 /* GLUT_DOWN */, Browser.mouseX, Browser.mouseY);
@@ -179,7 +209,7 @@ var LibraryVierfall = {
         return c < 128 ? c : null;
       }
       switch (event['keyCode']) {
-        case 9: case 13: case 27: return event['keyCode'];
+        case 8: case 9: case 13: case 27: return event['keyCode'];
         case 46: return 127;  // Delete, a character key in freeglut as on X
       }
       return null;
@@ -224,6 +254,20 @@ var LibraryVierfall = {
       window.removeEventListener('touchmove', GLUT.touchHandler, true);
       window.removeEventListener('touchstart', GLUT.touchHandler, true);
       window.removeEventListener('touchend', GLUT.touchHandler, true);
+      // The sound's Web Audio contexts closed: the browser neither plays on nor keeps
+      // them for the games after this one.
+      Vierfall.audio.forEach(function(audio) {
+        if (audio.state !== 'closed') audio.close().catch(function() {});
+      });
+      Vierfall.audio = [];
+      // Its mixing timers too, which a game that ends without closing its sound
+      // (Module.vierfallLeave) would leave running, holding the game.
+      if (typeof AL !== 'undefined') {
+        for (var ctx in AL.contexts) {
+          if (AL.contexts[ctx].interval) clearInterval(AL.contexts[ctx].interval);
+          AL.contexts[ctx].interval = null;
+        }
+      }
       var captures = Vierfall.captures;
       Vierfall.captures = [];
       captures.forEach(function(resolve) { resolve(null); });
@@ -340,6 +384,14 @@ var LibraryVierfall = {
       if (Vierfall.captures.length) Vierfall.capture();
     });
   },
+};
+
+// Emscripten's OpenAL hands each Web Audio context it makes to this, whose own listens
+// on the document for the player's first key, click and tap, for ever: the listener of
+// a tap that never comes holds every ended game. Vierfall.wakeAudio does it instead, in
+// the game's own input handlers, which go with the game.
+LibraryVierfall.$autoResumeAudioContext = function(ctx) {
+  Vierfall.audio.push(ctx);
 };
 
 autoAddDeps(LibraryVierfall, '$Vierfall');

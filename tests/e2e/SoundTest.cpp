@@ -233,6 +233,35 @@ TEST_F(SoundTest, APauseIsSilentWhileItLasts)
     EXPECT_EQ(FirstAudible(f, atPause + kRate / 2), -1);
 }
 
+// A replay watched plays its tune; held by its watcher (Space), it is silent as a
+// pause is, and its tune comes back when it goes on.
+TEST_F(SoundTest, AWatchHeldIsSilentWhileItIsHeld)
+{
+    std::string file = dir_ + "/watched.replay";
+    std::ofstream(file) << "vierfall-replay 1\noption -PLAY -NOFALL -DIM 2 1 1 5 -MYPIECES 1 12\n"
+                           "0 deal 12 12\n100 drop\n100 deal 12 12\n105 land 0\n60000 drop\n60000 deal 12 12\n"
+                           "60005 land 0\n60100 end Thanks for playing\n";
+    Launch({"-REPLAY", file, "-PLAY"});
+    ASSERT_GE(WaitAudible(0), 0) << "no tune while the replay is watched";
+    Key(XK_space);
+    size_t atHold = Frames(wav_).size();
+    Pause(1500);
+    std::vector<float> f = Frames(wav_);
+    Key(XK_space);
+    EXPECT_GE(WaitAudible(f.size()), 0) << "no tune once the watch went on";
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    EXPECT_LT(f.size(), atHold + kRate / 2) << "the device went on playing while the watch was held";
+    EXPECT_EQ(FirstAudible(f, atHold + kRate / 2), -1);
+}
+
+// The title screen has a tune of its own, before any key.
+TEST_F(SoundTest, TheTitleScreenPlaysItsOwnTune)
+{
+    Launch({"-PLAY"});
+    EXPECT_GE(WaitAudible(0), 0) << "the title screen is silent";
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
 TEST_F(SoundTest, ThePlainGameOpensNoDevice)
 {
     Launch({"-NOFALL"});

@@ -77,31 +77,101 @@ function noErrors(errors) {
   check(errors.length === 0, `the console shows errors:\n  ${errors.join('\n  ')}`);
 }
 
-pending('the page sounds through Web Audio: nothing before the first key, a sound source started by a drop',
-        'no sound source starts in the page on main today; the page\'s sound is to be mended', async () => {
-  const errors = [];
-  await storeSettings('music-volume = 0\n');
+// A page of the game with these settings and options that counts the sound sources it
+// starts (every sound the page plays starts an AudioBufferSourceNode) and keeps its
+// Web Audio contexts, once the game has drawn a frame.
+async function soundPage(settings, args, errors) {
+  await storeSettings(settings);
   const game = new WebGame();
   game.page = await browser.newPage();
   game.page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
+  await game.page.evaluateOnNewDocument(() => {
+    window.vierfallSources = 0;
+    window.vierfallAudio = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.vierfallSources++;
+      return start.apply(this, args);
+    };
+    const Context = window.AudioContext;
+    window.AudioContext = function (...args) {
+      const audio = new Context(...args);
+      window.vierfallAudio.push(audio);
+      return audio;
+    };
+    window.AudioContext.prototype = Context.prototype;
+  });
+  await game.page.goto(`${server.url}?args=${encodeURIComponent(args)}`, {waitUntil: 'load'});
+  await game.page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1,
+                                  {timeout: 30000, polling: 50});
+  await game.place();
+  return game;
+}
+
+// The states of the page's audio contexts, "suspended running" and so on; untilAudio
+// waits for all of them to be in state.
+const audioStates = (game) => game.page.evaluate(() => window.vierfallAudio.map((a) => a.state).join(' '));
+const untilAudio = (game, state, what) => game.page.waitForFunction(
+  (state) => window.vierfallAudio.length > 0 && window.vierfallAudio.every((a) => a.state === state),
+  {timeout: 5000, polling: 20}, state).catch(async () => {
+  throw new Error(`${what}: the audio contexts are "${await audioStates(game)}", not ${state}`);
+});
+
+test('the page sounds through Web Audio: nothing before the first key, a sound source started by a drop; asleep when nothing plays', async () => {
+  const errors = [];
+  const game = await soundPage('music-volume = 0\n', '-PLAY -NOFALL', errors);
+  // The audio clock (the contexts' currentTime) runs only while a context plays.
+  const clock = () => game.page.evaluate(() => Math.max(...window.vierfallAudio.map((a) => a.currentTime)));
   try {
-    // Every sound the page plays starts an AudioBufferSourceNode: they are counted.
-    await game.page.evaluateOnNewDocument(() => {
-      window.vierfallSources = 0;
-      const start = AudioBufferSourceNode.prototype.start;
-      AudioBufferSourceNode.prototype.start = function (...args) {
-        window.vierfallSources++;
-        return start.apply(this, args);
-      };
-    });
-    await game.page.goto(`${server.url}?args=${encodeURIComponent('-PLAY -NOFALL')}`, {waitUntil: 'load'});
-    await game.page.waitForFunction(() => window.Module && Module.vierfallFrames && Module.vierfallFrames() >= 1,
-                                    {timeout: 30000, polling: 50});
-    await game.place();
     const before = await game.page.evaluate(() => window.vierfallSources);
     check(before === 0, `${before} sound sources started before the first key`);
+    await untilAudio(game, 'suspended', 'before the first key');
+    // A click on a view sounds nothing: the context the browser would resume at the
+    // first click stays asleep.
+    const still = await clock();
+    await game.click(40, 40, 1);
+    await sleep(300);
+    check(await audioStates(game) === 'suspended' && await clock() === still,
+          `after a click that sounds nothing the audio contexts are "${await audioStates(game)}", their clock from ${still} to ${await clock()}`);
     await game.key('Space');
-    await game.page.waitForFunction(() => window.vierfallSources > 0, {timeout: 5000});
+    // The drop's sound lasts more than a tenth of a second: the clock runs through it.
+    await game.page.waitForFunction((still) => window.vierfallSources > 0 &&
+                                    Math.max(...window.vierfallAudio.map((a) => a.currentTime)) > still + 0.1,
+                                    {timeout: 5000}, still).catch(async () => {
+      throw new Error(`after a drop ${await game.page.evaluate(() => window.vierfallSources)} sound sources started, ` +
+                      `the audio clock from ${still} to ${await clock()}`);
+    });
+    // Once the drop and the landing have died away, the context sleeps again.
+    await untilAudio(game, 'suspended', 'a while after the drop');
+    const asleep = await clock();
+    await sleep(300);
+    check(await clock() === asleep, `the audio clock ran on from ${asleep} to ${await clock()} with nothing to play`);
+    noErrors(errors);
+  } finally {
+    await game.page.evaluate(() => localStorage.clear());
+    await game.stop();
+  }
+});
+
+test('the page\'s tune stops while its tab is hidden, the game going on (pause when away off), and plays again with the tab; the end of the game closes its audio', async () => {
+  const errors = [];
+  const game = await soundPage('pause-when-away = no\n', '-PLAY -NOFALL', errors);
+  const visibility = (state) => game.page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => state});
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => state === 'hidden'});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  try {
+    await game.key('Space');
+    await untilAudio(game, 'running', 'a game with its tune');
+    await visibility('hidden');
+    await untilAudio(game, 'suspended', 'the tab hidden');
+    check(!(await game.page.evaluate(() => Module.vierfallPaused())), 'the hidden tab paused the game');
+    await visibility('visible');
+    await untilAudio(game, 'running', 'the tab shown again');
+    await game.key('Escape');
+    await game.page.waitForFunction(() => Module.vierfallEnded(), {timeout: 5000});
+    await untilAudio(game, 'closed', 'the game ended');
     noErrors(errors);
   } finally {
     await game.page.evaluate(() => localStorage.clear());
@@ -1446,7 +1516,10 @@ async function untilText(game, pattern, timeout) {
     } catch (e) {
       return false;
     }
-  }, {timeout: timeout || 5000, polling: 50}, pattern.source);
+  }, {timeout: timeout || 5000, polling: 50}, pattern.source).catch(async (e) => {
+    const text = await game.page.evaluate(() => Module.vierfallText()).catch(() => '(none)');
+    throw new Error(`${e.message}: no ${pattern} in the frame's text:\n${text}`);
+  });
 }
 
 async function untilEnd(game) {
@@ -1467,7 +1540,16 @@ async function playOneDrop(game, keys) {
   await untilText(game, /^Time: /);
   await game.key('Space');
   await untilText(game, /^Pieces: 1$/);
+  return quitFromPause(game);
+}
+
+// Escape in a game the title screen started opens the pause menu, its highlight on Go
+// on: Up to Quit, the last, and Enter end the game; the page's end, once shown.
+async function quitFromPause(game) {
   await game.key('Escape');
+  await untilText(game, /^Go on$/);
+  await game.key('ArrowUp');
+  await game.key('Enter');
   return untilEnd(game);
 }
 
@@ -1548,9 +1630,10 @@ test('Enter, Enter, Enter plays Classic, into Classic\'s table; after a lost gam
   await game.key('Enter');
   await untilText(game, /^Your name: you_$/, 10000);
   await sleep(1100);  // the game-over screen takes no key in its first second
-  await game.key('Enter');  // the name offered kept
+  // The name offered, "you", changed by the keyboard: BackSpace takes its last letter.
+  for (const key of ['Backspace', 'Backspace', 'Backspace', 'a', 'n', 'n', 'Backspace', 'n', 'Enter']) await game.key(key);
   await untilText(game, /M: menu/);
-  check((await keptGames(game, '4x4x4x2')).join(' ') === 'you', `the table of 4x4x4x2: ${JSON.stringify(await storedOf(game))}`);
+  check((await keptGames(game, '4x4x4x2')).join(' ') === 'ann', `the table of 4x4x4x2: ${JSON.stringify(await storedOf(game))}`);
   await game.key('m');
   await untilText(game, /^Learn to play$/);
   check(!(await game.ended()), 'M ended the game');
@@ -1571,15 +1654,14 @@ test('Up to Gentle is remembered across a reload: the next Play, Enter plays Gen
         `after two games of Gentle the storage holds: ${JSON.stringify(await storedOf(game))}`);
 }));
 
-pending('a key chosen in Settings is kept across a reload and obeyed: x pauses, b no longer; a key another action has is refused',
-        'the page does not yet take a key added to an action in Settings, Keys (Enter adds one, Delete takes one away); to be mended', () => onTitleScreen(async (game) => {
+test('a key chosen in Settings is kept across a reload and obeyed: x pauses, b no longer; a key another action has is refused', () => onTitleScreen(async (game) => {
   const press = async (key, times) => { for (let i = 0; i < times; i++) await game.key(key); };
   await press('ArrowDown', 3);  // Settings
   await game.key('Enter');
   await game.key('Enter');  // Keys
   await press('ArrowDown', 22);  // the pause, after 8 moves, the drop, 12 turns and falling
   await game.key('Enter');
-  await untilText(game, /^Press the new key for /);
+  await untilText(game, /^Press a key to add to /);
   await game.key('x');  // added beside b
   await game.page.waitForFunction((key) => (localStorage.getItem(key) || '').includes('\nkey.pause = b x\n'), {timeout: 5000}, SETTINGS_KEY);
   await game.key('Delete');  // b, the first, taken away

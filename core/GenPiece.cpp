@@ -121,6 +121,47 @@ int GenPiece::Rotate(int dir, int dude, int sign)
     return 1;
 }
 
+int GenPiece::RotateKicked(int dir, int dude, int sign)
+{
+    static const int kOrder[][2] = {
+        {0, -1}, {0, 1}, {1, -1}, {1, 1}, {2, -1}, {2, 1},
+        {0, -2}, {0, 2}, {1, -2}, {1, 2}, {2, -2}, {2, 2},
+    };
+    for (const auto& shift : kOrder)
+        if (RotateShifted(dir, dude, sign, shift[0], shift[1]))
+            return 1;
+    return 0;
+}
+
+int GenPiece::RotateShifted(int dir, int dude, int sign, int axis, int cells)
+{
+    int** newpos = NewTable(numcubes);
+    for (int i = 0; i < numcubes; i++) {
+        TurnedPos(dir, dude, sign, i, newpos[i]);
+        newpos[i][axis] += cells;
+        if (!board->GoodSpot(newpos[i])) {
+            FreeTable(newpos, numcubes);
+            return 0;
+        }
+    }
+    // Turned about the pivot where it is, then moved a cell at a time as Translate
+    // moves it, pivot and all.
+    for (int i = 0; i < numcubes; i++) {
+        newpos[i][axis] -= cells;
+        cubes[i]->Rotate(newpos[i], center, dir, dude, sign);
+    }
+    int step = cells > 0 ? 1 : -1;
+    for (int moved = 0; moved != cells; moved += step) {
+        for (int i = 0; i < numcubes; i++)
+            cubes[i]->Translate(axis, step);
+        float offset[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        offset[axis] = static_cast<float>(step) * LEN[axis];
+        center->Translate(offset[0], offset[1], offset[2], offset[3]);
+    }
+    FreeTable(newpos, numcubes);
+    return 1;
+}
+
 int GenPiece::Translate(int dir, int sign)
 {
     int edge = (sign == 1) ? DIM[dir] : -1;

@@ -26,6 +26,15 @@ public:
     void TurnedPos(int dir, int dude, int sign, int i, int* pos) const;
     // Turns the piece if CanRotate allows it (1); otherwise changes nothing (0).
     int Rotate(int dir, int dude, int sign);
+    // The same quarter turn with the piece moved by cells along axis as well, at once:
+    // done when the board allows every cell where it would go (1); otherwise nothing
+    // changes (0).
+    int RotateShifted(int dir, int dude, int sign, int axis, int cells);
+    // The turn that forgives: the same turn at the first place that fits, the piece
+    // shifted along axis 0, 1 and 2, one cell down the axis and then up it, then two
+    // cells in the same order; never along the fall axis. 1 when it turned there.
+    // The game, the rebuild of a game taken back and the server's check share it.
+    int RotateKicked(int dir, int dude, int sign);
     // One cell along dir: 1 moved, 0 refused (the piece unchanged).
     int Translate(int dir, int sign);
     // Falls as far as it will go.

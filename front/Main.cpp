@@ -60,14 +60,16 @@ int PLAY = 0;
 int LEARN = 0;
 int RECORD = 0;
 int REPLAY = 0;
+int KICKS = 0;
 
 // The capabilities, each defined in its room: the sound, the screens before a game, the replay's
-// watching, the lessons, the player's game, the HUD's parts, the computer player's,
+// watching, the lessons, the player's game, the turns that forgive, the HUD's parts, the computer player's,
 // the table of the best games, the recorder.
 extern const Capability doorCapability;
 extern const Capability watchCapability;
 extern const Capability learnCapability;
 extern const Capability playCapability;
+extern const Capability kicksCapability;
 extern const Capability practiceCapability;
 extern const Capability layerMapCapability;
 extern const Capability hudCapability;
@@ -92,9 +94,9 @@ namespace {
 // the recorder last but one (its end follows the summary line), and the online table
 // after it (it sends the replay the recorder has ended).
 const Capability* const kCapabilities[] = {
-    &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &practiceCapability,
-    &layerMapCapability, &hudCapability,      &statsCapability,   &deckCapability,  &ghostCapability,  &hintCapability,
-    &autoplayCapability,
+    &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &kicksCapability,
+    &practiceCapability, &layerMapCapability, &hudCapability,      &statsCapability,   &deckCapability,  &ghostCapability,
+    &hintCapability,     &autoplayCapability,
     &seedCapability,     &scoresCapability, &recordCapability, &onlineCapability,
 #ifdef VIERFALL_TESTS_CAPABILITY
     &testsCapability,
@@ -351,6 +353,8 @@ void TurnPiece(int a, int b, int sign)
 {
     Tell(&Capability::turned, a, b, sign);
     int turned = dude->Rotate(a, b, sign);
+    if (!turned && Taken(&Capability::kick, a, b, sign))
+        turned = 1;
     if (!Heard())
         return;
     GameEvent e;

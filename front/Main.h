@@ -62,6 +62,7 @@ extern int PLAY;       // -PLAY: the player's game
 extern int LEARN;      // -LEARN: the lessons, played under -PLAY's rules
 extern int RECORD;     // -RECORD file: the game's events written to the file as they come
 extern int REPLAY;     // -REPLAY file: a recorded game played again from its events
+extern int KICKS;      // -KICKS: a turn that does not fit tries the piece shifted
 
 // One option of the command line: a row of the table that ReadOptions reads.
 struct Option {
@@ -159,6 +160,9 @@ struct Capability {
     // outcome follows as an event.
     void (*moved)(int axis, int sign);
     void (*turned)(int a, int b, int sign);
+    // The turn asked for does not fit where the piece is: true when it turned the piece
+    // at another place instead (the outcome is then kTurned).
+    bool (*kick)(int a, int b, int sign);
     void (*dropped)();
     bool (*fall)();               // the fall timer's step is due; true: it does not
                                   // happen and the timer's chain ends

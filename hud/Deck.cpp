@@ -62,6 +62,13 @@ void DealFromRandom()
     seeded = false;
 }
 
+void RedealFromSeed(int deals)
+{
+    own.Seed(seed);
+    for (int i = 0; deals > 0 && i <= deals; i++)
+        own.Next();
+}
+
 bool DealsFromSeed()
 {
     return seeded;

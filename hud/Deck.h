@@ -31,5 +31,8 @@ void DealFromRandom();
 // True while the draws come from a seeded generator; its seed.
 bool DealsFromSeed();
 unsigned int DealSeed();
+// The seeded generator as it stands after the game's first `deals` deals (the first
+// draws two kinds, each one after it one): a game taken back deals on as it had.
+void RedealFromSeed(int deals);
 // The seed of a new game of -PLAY: -SEED's when given, else one chosen now.
 unsigned int NewGameSeed();

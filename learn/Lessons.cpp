@@ -498,7 +498,9 @@ void StartLessons()
     // Once, however often the menu starts the lessons again.
     if (!hooked) {
         hooked = true;
-        AddPractice([] { return LEARN && !LessonsDone(); });
+        // Every game of the lessons, the last lesson's board once they are done too: the
+        // real game after them starts with LEARN off.
+        AddPractice([] { return LEARN != 0; });
         AddViewMarks([](int axes) {
             if (!LEARN)
                 return;

@@ -17,11 +17,13 @@
 #include "GenPiece.h"
 #include "Hud.h"
 #include "Keys.h"
+#include "Kicks.h"
 #include "LayerMap.h"
 #include "Main.h"
 #include "PlayFrame.h"
 #include "Practice.h"
 #include "Recorder.h"
+#include "Refusals.h"
 #include "ReplayFile.h"
 #include "ScoreFile.h"
 #include "ScoreKeeper.h"
@@ -430,6 +432,12 @@ void DrawWatchedEnd()
 
 // ---- start
 
+void PlayReady()
+{
+    if (!Watching())
+        UsePlayersKicks(Settings().kicks);
+}
+
 void StartPlay()
 {
     startFallsec = fallsec;
@@ -447,6 +455,7 @@ void StartPlay()
     SetGameOverScreen(PlayGameOverScreen);
     AddFrameOverlay(DrawWatchLine);
     AddFrameOverlay(DrawWatchedEnd);
+    AddFrameOverlay(DrawRefusal);
     glutPostRedisplay();
 }
 
@@ -639,6 +648,7 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
         DealFromRandom();
     else
         DealFromSeed(NewGameSeed());
+    UsePlayersKicks(Settings().kicks);  // the replay asked for plays by its own
     // Recorded from its first deal, or the replay asked for.
     ReplayNewGame(LEARN ? "" : NextFolderPath());
     if (firstKind >= 1 && firstKind <= 12) {
@@ -768,6 +778,7 @@ void ClearPlay()
     dragSpin = false;
     lastX = lastY = 0;
     ClearFeedback();
+    ClearRefusal();
     ClearCameras();
 }
 
@@ -784,6 +795,7 @@ Capability MakeCapability()
     c.name = "play";
     c.on = [] { return PLAY != 0; };
     c.options = kOptions;
+    c.ready = PlayReady;
     c.start = StartPlay;
     c.key = PlayKey;
     c.specialKey = PlaySpecialKey;
@@ -795,6 +807,7 @@ Capability MakeCapability()
     c.gameOver = PlayGameOver;
     c.ending = PlayEnding;
     c.idleCall = PlayIdle;
+    c.event = NoteRefusal;
     return c;
 }
 

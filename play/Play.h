@@ -16,6 +16,9 @@ class GenPiece;
 // values a new game goes back to, the idle callback off, the clock's and the
 // autoplayer's timers, the window's name, class, icon and process for the desktop.
 void StartPlay();
+// The options and the settings read, before the board and the first deal: the first
+// game's rule for turns (a replay watched from the command line plays by the file's).
+void PlayReady();
 
 // ---- the callbacks' handlers, in -PLAY's entry of the table of capabilities
 

@@ -313,6 +313,35 @@ void DrawOverlay(bool labels)
 
 }  // namespace
 
+void ViewPoint(int mask, const float* point, int width, int height, float* x, float* y)
+{
+    const ViewPlace* view = kViews;
+    while (view->mask != mask && view + 1 < kViews + 4)
+        view++;
+    float scale;
+    float middle[3];
+    FitView(mask, &scale, middle);
+    int axis[3];
+    int notused;
+    ViewAxes(mask, axis, &notused);
+    float q[3];
+    for (int i = 0; i < 3; i++)
+        q[i] = point[axis[i]] - middle[i];
+    // As the frame draws it: the view's place, its scale, its camera (a column-major
+    // matrix), the board about its middle; the projection's -5.01 to 5.01 on the
+    // views' square.
+    const float* m = CameraMatrix(view->quad);
+    float turned[2];
+    for (int row = 0; row < 2; row++)
+        turned[row] = m[row] * q[0] + m[4 + row] * q[1] + m[8 + row] * q[2] + m[12 + row];
+    int square[4];
+    ViewsSquare(width, height, square);
+    float sx = (view->x + scale * turned[0]) / 5.01f;
+    float sy = (view->y + scale * turned[1]) / 5.01f;
+    *x = static_cast<float>(square[0]) + (sx + 1) / 2 * static_cast<float>(square[2]);
+    *y = static_cast<float>(square[1]) + (sy + 1) / 2 * static_cast<float>(square[3]);
+}
+
 void AddViewMarks(void (*draw)(int axes))
 {
     viewMarks.push_back(draw);

@@ -13,6 +13,10 @@ void WatchPiece();
 // Before the idle work: the cells of the full layers it is about to remove, which
 // then fade where they were (with frames of their own until they are gone).
 void NoteGoingLayers();
+// Where a point of the board in drawing units (its four coordinates) is drawn in view
+// mask, in the pixels of a window of width x height counted from its lower left (as
+// DrawInWindowPixels hands them): for what is said beside a view's contents.
+void ViewPoint(int mask, const float* point, int width, int height, float* x, float* y);
 // No drawing of other units (AddViewMarks, AddFrameOverlay).
 void ClearFrameHooks();
 // No flash, no fade, nothing watched.

@@ -260,6 +260,8 @@ const SettingRow kRows[] = {
      VolumeText<&PlayerSettings::musicVolume>, nullptr, UseSoundSettings, nullptr, nullptr},
     {"layer-map", "yes or no (the key l too)", "yes", "Layer map", "yes no", TakeYesNo<&PlayerSettings::layerMap>,
      YesNoText<&PlayerSettings::layerMap>, nullptr, nullptr, nullptr, nullptr},
+    {"kicks", "yes or no: a turn that does not fit tries the piece shifted", "yes", "Turns that forgive", "yes no",
+     TakeYesNo<&PlayerSettings::kicks>, YesNoText<&PlayerSettings::kicks>, nullptr, nullptr, nullptr, nullptr},
     {"online", "a server of the best games, http://host:port; empty: none (nothing is sent)", "", "Online",
      nullptr, TakeOnline, [](const PlayerSettings& s) { return s.online; },
      [](const PlayerSettings& s) { return s.online.empty() ? std::string("none") : s.online; }, nullptr,

@@ -14,6 +14,7 @@ struct PlayerSettings {
     std::string fall = "4";              // Custom's fall period in seconds
     bool pauseWhenAway = true;
     bool turnedViews = true;
+    bool kicks = true;  // turns that forgive, from the next game on
     bool fullscreen = false;
     std::string name;  // the player's name for the table; "" for the login
     bool sound = true;

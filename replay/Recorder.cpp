@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +23,8 @@ ReplayWriter folderFile;
 std::string text;           // the game's text so far, while it fits a replay's bounds
 bool landPending = false;   // a landing whose removal of layers is still to come
 int landLayers = 0;         // the layers removed since that landing
+bool inIdle = false;        // within an idle call, after its start (the plain game's)
+bool laidInIdle = false;    // that landing came within the idle call, after its removal
 bool ended = false;         // the game's end is written
 
 void Write(ReplayWriter& w, const std::string& line)
@@ -107,10 +110,19 @@ void Paused()
 // table, so that -PLAY's removal at the landing itself (its laid handler) comes
 // before, and its line says what the idle work found after that, as a replay's
 // watching does it again.
+// The idle call has begun: a landing from here on (the computer player's, in its idle
+// work) comes after this call's removal, so the next call's removal is its own.
+bool IdleBegins()
+{
+    inIdle = true;
+    return false;  // the call goes on as it would
+}
+
 void Laid()
 {
     landPending = true;
     landLayers = 0;
+    laidInIdle = inIdle;
     TickClock();  // a drop while paused resumes the game
 }
 
@@ -122,8 +134,13 @@ void Heard(const GameEvent& e)
 
 void IdleDone()
 {
+    inIdle = false;
     if (!landPending)
         return;
+    if (laidInIdle) {  // laid after this call's removal: the next one says its layers
+        laidInIdle = false;
+        return;
+    }
     landPending = false;
     Line(Event(EventKind::kLand, landLayers));
 }
@@ -213,6 +230,7 @@ Capability MakeCapability()
     c.paused = Paused;
     c.laid = Laid;
     c.event = Heard;
+    c.idleCall = IdleBegins;
     c.idle = IdleDone;
     c.closing = Closing;
     return c;
@@ -239,6 +257,24 @@ const std::vector<std::string>& GivenOptions()
     return given;
 }
 
+void SetGivenOption(const std::string& option, bool on)
+{
+    auto at = std::find(given.begin(), given.end(), option);
+    if ((at != given.end()) == on)
+        return;
+    std::string before = Head();
+    if (on)
+        given.push_back(option);
+    else
+        given.erase(at);
+    if (ended || text != before)
+        return;  // a game under way keeps the header it began with
+    text = Head();
+    for (ReplayWriter* w : {&recordFile, &folderFile})
+        if (w->IsOpen() && !w->StartAgain(text))
+            Warn(0, ("the recording " + w->Path() + " stops here: it cannot be written").c_str());
+}
+
 std::string RecordInto(const std::string& path)
 {
     ReplayWriter& w = path == recordPath ? recordFile : folderFile;
@@ -254,6 +290,7 @@ std::string RecordOnFrom(const std::string& path, const std::string& soFar, bool
     text = soFar;
     ended = false;
     landPending = pending;
+    laidInIdle = false;
     landLayers = 0;
     return Open(folderFile, path, soFar);
 }

@@ -13,6 +13,10 @@ void SetGivenOptions(int argc, char** argv);
 // The same for options chosen otherwise (a difficulty of the title screen's).
 void SetGivenOptions(const std::vector<std::string>& options);
 const std::vector<std::string>& GivenOptions();
+// An option without values that a rule of the player's settings adds to the game's
+// (on: it is among them, once; off: it is not). Files that hold no event yet are
+// written again with the new header.
+void SetGivenOption(const std::string& option, bool on);
 
 // Starts recording a new game into path as well (the header now); "" or what went
 // wrong (nothing is recorded there then).

@@ -76,6 +76,17 @@ bool ReplayWriter::Append(const std::string& text)
     return false;
 }
 
+bool ReplayWriter::StartAgain(const std::string& text)
+{
+    if (fd_ < 0)
+        return false;
+    if (ftruncate(fd_, 0) == 0)
+        return Append(text);  // at the end, which is the start now
+    close(fd_);
+    fd_ = -1;
+    return false;
+}
+
 void ReplayWriter::Discard()
 {
     if (fd_ >= 0)

@@ -22,6 +22,9 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // Writes text at the end; false (and the recording closed) when the write fails.
     bool Append(const std::string& text);
+    // Empties the file recorded into and writes text there instead; false (and the
+    // recording closed) when that fails.
+    bool StartAgain(const std::string& text);
     // Flushes it to the disk and closes it; nothing when not open.
     void Close();
     // Closes it and forgets its path (Path() is "" then).

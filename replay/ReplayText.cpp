@@ -7,15 +7,6 @@
 #include "GlibcRandom.h"
 #include "Main.h"
 
-namespace {
-
-const char kMagic[] = "vierfall-replay";
-const int kVersion = 1;
-const int kSeededVersion = 2;
-const char kLost[] = "Game Over, Man!";
-const char kQuit[] = "Thanks for playing";
-
-// The game's decimal reader for option values: every byte counts its code minus 48.
 int OptionValue(const std::string& s)
 {
     if (s.empty())
@@ -25,6 +16,14 @@ int OptionValue(const std::string& s)
         value = value * 10u + static_cast<uint32_t>(static_cast<int>(static_cast<signed char>(s[i])) - 48);
     return static_cast<int>(value);
 }
+
+namespace {
+
+const char kMagic[] = "vierfall-replay";
+const int kVersion = 1;
+const int kSeededVersion = 2;
+const char kLost[] = "Game Over, Man!";
+const char kQuit[] = "Thanks for playing";
 
 std::string Encode(const std::string& word)
 {

@@ -81,3 +81,6 @@ std::string SeedDealDifference(const Replay& replay);
 // What the seed deals at a deal line, in that line's words ("deal 3 7"): for the
 // watching, which deals the same way.
 std::string SeedDealWords(int kind, int next);
+// An option's value as the game's decimal reader takes it: every byte counts its code
+// minus 48, wrapping as the game's does (so a replay's header reads as the game read it).
+int OptionValue(const std::string& s);

@@ -1,5 +1,8 @@
 #include "Rewind.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Board.h"
 #include "GenPiece.h"
 #include "Main.h"
@@ -39,6 +42,10 @@ RewoundGame PlayBack(const std::string& text)
         game.error = read.error;
         return game;
     }
+    // The rule of the game's turns as its replay names it: a turn that forgives where
+    // the game's did.
+    const std::vector<std::string>& options = read.replay.options;
+    bool kicks = std::find(options.begin(), options.end(), "-KICKS") != options.end();
     for (const ReplayEvent& e : read.replay.events) {
         bool needsPiece = e.kind == EventKind::kMove || e.kind == EventKind::kTurn || e.kind == EventKind::kDrop;
         if (needsPiece && !dude) {
@@ -50,9 +57,13 @@ RewoundGame PlayBack(const std::string& text)
             delete dude;
             dude = MakePiece(e.a);
             game.ahead = e.b;
+            game.deals++;
             break;
         case EventKind::kMove: dude->Translate(e.a, e.sign); break;
-        case EventKind::kTurn: dude->Rotate(e.a, e.b, e.sign); break;
+        case EventKind::kTurn:
+            if (!dude->Rotate(e.a, e.b, e.sign) && kicks)
+                dude->RotateKicked(e.a, e.b, e.sign);
+            break;
         case EventKind::kDrop:
             dude->Drop();
             if (!dude->DonePiece()) {

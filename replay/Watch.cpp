@@ -318,6 +318,7 @@ void Ready()
     fallsec = 4;
     fallusec = 0;
     AUTOFALL = 1;
+    KICKS = 0;
     delete[] mypieces;
     mypieces = nullptr;
     numpieces = 0;
@@ -564,6 +565,8 @@ void ReplayNewGame(const std::string& folderPath)
         pending = false;
         active = true;
         SeedTheDeal();
+        // The turns as the game played them.
+        KICKS = std::find(watched.options.begin(), watched.options.end(), "-KICKS") != watched.options.end();
         next = 0;
         at = 0;
         SetHeld(false);

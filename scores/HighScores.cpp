@@ -10,6 +10,7 @@
 #include "Main.h"
 #include "Rotor.h"
 #include "ScoreFile.h"
+#include "ScoreKeeper.h"
 #include "Scores.h"
 #include "Stats.h"
 
@@ -140,7 +141,13 @@ Capability MakeCapability()
 {
     Capability c{};
     c.name = "scores";
+    c.on = [] { return PLAY != 0; };
     c.options = kOptions;
+    c.falling = FallingSwitched;
+    c.event = [](const GameEvent& e) {
+        if (e.what == Event::kGameStarted)
+            GameStarted();
+    };
     return c;
 }
 

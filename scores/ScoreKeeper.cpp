@@ -25,6 +25,9 @@ int lastRank = 0;
 const size_t kShown = 10;
 
 ScoreKey startKey;  // the configuration of this run's games, the board aside
+// Automatic falling was off at some moment of the game in play ("p"): the game is one
+// of the -NOFALL table of its board, whatever it started with.
+bool fallingWasOff = false;
 std::vector<ScoreEntry> pending;  // games of this process not yet written
 std::string lastWarning;  // said once, not again for every game
 ScoreEntry entered;       // the last game entered
@@ -94,6 +97,18 @@ void ShowTable(const ScoreKey& key, const std::vector<ScoreEntry>& table, int ra
 void KeepScores()
 {
     startKey = KeyFromSettings();
+    fallingWasOff = false;
+}
+
+void FallingSwitched()
+{
+    if (!AUTOFALL)
+        fallingWasOff = true;
+}
+
+void GameStarted()
+{
+    fallingWasOff = false;
 }
 
 void AddPractice(bool (*isPractice)())
@@ -112,6 +127,8 @@ void EnterGame(const GameFigures& figures)
     ScoreKey key = startKey;
     for (int a = 0; a < 4; a++)
         key.dim[a] = DIM[a];
+    if (fallingWasOff)
+        key.falling = false;
     std::string path = ScorePath();
     ScoreEntry last;
     if (figures.pieces < 1) {
@@ -213,6 +230,7 @@ void ClearScoreKeeper()
     entryName.clear();
     lastRank = 0;
     startKey = ScoreKey();
+    fallingWasOff = false;
     practices.clear();
     pending.clear();
     lastWarning.clear();

@@ -12,6 +12,12 @@ struct GameFigures;
 // as the command line left them.
 void KeepScores();
 
+// Automatic falling was switched (AUTOFALL says how): a game in which it was off at
+// any moment goes to the -NOFALL table of its board.
+void FallingSwitched();
+// A new game runs: falling is as it starts again.
+void GameStarted();
+
 // A game's end: enters it (with any game of this process not yet written) and keeps
 // the table to show.
 void EnterGame(const GameFigures& figures);

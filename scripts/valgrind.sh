@@ -204,10 +204,10 @@ play replay "$(tail -n 1 "$out/record.stdout")" "-REPLAY $out/game.replay" \
   plus plus plus wait:6 Escape
 
 # The title screen of -PLAY alone, with settings of its own: Settings, Keys, the pause
-# given x, Escape back to the title, Play, Gentle, a drop, Escape.
+# given x, Escape back to the title, Play, Gentle, a drop, Escape and the pause menu's Quit.
 XDG_CONFIG_HOME="$out/title-config" play title "Layers removed: 0, level: 0, pieces: 1, time: *" "-PLAY" \
   Down Down Down Return Return Down Down Down Down Down Down Down Down Down Down Down Down Down Down \
-  Down Down Down Down Down Down Down Down Return x Escape Escape Up Up Up Return Up Return space Escape
+  Down Down Down Down Down Down Down Down Return x Escape Escape Up Up Up Return Up Return space Escape Up Return
 
 play failed "***Error: Piece doesn't fit on board" "-DIM 2 2 1 6 -MYPIECES 2 12 11 -NOFALL" \
   space q space F11 F8

@@ -14,17 +14,6 @@
 
 namespace {
 
-// The game's decimal reader for option values: every byte counts its code minus 48.
-int OptionValue(const std::string& s)
-{
-    if (s.empty())
-        return -48;
-    uint32_t value = static_cast<uint32_t>(static_cast<int>(static_cast<signed char>(s[0])) - 48);
-    for (size_t i = 1; i < s.size(); i++)
-        value = value * 10u + static_cast<uint32_t>(static_cast<int>(static_cast<signed char>(s[i])) - 48);
-    return static_cast<int>(value);
-}
-
 // What the options say beyond the board and the kinds (which the reader works out).
 struct Settings {
     bool play = false;
@@ -32,6 +21,7 @@ struct Settings {
     int fallsec = 4;
     int fallusec = 0;
     bool falling = true;
+    bool kicks = false;  // -KICKS: a turn that does not fit tries the piece shifted
 };
 
 Settings ReadSettings(const std::vector<std::string>& o)
@@ -43,6 +33,8 @@ Settings ReadSettings(const std::vector<std::string>& o)
             s.play = true;
         } else if (o[i] == "-NOFALL") {
             s.falling = false;
+        } else if (o[i] == "-KICKS") {
+            s.kicks = true;
         } else if (o[i] == "-HINT") {
             s.assisted = true;
         } else if (o[i] == "-AUTOPLAY") {
@@ -74,7 +66,8 @@ long long Period(int sec, int usec)
 // released whatever happens.
 class Game {
 public:
-    Game(const Replay& r, const Settings& s) : replay(r), fallsec(s.fallsec), fallusec(s.fallusec), autofall(s.falling)
+    Game(const Replay& r, const Settings& s)
+        : replay(r), fallsec(s.fallsec), fallusec(s.fallusec), autofall(s.falling), kicks(s.kicks)
     {
         DIM = new int[4];
         LEN = new float[4];
@@ -147,6 +140,7 @@ private:
     int fallsec;
     int fallusec;
     bool autofall;
+    bool kicks;
     int numremoved = 0;
     bool landPending = false;
     bool armed = false;
@@ -157,6 +151,7 @@ public:
     int layers = 0;
     int level = 0;
     int pieces = 0;
+    bool fellAlways = true;  // falling was never switched off: the falling game's table
 };
 
 std::string Game::Land(size_t& i, int replacement)
@@ -218,7 +213,10 @@ std::string Game::Play(Verdict& v)
         switch (e.kind) {
         case EventKind::kDeal: return Differs(e, "no piece was dealt");
         case EventKind::kMove: piece->Translate(e.a, e.sign); break;
-        case EventKind::kTurn: piece->Rotate(e.a, e.b, e.sign); break;
+        case EventKind::kTurn:
+            if (!piece->Rotate(e.a, e.b, e.sign) && kicks)
+                piece->RotateKicked(e.a, e.b, e.sign);
+            break;
         case EventKind::kDrop:
             piece->Drop();
             problem = Land(i, 0);
@@ -252,6 +250,7 @@ std::string Game::Play(Verdict& v)
             break;
         case EventKind::kFalling:
             autofall = e.a != 0;
+            fellAlways = fellAlways && autofall;
             Arm(e.ms);
             if (autofall && running == 1 && !landPending)
                 RemoveFullLayers();
@@ -323,6 +322,7 @@ Verdict VerifyReplay(const std::string& text)
         v.entry.layers = game.layers;
         v.entry.level = game.level;
         v.entry.pieces = game.pieces;
+        key.falling = key.falling && game.fellAlways;
     } catch (const std::exception& e) {
         v.reason = std::string("the game's model refuses the replay: ") + e.what();
     }

@@ -390,7 +390,19 @@ var LibraryVierfall = {
 // on the document for the player's first key, click and tap, for ever: the listener of
 // a tap that never comes holds every ended game. Vierfall.wakeAudio does it instead, in
 // the game's own input handlers, which go with the game.
+// OpenAL's own resume and suspend of the context (its device resumed, paused) leave
+// their promises to nobody; one still pending when the game's end closes the context
+// rejects, and unhandled that is an error on the page. Each is handled here, the
+// promise still given to whoever asked.
 LibraryVierfall.$autoResumeAudioContext = function(ctx) {
+  ['resume', 'suspend'].forEach(function(name) {
+    var call = ctx[name].bind(ctx);
+    ctx[name] = function() {
+      var promise = call();
+      promise.catch(function() {});
+      return promise;
+    };
+  });
   Vierfall.audio.push(ctx);
 };
 

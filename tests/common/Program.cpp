@@ -11,6 +11,7 @@
 #include "GenPiece.h"
 #include "Ghost.h"
 #include "Hud.h"
+#include "Kicks.h"
 #include "Lessons.h"
 #include "Main.h"
 #include "Play.h"
@@ -105,6 +106,7 @@ void FreeGlobals()
     ClearRecorder();
     ClearWatch();
     ClearPlay();
+    ClearKicks();
     ClearDoor();
     ClearPractice();
     ClearDifficulty();

@@ -116,7 +116,7 @@ TEST_F(BestReplayTest, BestGamesWatchesAKeptGameAndListsOneWithoutItsReplay)
     std::vector<std::string> kept = Replays();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(kept[0].find("-L0-P4-T"), std::string::npos) << kept[0];
-    const std::string options = "\noption -PLAY -DIM 2 1 1 3 -MYPIECES 1 12 -FALLTIME 600 0\n";
+    const std::string options = "\noption -PLAY -DIM 2 1 1 3 -MYPIECES 1 12 -FALLTIME 600 0 -KICKS\n";
     EXPECT_NE(Contents(folder_ + "/" + kept[0]).find(options), std::string::npos) << Contents(folder_ + "/" + kept[0]);
 
     Key(XK_Down);

@@ -276,7 +276,7 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
     ASSERT_EQ(kept.size(), 1u);
     std::string text = Contents(folder + "/" + kept[0]);
     // A game of -PLAY names the seed it was dealt from.
-    const std::string classic = "vierfall-replay 2\noption -PLAY -DIM 4 4 4 10\nseed ";
+    const std::string classic = "vierfall-replay 2\noption -PLAY -DIM 4 4 4 10 -KICKS\nseed ";
     EXPECT_EQ(text.compare(0, classic.size(), classic), 0)
         << "the options of Classic, not of the title screen:\n" << text;
     EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;
@@ -329,7 +329,7 @@ TEST_F(DoorTest, EscapeInAGameOfTheTitleScreensOpensThePauseMenu)
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 2u) << "the new game is recorded too";
     for (const std::string& name : kept)
-        EXPECT_EQ(Contents(folder + "/" + name).find("vierfall-replay 2\noption -PLAY -DIM 4 4 4 10\nseed "), 0u)
+        EXPECT_EQ(Contents(folder + "/" + name).find("vierfall-replay 2\noption -PLAY -DIM 4 4 4 10 -KICKS\nseed "), 0u)
             << name << ": Classic again";
 
     QuitFromPauseMenu();
@@ -709,19 +709,28 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
         }
         XSync(dpy, False);
         auto away = std::chrono::steady_clock::now();
-        auto recorded = [&](const char* what, std::chrono::milliseconds within) {
+        // Whether the record holds what after its byte from, within the time given.
+        auto recorded = [&](const char* what, std::chrono::milliseconds within, size_t from = 0) {
             auto until = std::chrono::steady_clock::now() + within;
-            while (Recorded(folder).find(what) == std::string::npos && std::chrono::steady_clock::now() < until)
+            auto seen = [&] { return Recorded(folder).find(what, from) != std::string::npos; };
+            while (!seen() && std::chrono::steady_clock::now() < until)
                 Pause(20);
-            return Recorded(folder).find(what) != std::string::npos;
+            return seen();
         };
+        // The pieces landed before the pause (on a slow machine the first may land before
+        // the test looks away), which the game's summary counts at its end.
+        int before = 0;
         if (c.pause) {
             // The game saw the player go: its pause is in its record. Then the look.
-            EXPECT_TRUE(recorded(" pause\n", Millis(15000))) << Recorded(folder);
+            ASSERT_TRUE(recorded(" pause\n", Millis(15000))) << Recorded(folder);
+            std::string sofar = Recorded(folder);
+            size_t paused = sofar.find(" pause\n");
+            for (size_t at = sofar.find(" land "); at < paused; at = sofar.find(" land ", at + 1))
+                before++;
             auto look = std::max(landing * 2, Millis(5000));
             auto left = std::chrono::duration_cast<Millis>(away + look - std::chrono::steady_clock::now());
-            EXPECT_FALSE(recorded(" land ", left)) << "a piece landed while the player was away:\n"
-                                                   << Recorded(folder);
+            EXPECT_FALSE(recorded(" land ", left, paused)) << "a piece landed while the player was away:\n"
+                                                           << Recorded(folder);
         } else {
             // The first piece lands after about 3 s when nothing holds the game.
             ASSERT_TRUE(recorded(" land ", Millis(30000))) << Recorded(folder);
@@ -740,7 +749,7 @@ TEST_F(DoorTest, AwayFromTheWindowPausesTheGame)
         ASSERT_TRUE(game_->WaitExit(Millis(15000))) << game_->Stdout() << game_->Stderr();
         std::string out = game_->Stdout();
         if (c.pause)
-            EXPECT_NE(out.find("pieces: 0,"), std::string::npos) << out;
+            EXPECT_NE(out.find("pieces: " + std::to_string(before) + ","), std::string::npos) << out;
         else
             EXPECT_EQ(out.find("pieces: 0,"), std::string::npos) << out;
         game_.reset();

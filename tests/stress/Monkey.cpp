@@ -225,7 +225,8 @@ bool Monkey::Ended(std::string* error)
                           : endsWith("Game Over, Man!\n") || endsWith("Thanks for playing\n");
     if (play) {
         // One pair for each game: every closing line with its summary line right after
-        // it, and only the last game may have ended other than lost.
+        // it. A game before the last ends lost, or left by Start again (c, or the pause
+        // menu's), whose closing line is the one of a game left.
         static const std::regex kLine("Layers removed: [0-9]+, level: [0-9]+, pieces: [0-9]+, time: [0-9]+:[0-5][0-9]");
         std::vector<std::string> lines;
         size_t from = out.find("\n\n", out.find("README")) + 2;
@@ -243,8 +244,7 @@ bool Monkey::Ended(std::string* error)
         }
         bool paired = lines.size() >= 2 && lines.size() % 2 == 0;
         for (size_t i = 0; paired && i < lines.size(); i += 2) {
-            bool last = i + 2 == lines.size();
-            paired = (lines[i] == "Game Over, Man!" || (last && lines[i] == "Thanks for playing")) &&
+            paired = (lines[i] == "Game Over, Man!" || lines[i] == "Thanks for playing") &&
                      std::regex_match(lines[i + 1], kLine);
         }
         if (!paired) {

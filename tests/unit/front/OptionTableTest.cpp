@@ -114,13 +114,15 @@ TEST_F(CapabilityTableTest, EachOptionTurnsOnItsOwnAndWhatItsRowBrings)
         {{"-HINT"}, {"hint", "deck"}},
         {{"-AUTOPLAY", "50"}, {"autoplay", "stats", "deck"}},
         {{"-SEED", "7"}, {"seed"}},
+        {{"-KICKS"}, {"kicks"}},
         // Every game of -PLAY is recorded, in the folder of the replays, and its
         // screens before a game are there whenever it is, and so is its sound; alone it
-        // opens on the title screen, which is no game and is not recorded.
-        {{"-PLAY", "-NOFALL"}, {"door", "play", "layer map", "hud", "stats", "deck", "ghost", "record", "sound"}},
-        {{"-PLAY"}, {"door", "play", "layer map", "hud", "stats", "deck", "ghost", "sound"}},
+        // opens on the title screen, which is no game and is not recorded. Its turns
+        // forgive by the setting's default, and its games go to the table.
+        {{"-PLAY", "-NOFALL"}, {"door", "play", "kicks", "layer map", "hud", "stats", "deck", "ghost", "record", "scores", "sound"}},
+        {{"-PLAY"}, {"door", "play", "kicks", "layer map", "hud", "stats", "deck", "ghost", "scores", "sound"}},
         // The first lesson, whose piece does not fall, shows no landing place.
-        {{"-LEARN"}, {"door", "learn", "play", "layer map", "hud", "stats", "deck", "sound"}},
+        {{"-LEARN"}, {"door", "learn", "play", "kicks", "layer map", "hud", "stats", "deck", "scores", "sound"}},
     };
     for (const Case& c : cases) {
         std::string line;

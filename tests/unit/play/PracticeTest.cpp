@@ -89,7 +89,7 @@ TEST_F(PracticeTest, UndoGivesBackEachPieceAsItWasBeforeItsDrop)
     EXPECT_EQ(DIM[3], 8);
     EXPECT_EQ(AUTOFALL, 0);
     EXPECT_EQ(HINT, 1);
-    EXPECT_NE(RecordedText().find("option -PLAY -DIM 3 3 3 8 -NOFALL -HINT\n"), std::string::npos);
+    EXPECT_NE(RecordedText().find("option -PLAY -DIM 3 3 3 8 -NOFALL -HINT -KICKS\n"), std::string::npos);
     Keyboard('p', 0, 0);
     EXPECT_EQ(AUTOFALL, 0) << "nothing falls in practice";
 

@@ -81,6 +81,32 @@ TEST_F(RewindTest, BeforeTheLastDropIsTheGameAsItWasThen)
     EXPECT_EQ(BeforeLastDrop(std::string(kHeader) + "0 deal 12\n10 move 2 +\n"), "");
 }
 
+// A turn the wall refuses is taken a cell over when the replay names -KICKS, as the
+// game turned it, and refused when it does not: the piece in play as the game left it.
+TEST_F(RewindTest, ATurnIsPlayedBackByTheRuleTheReplayNames)
+{
+    StartUp({"-NOFALL", "-DIM", "3", "1", "1", "4", "-MYPIECES", "1", "9"});
+    const std::string events = "0 deal 9 9\n10 move 0 -\n20 turn 0 3 +\n";
+    int along[2] = {0, 0};  // the piece's extent along axis 0, without and with -KICKS
+    for (int kicks = 0; kicks < 2; kicks++) {
+        FreshBoard();
+        delete dude;
+        dude = nullptr;
+        std::string header = std::string("vierfall-replay 1\noption -NOFALL -DIM 3 1 1 4 -MYPIECES 1 9") +
+                             (kicks ? " -KICKS" : "") + "\n";
+        RewoundGame back = PlayBack(header + events);
+        ASSERT_TRUE(back.ok) << back.error;
+        int lo = 99, hi = -1;
+        for (const auto& cell : CellsOf(dude)) {
+            lo = std::min(lo, cell[0]);
+            hi = std::max(hi, cell[0]);
+        }
+        along[kicks] = hi - lo + 1;
+    }
+    EXPECT_EQ(along[0], 1) << "refused: still the column it was";
+    EXPECT_EQ(along[1], 3) << "forgiven: lying across the layer";
+}
+
 TEST_F(RewindTest, WhatItDoesNotPlayIsRefusedByItsLine)
 {
     StartUp({"-NOFALL", "-DIM", "1", "1", "2", "3", "-MYPIECES", "1", "12"});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -214,12 +215,37 @@ TEST_F(ScoreKeeperTest, LessonsAreNotEnteredTheRealGameAfterThemIs)
     EnterGame(CurrentFigures());
     EXPECT_FALSE(ReadScoreFile(Table()).present);
 
+    // Done with the lessons, the last lesson's board and its pieces are still no game.
     StartLesson(static_cast<int>(Lessons().size()) + 1);
+    ASSERT_TRUE(LessonsDone());
+    ASSERT_GT(CurrentFigures().pieces, 0);
+    EnterGame(CurrentFigures());
+    EXPECT_FALSE(ReadScoreFile(Table()).present) << "the lessons' run was entered";
+
     Keyboard('\r', 0, 0);
     ASSERT_NO_FATAL_FAILURE(LoseGame());
     std::vector<ScoreEntry> kept = Kept();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(KeyText(kept[0].key), "player 4x4x4x4 4 4,0 fall");
+}
+
+// Falling switched off at any moment of a game puts it in the -NOFALL table of its
+// board, switched on again or not; a new game falls as the command line says again.
+TEST_F(ScoreKeeperTest, AGameWithFallingOffAtSomeMomentIsInTheNoFallTable)
+{
+    StartUp({"-PLAY", "-DIM", "2", "1", "1", "3", "-MYPIECES", "1", "12"});
+    ASSERT_EQ(AUTOFALL, 1);
+    Keyboard('p', 0, 0);
+    Keyboard('p', 0, 0);
+    ASSERT_EQ(AUTOFALL, 1);
+    ASSERT_NO_FATAL_FAILURE(LoseGame());
+    NewGame();
+    ASSERT_NO_FATAL_FAILURE(LoseGame());
+    std::vector<ScoreEntry> kept = Kept();
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> keys = {KeyText(kept[0].key), KeyText(kept[1].key)};
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"player 2x1x1x3 12 4,0 fall", "player 2x1x1x3 12 4,0 nofall"}));
 }
 
 using EndSignalsTest = ScoreKeeperTest;

@@ -44,6 +44,32 @@ TEST(VerifyTest, RecordedGamesAreTrueWithTheFiguresTheGameGaveThem)
     }
 }
 
+// A turn refused at the wall is taken one cell over when the game said -KICKS, as the
+// game itself turned it; the same file without the word is the plain turn, refused.
+// Falling switched off for a moment puts the game in its board's -NOFALL table.
+TEST(VerifyTest, TheGamesOwnRulesAreTheOnesPlayedAgain)
+{
+    const struct {
+        const char* file;
+        std::function<std::string(const std::string&)> change;
+        const char* table;
+        int layers;
+    } kCases[] = {
+        {"kicked", [](const std::string& t) { return t; }, "player 3x1x1x4 9 4,0 nofall", 1},
+        {"kicked", [](const std::string& t) { return Replaced(t, " -KICKS", ""); }, "player 3x1x1x4 9 4,0 nofall", 0},
+        {"falling-off", [](const std::string& t) { return t; }, "player 3x1x1x4 9 4,0 nofall", 0},
+        {"falling-off", [](const std::string& t) { return Replaced(Replaced(t, "150 falling off\n", ""), "200 falling on\n", ""); },
+         "player 3x1x1x4 9 4,0 fall", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        Verdict v = VerifyReplay(c.change(ReadFixture(c.file)));
+        ASSERT_TRUE(v.ok) << v.reason;
+        EXPECT_EQ(KeyText(v.entry.key), c.table);
+        EXPECT_EQ(v.entry.layers, c.layers);
+    }
+}
+
 struct Forgery {
     const char* what;
     const char* file;

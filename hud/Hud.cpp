@@ -490,6 +490,11 @@ void SetGameOverScreen(void (*draw)(const HudFont& font, int width, int height))
     gameOverScreen = draw;
 }
 
+void HudKindPicture(int kind, float x, float y, float cell)
+{
+    DrawPreview(kind, x, y, cell);
+}
+
 void HudPanel(int x0, int y0, int x1, int y1)
 {
     Panel(x0, y0, x1, y1);

@@ -23,6 +23,9 @@ bool WaitingAfterGameOver();
 
 // The name of kind 1 to 12 ("CubePiece" ...), "" for any other.
 const char* KindName(int kind);
+// A small picture of a piece of kind (1 to 12), as the next piece is drawn, centred at
+// window pixel (x, y) with cells cell pixels a side (in DrawInWindowPixels).
+void HudKindPicture(int kind, float x, float y, float cell);
 // The fall period as shown: "4.000 s", or "off" while automatic falling is off.
 std::string FallText();
 

@@ -19,9 +19,22 @@ int DifficultyIndex(const std::string& id);
 
 // The settings of the game (dims, kinds, fall period, falling) set for difficulty id;
 // Custom's from board, kinds and fall (seconds) as the player wrote them. "" when
-// set, else the refusal in the command line's words, the settings then unchanged.
+// set, else the refusal in a player's words, naming the size or the kind and what it
+// needs ("The ZPiece (kind 8) does not fit on this board: it needs 3 cells along axis
+// 0 and 3 along axis 1"), the settings then unchanged.
 std::string UseDifficulty(const std::string& id, const std::string& board = "", const std::string& kinds = "",
                           const std::string& fall = "");
+
+// A kind by name and number: "LPiece (kind 2)".
+std::string KindInWords(int kind);
+// What the size of axis (0 to 3) counts: "Cells along axis 0", "Layers along the fall axis 3".
+std::string SizeWords(int axis);
+
+// The kinds (of kinds, each once) that fit on an empty board of these four sizes but
+// cannot turn at all there, with the turns that forgive or without: no quarter turn
+// that changes the way they lie fits at any place. A kind that every turn leaves lying
+// as it was (a single cube) is not among them.
+std::vector<int> KindsThatCannotTurn(const int* board, const std::vector<int>& kinds);
 
 // The game set up last is Practice's (false before any).
 bool PracticeSetUp();

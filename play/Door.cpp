@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 
 #include "Camera.h"
 #include "Difficulty.h"
@@ -38,8 +40,12 @@ Screen screen = Screen::kGame;
 int highlight = 0;
 std::vector<std::string> notes;  // a refusal or a hint under the items
 std::string waitingFor;          // kNewKey: the action whose key comes next
-std::string fields[3];           // kCustom: board, kinds, fall period
+// kCustom: the four sizes, the kinds taken (in the order taken), the fall period.
+std::string sizes[4];
+std::vector<int> customKinds;
+std::string customFall;
 bool away = false;               // the focus is on another window
+const char* awayWhy = nullptr;   // the game paused itself when the player went away
 bool behind = false;             // the screens are behind the game (-PLAY alone)
 bool gameBehind = false;         // the pause menu, or its Settings, has a game behind
 std::string offered;             // kName: the name as typed so far
@@ -123,6 +129,8 @@ void Go(Screen next, int item = 0)
 
 // ---- the pages
 
+void CustomPage(ScreenPage* page);
+
 ScreenPage PageOf(Screen s)
 {
     ScreenPage page;
@@ -135,11 +143,7 @@ ScreenPage PageOf(Screen s)
         for (const Difficulty& d : Difficulties())
             page.items.push_back(d.words);
         break;
-    case Screen::kCustom:
-        page.heading = "Custom";
-        page.items = {"Board: " + fields[0], "Kinds: " + fields[1], "Fall period: " + fields[2] + " s", "Play"};
-        page.notes = {"Type the values of the highlighted line; Enter plays."};
-        break;
+    case Screen::kCustom: CustomPage(&page); break;
     case Screen::kBest:
         page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(DifficultyIndex(bestOf))].name);
         page.notes.push_back(GameInWords());
@@ -229,6 +233,7 @@ ScreenPage PageOf(Screen s)
     }
     page.notes.insert(page.notes.end(), notes.begin(), notes.end());
     page.shownOnly.resize(page.items.size(), false);
+    page.kinds.resize(page.items.size(), 0);
     return page;
 }
 
@@ -465,6 +470,141 @@ void QuitGame()
     EndGame(0);
 }
 
+// ---- Custom
+
+std::string SizeLine(int axis)
+{
+    return SizeWords(axis) + ": " + sizes[axis];
+}
+
+std::string* SizeField(int axis, std::string* allowed)
+{
+    *allowed = "0123456789";
+    return &sizes[axis];
+}
+
+bool Taken(int kind)
+{
+    return std::find(customKinds.begin(), customKinds.end(), kind) != customKinds.end();
+}
+
+std::string KindLine(int kind)
+{
+    return KindInWords(kind) + (Taken(kind) ? ": in the game" : ": left out");
+}
+
+// Enter on a kind: taken into the game, or left out.
+void ToggleKind(int kind)
+{
+    if (Taken(kind))
+        customKinds.erase(std::remove(customKinds.begin(), customKinds.end(), kind), customKinds.end());
+    else
+        customKinds.push_back(kind);
+    notes.clear();
+    glutPostRedisplay();
+}
+
+std::string FallLine(int)
+{
+    return "Fall period: " + customFall + " s";
+}
+
+std::string* FallField(int, std::string* allowed)
+{
+    *allowed = "0123456789.";
+    return &customFall;
+}
+
+std::string PlayLine(int)
+{
+    return "Play";
+}
+
+// Enter on Play: the game of Custom's values, or the refusal under the lines.
+void PlayCustom(int)
+{
+    std::string board;
+    for (const std::string& size : sizes)
+        board += (board.empty() ? "" : " ") + (size.empty() ? std::string("?") : size);
+    std::string refused = UseDifficulty("custom", board, KindsText(customKinds), customFall);
+    if (!refused.empty()) {
+        notes = {"*" + refused};
+        glutPostRedisplay();
+        return;
+    }
+    PlayerSettings& set = Settings();
+    std::copy(dims, dims + 4, set.board);
+    set.kinds.assign(mypieces, mypieces + numpieces);
+    set.fall = customFall;
+    set.difficulty = "custom";
+    SaveSettings();
+    SetUpDifficulty();
+    StartGame();
+}
+
+// One line of Custom: n (a size's axis, a kind), the line as shown, the value typed
+// there and the characters it takes (null: nothing is typed there), and what Enter on
+// it does (null: nothing). A kind's line has the kind's picture beside it.
+struct CustomRow {
+    int n;
+    std::string (*shown)(int n);
+    std::string* (*typed)(int n, std::string* allowed);
+    void (*choose)(int n);
+};
+
+const CustomRow kCustomRows[] = {
+    {0, SizeLine, SizeField, nullptr},   {1, SizeLine, SizeField, nullptr},   {2, SizeLine, SizeField, nullptr},
+    {3, SizeLine, SizeField, nullptr},   {1, KindLine, nullptr, ToggleKind},  {2, KindLine, nullptr, ToggleKind},
+    {3, KindLine, nullptr, ToggleKind},  {4, KindLine, nullptr, ToggleKind},  {5, KindLine, nullptr, ToggleKind},
+    {6, KindLine, nullptr, ToggleKind},  {7, KindLine, nullptr, ToggleKind},  {8, KindLine, nullptr, ToggleKind},
+    {9, KindLine, nullptr, ToggleKind},  {10, KindLine, nullptr, ToggleKind}, {11, KindLine, nullptr, ToggleKind},
+    {12, KindLine, nullptr, ToggleKind}, {0, FallLine, FallField, nullptr},   {0, PlayLine, nullptr, PlayCustom},
+};
+
+// The kinds taken that cannot turn at all on the board the sizes give (none while a
+// size is not one).
+std::vector<int> CustomKindsThatCannotTurn()
+{
+    int board[4];
+    for (int a = 0; a < 4; a++) {
+        const std::string& v = sizes[a];
+        if (v.empty() || v.size() > 5)
+            return {};
+        board[a] = std::atoi(v.c_str());
+        if (board[a] < 1 || board[a] > kMaxDim)
+            return {};
+    }
+    return KindsThatCannotTurn(board, customKinds);
+}
+
+void CustomPage(ScreenPage* page)
+{
+    page->heading = "Custom";
+    for (const CustomRow& row : kCustomRows) {
+        page->items.push_back(row.shown(row.n));
+        page->kinds.push_back(row.choose == ToggleKind ? row.n : 0);
+    }
+    page->notes = {"Type a size or the fall period; Enter takes a kind in or leaves it out, or plays."};
+    for (int kind : CustomKindsThatCannotTurn())
+        page->notes.push_back("*On this board the " + KindInWords(kind) + " cannot turn at all");
+}
+
+// Custom opened from the difficulties: the settings' values, Play highlighted.
+void OpenCustom()
+{
+    const PlayerSettings& set = Settings();
+    for (int a = 0; a < 4; a++)
+        sizes[a] = std::to_string(set.board[a]);
+    customKinds = set.kinds;
+    if (customKinds.empty())
+        customKinds.assign(kDefaultKinds, kDefaultKinds + kDefaultKindCount);
+    customFall = set.fall;
+    int play = 0;
+    while (kCustomRows[play].choose != PlayCustom)
+        play++;
+    Go(Screen::kCustom, play);
+}
+
 void Choose(int item)
 {
     PlayerSettings& set = Settings();
@@ -472,12 +612,7 @@ void Choose(int item)
     case Screen::kTitle: ChooseRow(kTitleRows, item); break;
     case Screen::kDifficulty:
         if (std::strcmp(Difficulties()[static_cast<size_t>(item)].id, "custom") == 0) {
-            fields[0].clear();
-            for (int d : set.board)
-                fields[0] += (fields[0].empty() ? "" : " ") + std::to_string(d);
-            fields[1] = KindsText(set.kinds);
-            fields[2] = set.fall;
-            Go(Screen::kCustom, 3);
+            OpenCustom();
             break;
         }
         set.difficulty = Difficulties()[static_cast<size_t>(item)].id;
@@ -485,24 +620,10 @@ void Choose(int item)
         SetUpDifficulty();
         StartGame();
         break;
-    case Screen::kCustom: {
-        if (item != 3)
-            break;
-        std::string refused = UseDifficulty("custom", fields[0], fields[1], fields[2]);
-        if (!refused.empty()) {
-            notes = {"*" + refused};
-            glutPostRedisplay();
-            break;
-        }
-        std::copy(dims, dims + 4, set.board);
-        set.kinds.assign(mypieces, mypieces + numpieces);
-        set.fall = fields[2];
-        set.difficulty = "custom";
-        SaveSettings();
-        SetUpDifficulty();
-        StartGame();
+    case Screen::kCustom:
+        if (item >= 0 && static_cast<size_t>(item) < std::size(kCustomRows) && kCustomRows[item].choose)
+            kCustomRows[item].choose(kCustomRows[item].n);
         break;
-    }
     case Screen::kPause: ChooseRow(kPauseRows, item); break;
     case Screen::kBest: {
         std::vector<std::string> items = PageOf(Screen::kBest).items;
@@ -643,9 +764,9 @@ void RemoveKey()
 // takes ("" for any printable one); null for none.
 std::string* Field(std::string* allowed)
 {
-    if (screen == Screen::kCustom && highlight < 3) {
-        *allowed = highlight == 2 ? "0123456789." : "0123456789 ";
-        return &fields[highlight];
+    if (screen == Screen::kCustom) {
+        const CustomRow& row = kCustomRows[highlight];
+        return row.typed ? row.typed(row.n, allowed) : nullptr;
     }
     const SettingRow* row = screen == Screen::kSettings ? SettingOnLine(highlight - 1) : nullptr;
     if (row && row->typed)
@@ -832,6 +953,8 @@ void DoorEnding()
 // A game's end: a lost game that is the first of its table asks for a name.
 void DoorHeard(const GameEvent& e)
 {
+    if (e.what == Event::kResumed || e.what == Event::kGameStarted || e.what == Event::kGameHeld)
+        awayWhy = nullptr;
     if (e.what != Event::kGameEnded || !behind)
         return;
     if (!PlayGameIsOver() || Watching() || !LastGameIsNewBest())
@@ -875,17 +998,27 @@ bool NameKey(unsigned char key)
 
 // ---- away
 
+// The pause when away, and why, which the paused picture says while it lasts.
+void AwayFor(const char* why)
+{
+    if (!Settings().pauseWhenAway || screen != Screen::kGame)
+        return;
+    bool was = PlayPaused();
+    PauseGame();
+    if (!was && PlayPaused())
+        awayWhy = why;
+}
+
 void Away()
 {
-    if (Settings().pauseWhenAway && screen == Screen::kGame)
-        PauseGame();
+    AwayFor("The window was hidden");
 }
 
 void WatchFocus()
 {
     bool now = FocusElsewhere();
     if (now && !away)
-        Away();
+        AwayFor("The window lost the focus");
     if (now != away)
         Post({now ? Event::kAway : Event::kBack});
     away = now;
@@ -967,6 +1100,11 @@ bool MenusBehindGame()
     return behind;
 }
 
+const char* AwayPause()
+{
+    return awayWhy;
+}
+
 void ClearDoor()
 {
     screen = Screen::kGame;
@@ -974,6 +1112,7 @@ void ClearDoor()
     notes.clear();
     waitingFor.clear();
     away = false;
+    awayWhy = nullptr;
     behind = false;
     gameBehind = false;
     offered.clear();
@@ -982,6 +1121,10 @@ void ClearDoor()
     bestOf.clear();
     bestWatched = 0;
     bestOnline = false;
+    for (std::string& size : sizes)
+        size.clear();
+    customKinds.clear();
+    customFall.clear();
 }
 
 extern const Capability doorCapability = MakeCapability();

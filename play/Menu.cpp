@@ -153,6 +153,16 @@ void DrawScreenPage(const ScreenPage& page, int highlight, int w, int h)
             HudLight();
         }
         Item(l, w, h, y, page.items[i]);
+        if (i < page.kinds.size() && page.kinds[i] != 0) {
+            // The kind's picture left of its line.
+            float cell = static_cast<float>(l.font.line) * 0.3f;
+            float x = static_cast<float>((w - HudTextWidth(l.font, page.items[i])) / 2 - l.font.line);
+            HudKindPicture(page.kinds[i], x, static_cast<float>(h - y + l.font.line / 3), cell);
+            if (lit)
+                HudBright();
+            else
+                HudLight();
+        }
     }
     for (const std::string& note : page.notes) {
         bool bright = !note.empty() && note[0] == '*';

@@ -15,12 +15,15 @@
 #include "GenPiece.h"
 #include "Hud.h"
 #include "Hyper.h"
+#include "Keys.h"
 #include "LayerMap.h"
 #include "Play.h"
 #include "Main.h"
 #include "Marks.h"
 #include "Pile.h"
+#include "Screens.h"
 #include "Shared.h"
+#include "Watch.h"
 #include "WindowInfo.h"
 
 namespace {
@@ -251,17 +254,40 @@ void AxisLabels(const int views[4])
     }
 }
 
-// "Paused" in large stroke letters in the middle of the window.
+// The lines under "Paused": why the game paused when it paused itself, and the keys
+// that go on (as the table of keys binds them now). None for a pause of a replay
+// watched, which goes on by itself.
+std::vector<std::string> GoOnLines()
+{
+    if (Watching())
+        return {};
+    std::vector<std::string> lines;
+    if (const char* why = AwayPause())
+        lines.push_back(why);
+    std::string keys = KeysText(CurrentGame(), Act::kPause);
+    if (!keys.empty())
+        lines.push_back(keys + ": go on");
+    return lines;
+}
+
+// "Paused" in large stroke letters in the middle of the window, and under it how to
+// go on.
 void BigPaused(int w, int h)
 {
     const unsigned char* text = reinterpret_cast<const unsigned char*>("Paused");
     float length = static_cast<float>(glutStrokeLength(GLUT_STROKE_ROMAN, text));
     float size = static_cast<float>(std::min(w, h)) * 0.09f;  // letter height in pixels
     float s = size / 119.05f;                                  // the font's capital height
+    std::vector<std::string> lines = GoOnLines();
+    HudFont font = HudFontFor(w, h);
+    float below = static_cast<float>(lines.size()) * static_cast<float>(font.line);
+    float wide = length * s;
+    for (const std::string& line : lines)
+        wide = std::max(wide, static_cast<float>(HudTextWidth(font, line)));
     // On a dark band, over the axis labels and the views.
-    float x0 = (static_cast<float>(w) - length * s) / 2 - size * 0.4f;
-    float x1 = (static_cast<float>(w) + length * s) / 2 + size * 0.4f;
-    float y0 = (static_cast<float>(h) - size) / 2 - size * 0.35f;
+    float x0 = (static_cast<float>(w) - wide) / 2 - size * 0.4f;
+    float x1 = (static_cast<float>(w) + wide) / 2 + size * 0.4f;
+    float y0 = (static_cast<float>(h) - size) / 2 - size * 0.35f - below;
     float y1 = (static_cast<float>(h) + size) / 2 + size * 0.35f;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -280,6 +306,12 @@ void BigPaused(int w, int h)
     glutStrokeString(GLUT_STROKE_ROMAN, text);
     glPopMatrix();
     glLineWidth(1.0f);
+    HudLight();
+    int y = static_cast<int>((static_cast<float>(h) - size) / 2 - size * 0.2f) - font.line + 4;
+    for (const std::string& line : lines) {
+        HudText(font, (w - HudTextWidth(font, line)) / 2, y, line);
+        y -= font.line;
+    }
 }
 
 // Text over the views in window pixels: the axis labels before the HUD (whose panels

@@ -27,6 +27,7 @@ struct ScreenPage {
     std::string heading;  // "" on the title screen, which shows the game's name
     std::vector<std::string> items;
     std::vector<bool> shownOnly;  // for each item: shown, never highlighted or chosen
+    std::vector<int> kinds;       // for each item: the kind (1 to 12) drawn beside it, 0 none
     std::vector<std::string> notes;
 };
 
@@ -42,5 +43,8 @@ Screen CurrentScreen();
 // The title screen and its menus are behind the game (-PLAY alone): the game-over
 // screen's menu key opens them.
 bool MenusBehindGame();
+// Why the game paused itself when the player went away ("The window lost the focus"),
+// while it stays paused; null for any other pause.
+const char* AwayPause();
 // Back to the start, for the tests: the game, nothing highlighted.
 void ClearDoor();

@@ -543,7 +543,8 @@ std::string WatchLine()
     if (held)
         line += ", paused";
     unsigned game = CurrentGame();
-    line += ": " + FirstKeyText(game, Act::kHold, kOnWatch) + " pause, " + FirstKeyText(game, Act::kFaster, kOnWatch) +
+    // Under -PLAY the held replay's key says what it does now: go on.
+    line += ": " + FirstKeyText(game, Act::kHold, kOnWatch) + (held && PLAY ? " go on, " : " pause, ") + FirstKeyText(game, Act::kFaster, kOnWatch) +
             " " + FirstKeyText(game, Act::kSlower, kOnWatch) + " speed, " + FirstKeyText(game, Act::kStep, kOnWatch) +
             " step";
     if (PLAY)

@@ -678,6 +678,90 @@ std::string Recorded(const std::string& folder)
     return all;
 }
 
+// "Paused" says under it how to go on, naming the pause key as the settings file binds
+// it; after the pause that the focus's going made, it says so first. Each game is on
+// the same board with the same piece, so that the pictures differ in their words
+// alone: the rebound key's line differs from the default's in the key's letter and
+// nowhere else, and the away pause's second line is the key pause's line, a line lower.
+TEST_F(DoorTest, PausedSaysTheKeyThatGoesOnAsBound)
+{
+    const int kLine = 22;  // the HUD's line in the 985-pixel window
+    const e2e::Rect under = {"under Paused", 250, 545, 735, 625};
+    auto light = [](const e2e::Image& img, int x, int y) {
+        e2e::Rgb c = img.At(x, y);
+        return c.r > 150 && c.g > 150 && c.b > 150;
+    };
+    auto count = [&](const e2e::Image& img, int y0, int y1) {
+        long n = 0;
+        for (int y = y0; y <= y1; y++)
+            for (int x = under.x0; x <= under.x1; x++)
+                n += light(img, x, y);
+        return n;
+    };
+    // The picture paused by key (0: by the focus going elsewhere) with conf.
+    auto paused = [&](const std::string& conf, KeySym key) {
+        WriteConf("views = flat\n" + conf);
+        Launch({"-PLAY", "-NOFALL", "-MYPIECES", "1", "1"});
+        e2e::Image playing = Settled();
+        ::Display* dpy = x_.Dpy();
+        Window other = 0;
+        if (key) {
+            Key(key);
+        } else {
+            other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 200, 200, 0, 0, 0);
+            XMapWindow(dpy, other);
+            XSync(dpy, False);
+            XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
+            XSync(dpy, False);
+        }
+        e2e::Image img = Changed(playing);
+        if (other) {
+            XDestroyWindow(dpy, other);
+            x_.Focus(win_);
+        }
+        Key(XK_Escape);
+        EXPECT_TRUE(game_->WaitExit(Millis(15000))) << game_->Stdout() << game_->Stderr();
+        game_.reset();
+        return img;
+    };
+    e2e::Image byB = paused("pause-when-away = no\n", XK_b);
+    e2e::Image byX = paused("pause-when-away = no\nkey.pause = x\n", XK_x);
+    e2e::Image byFocus = paused("pause-when-away = yes\n", 0);
+    ASSERT_FALSE(HasFailure());
+
+    EXPECT_GT(count(byB, under.y0, under.y1), 150) << "no words under Paused";
+    int x0 = under.x1, x1 = under.x0;
+    long differ = 0;
+    for (int y = under.y0; y <= under.y1; y++)
+        for (int x = under.x0; x <= under.x1; x++)
+            if (light(byB, x, y) != light(byX, x, y)) {
+                differ++;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+    EXPECT_GT(differ, 20) << "the rebound key is not named";
+    EXPECT_LE(x1 - x0, 16) << "the lines differ beyond the key's letter";
+
+    // The key's line a line lower, and a line of words above it.
+    int first = under.y1, last = under.y0;  // the key line's rows
+    for (int y = under.y0; y <= under.y1; y++)
+        if (count(byB, y, y) > 0) {
+            first = std::min(first, y);
+            last = std::max(last, y);
+        }
+    long moved = 0;
+    for (int y = first - 2; y <= last + 2 && y + kLine <= under.y1; y++)
+        for (int x = under.x0; x <= under.x1; x++)
+            moved += light(byB, x, y) != light(byFocus, x, y + kLine);
+    EXPECT_EQ(moved, 0) << "the away pause's key line is not the key pause's";
+    EXPECT_GT(count(byFocus, first - 2, last + 2), 150) << "no reason above the key's line";
+    if (HasFailure()) {
+        byB.SavePng("paused_b.png");
+        byX.SavePng("paused_x.png");
+        byFocus.SavePng("paused_focus.png");
+    }
+}
+
 // While another window has the keyboard focus, and while the window is unmapped (as
 // an iconified one is), the game waits paused, and stays paused when the player is
 // back; with the setting off, pieces land meanwhile. The game with the setting off

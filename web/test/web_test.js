@@ -702,7 +702,7 @@ const TAPS = [
   ['Best games', /^No games kept yet\.$/],
   ['Back', /^Learn to play$/],
   ['Play', /^Gentle: /],
-  ['Custom: a board of your own', /^Board: 4 4 4 10$/],
+  ['Custom: a board of your own', /^Cells along axis 0: 4$/],
 ];
 const TAP_SCREENS = [
   ['desktop at a ratio of 1', {width: 800, height: 900, deviceScaleFactor: 1}],
@@ -792,16 +792,22 @@ pending('on a phone every screen by touch alone: the menus, Custom typed, a laye
       await tap('Down');
       await tap('Down');
       await tap('Enter');
-      await shows(/^Board: 4 4 4 10$/, 'Down, Down from Classic, Enter');
-      await tap('Up');
-      await tap('Up');
-      await tap('Up');
-      // A board of two cells a layer, three layers; kind 12 alone (one cell).
-      await type(Array(10).fill('Backspace').concat(['2', ' ', '1', ' ', '1', ' ', '3']));
-      await shows(/^Board: 2 1 1 3$/, 'the board typed');
+      await shows(/^Cells along axis 0: 4$/, 'Down, Down from Classic, Enter');
+      // Custom's lines: the four sizes, the twelve kinds, the fall period, Play (highlighted).
+      // A board of two cells a layer, three layers: Down from Play is the first size.
       await tap('Down');
-      await type(Array(30).fill('Backspace').concat(['1', '2']));
-      await shows(/^Kinds: 12$/, 'the kinds typed');
+      for (const size of ['2', '1', '1', '3']) {
+        await type(['Backspace', 'Backspace', size]);
+        await tap('Down');
+      }
+      await shows(/^Layers along the fall axis 3: 3$/, 'the board typed');
+      // Kind 12 alone (one cell): every other kind of the default ones left out (not the
+      // ZPiece, kind 8, already out).
+      for (let kind = 1; kind <= 11; kind++) {
+        if (kind !== 8) await tap('Enter');
+        await tap('Down');
+      }
+      await shows(/^TwoPiece \(kind 11\): left out$/, 'the kinds left out');
       await tap('Down');
       await tap('Down');
       await tap('Enter');
@@ -1637,7 +1643,7 @@ test('Enter, Enter, Enter plays Classic, into Classic\'s table; after a lost gam
   await game.key('Enter');  // Play: the list, Custom highlighted
   await untilText(game, /^Custom: a board of your own$/);
   await game.key('Enter');  // Custom: its lines, Play highlighted
-  await untilText(game, /^Board: 4 4 4 2$/);
+  await untilText(game, /^Layers along the fall axis 3: 2$/);
   await game.key('Enter');
   await untilText(game, /^Your name: you_$/, 10000);
   await sleep(1100);  // the game-over screen takes no key in its first second

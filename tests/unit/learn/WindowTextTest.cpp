@@ -158,12 +158,16 @@ TEST_F(WindowTextTest, TheTitleScreenAndItsMenus)
     Special(GLUT_KEY_DOWN);
     Key(13);
     ASSERT_EQ(CurrentScreen(), Screen::kCustom);
-    Special(GLUT_KEY_UP);
-    Special(GLUT_KEY_UP);
-    Key('9');  // a kind 129
-    Special(GLUT_KEY_DOWN);
-    Special(GLUT_KEY_DOWN);
+    ExpectFits("Custom");
+    // From Play up past the fall period and the twelve kinds to the layers: 10999 of them.
+    for (int i = 0; i < 14; i++)
+        Special(GLUT_KEY_UP);
+    for (char c : {'9', '9', '9'})
+        Key(c);
+    for (int i = 0; i < 14; i++)
+        Special(GLUT_KEY_DOWN);
     Key(13);
+    ASSERT_EQ(CurrentScreen(), Screen::kCustom) << "refused";
     ExpectFits("Custom, a refusal");
 }
 

@@ -30,6 +30,7 @@
 #include "Keys.h"
 #include "Main.h"
 #include "Play.h"
+#include "Settings.h"
 #include "Stats.h"
 
 #if defined(__has_feature)
@@ -423,6 +424,51 @@ TEST_F(PlayTest, TheGameOverScreenNamesItsKeysAsBound)
     EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 16), "Game Over, Man!\n");
     EXPECT_FALSE(PlayGameIsOver());
     EXPECT_EQ(gameon, 1);
+}
+
+// "Paused" says how to go on with the pause key as the table binds it, and, after the
+// pause that the window's hiding made, why the game paused; the player's own pause
+// then says no more than the key.
+TEST_F(PlayTest, PausedSaysHowToGoOnWithTheKeyAsBound)
+{
+    StartUp(kRoomy);
+    ASSERT_NE(fakegl::Registered().windowStatus, nullptr);
+    Settings().pauseWhenAway = true;  // the tests' settings file has it off
+    const std::string hidden = "The window was hidden";
+    const struct {
+        const char* bound;  // the pause key, "" as it comes
+        unsigned char key;
+        const char* words;
+    } cases[] = {{"", 'b', "B: go on"}, {"x", 'x', "X: go on"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        if (*c.bound) {
+            ASSERT_EQ(SetActionKeys("pause", {c.bound}), "");
+        }
+        EXPECT_FALSE(Has(FrameTexts(), c.words)) << "said while the game runs";
+        Keyboard(c.key, 0, 0);
+        ASSERT_EQ(gameon, -1);
+        std::vector<std::string> texts = FrameTexts();
+        EXPECT_TRUE(Has(texts, c.words));
+        EXPECT_FALSE(Has(texts, hidden));
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const std::string& t) { return t.find("go on") != std::string::npos; }),
+                  1);
+        Keyboard(c.key, 0, 0);
+        ASSERT_EQ(gameon, 1);
+        fakegl::Registered().windowStatus(GLUT_HIDDEN);
+        ASSERT_EQ(gameon, -1);
+        texts = FrameTexts();
+        EXPECT_TRUE(Has(texts, hidden));
+        EXPECT_TRUE(Has(texts, c.words));
+        Keyboard(c.key, 0, 0);
+        ASSERT_EQ(gameon, 1);
+        EXPECT_FALSE(Has(FrameTexts(), hidden)) << "the reason outlived its pause";
+    }
+    // A pause of the player's over the hidden window's: it was not the window's.
+    Keyboard('x', 0, 0);
+    fakegl::Registered().windowStatus(GLUT_HIDDEN);
+    EXPECT_FALSE(Has(FrameTexts(), hidden));
 }
 
 // Several kinds on the default board, falling every 2 s.

@@ -23,6 +23,7 @@
 #include "ScoreFile.h"
 #include "Scores.h"
 #include "Stats.h"
+#include "Watch.h"
 
 namespace {
 
@@ -347,6 +348,30 @@ const char kLostGame[] =
     "2100 drop\n2100 deal 12 12\n2100 land 0\n"
     "2800 drop\n2800 deal 12 12\n"
     "4000 end Game Over, Man!\n";
+
+// The line of a held replay names its key as the one that goes on under -PLAY; the
+// plain watching's line stays as it was.
+TEST_F(ReplayControlTest, AHeldReplaysLineSaysItsKeyGoesOnUnderPlay)
+{
+    const struct {
+        const char* text;
+        const char* held;
+    } cases[] = {{kGame, "Replay x1, paused: Space pause, + - speed, . step"},
+                 {kLostGame, "Replay x1, paused: Space go on, + - speed, . step, Enter take over"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        Put(c.text);
+        StartUp({"-REPLAY", file_});
+        std::string running = WatchLine();
+        EXPECT_EQ(running.find("go on"), std::string::npos) << running;
+        Keyboard(' ', 0, 0);
+        EXPECT_EQ(WatchLine(), c.held);
+        Keyboard(' ', 0, 0);
+        EXPECT_EQ(WatchLine(), running);
+        TearDown();
+        SetUp();
+    }
+}
 
 // Best games of the title screen, with data and settings of the test's own: the table
 // of the difficulty played last (Custom, the board and kinds of kLostGame) holds one

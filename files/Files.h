@@ -11,7 +11,8 @@
 // plain file), how a small text file is written (under a lock, to a new file flushed
 // to the disk and renamed into place) and how a file takes a name without replacing
 // another's (a replay kept, a damaged file put aside). The page keeps its text files
-// in the browser's storage behind ReadTextFile and WriteTextFile (web/TextFiles.cpp).
+// (the settings, the table of the best games) in the browser's storage behind
+// ReadTextFile, ChangeTextFile and MoveAside (web/TextFiles.cpp).
 
 // The folder of the game's data: XDG_DATA_HOME/vierfall when XDG_DATA_HOME is an
 // absolute path, else HOME/.local/share/vierfall; "" when neither is (values null when
@@ -44,6 +45,7 @@ struct TextFile {
     std::string problem;  // for kUnreadable and kNotPlain: "cannot be read (...)", "is a symbolic link", ...
     Refused refused = Refused::kNone;  // why it was not opened
     mode_t mode = 0600;   // for kRead: its permissions, which a new copy keeps
+    std::string unwritable;  // for kRead: "" when its user may write it, else why not
 };
 // The most a text file of the game's holds (the table of the best games).
 const size_t kMaxTextBytes = 1024 * 1024;
@@ -79,6 +81,11 @@ std::string ChangeTextFile(const std::string& path, size_t maxBytes,
                            const std::function<bool(const TextFile& now, std::string* text)>& change);
 // The same with text in place of whatever was there.
 std::string WriteTextFile(const std::string& path, const std::string& text);
+// A damaged text file put aside, called within ChangeTextFile's change: moved to stem,
+// or stem-2, stem-3 and on, never replacing another file; the new name, or "" with
+// errno set (the file then as it was). The page copies the text under the new name,
+// and the write that follows replaces the old.
+std::string MoveAside(const std::string& path, const std::string& stem);
 
 // Moves the file at from to stem + ext, or when another file has that name to
 // stem-2 + ext, stem-3 + ext and on, never replacing a file, also another process's

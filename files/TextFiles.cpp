@@ -36,6 +36,10 @@ TextFile ReadTextFile(const std::string& path, size_t maxBytes)
     if (fstat(fd, &st) == 0)
         f.mode = st.st_mode & 0777;
     f.what = TextFile::kRead;
+    // A file its owner made read-only stays so, even where the folder would let a new
+    // file be renamed over it.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        f.unwritable = std::strerror(errno);
     char buffer[65536];
     while (f.text.size() <= maxBytes) {
         ssize_t n = read(fd, buffer, sizeof buffer);
@@ -67,8 +71,16 @@ std::string ChangeTextFile(const std::string& path, size_t maxBytes,
     std::string text;
     if (!change(now, &text))
         return "";
-    // A file written again keeps the permissions its user gave it.
-    return ReplaceFile(path, text, now.what == TextFile::kRead ? now.mode : 0600);
+    // A file written again keeps the permissions its user gave it; one that change
+    // put aside is followed by a new one.
+    struct stat st {};
+    bool kept = now.what == TextFile::kRead && lstat(path.c_str(), &st) == 0;
+    return ReplaceFile(path, text, kept ? now.mode : 0600);
+}
+
+std::string MoveAside(const std::string& path, const std::string& stem)
+{
+    return MoveToFreeName(path, stem, "");
 }
 
 std::string WriteTextFile(const std::string& path, const std::string& text)

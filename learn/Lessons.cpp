@@ -20,7 +20,10 @@
 #include "Main.h"
 #include "Marks.h"
 #include "Play.h"
+#include "PlayFrame.h"
 #include "ScoreKeeper.h"
+#include "Screens.h"
+#include "Settings.h"
 
 
 namespace {
@@ -179,6 +182,8 @@ int userDims[4] = {0, 0, 0, 0};
 std::vector<int> userKinds;
 int userGhost = 0;
 int userHint = 0;
+// The cells of the lesson's piece where it enters, which the panel leaves in sight.
+std::vector<LessonCell> entering;
 
 // Yellow boxes: the ghost is white, the hint pink, and no kind of the target
 // lessons is yellow.
@@ -236,6 +241,12 @@ void BuildLesson(const Lesson& l)
     }
     for (int i = 0; i < l.lower; i++)
         dude->Translate(3, -1);
+    entering.clear();
+    for (int i = 0; i < dude->CellCount(); i++) {
+        LessonCell c;
+        dude->CellPos(i, c.data());
+        entering.push_back(c);
+    }
 }
 
 // After the last lesson: a real game on the command line's board with its kinds.
@@ -424,35 +435,177 @@ int PanelHeight(const Layout& l)
     return static_cast<int>(l.lines.size()) * l.font.line + 2 * (l.font.line / 2);
 }
 
-// The panel hangs from the middle of the window into the bottom views, under the
-// line where the views name their axes: there the views show the room above their
-// boards, empty while a lesson's piece lies in the board. In a small window a long
-// text raises it as far as it must, and smaller type keeps it whole when even the
-// window's height is too little.
-Layout LayOut(int w, int h)
+// A box in window pixels, y from the bottom.
+struct Rect {
+    float x0, y0, x1, y1;
+};
+
+const int kMargin = 8;
+
+// Where the cells from low to high (inclusive, board positions) lie in view mask as
+// drawn in the views' square: the box of their block's eight corners.
+Rect BlockBox(const int square[4], int mask, const int* low, const int* high)
 {
-    const int margin = 8;
+    int axis[3];
+    int notused;
+    ViewAxes(mask, axis, &notused);
+    Rect r = {1e9f, 1e9f, -1e9f, -1e9f};
+    for (int corner = 0; corner < 8; corner++) {
+        float p[4];
+        for (int a = 0; a < 4; a++)
+            p[a] = botcorner[a] + static_cast<float>(low[a]) * LEN[a];
+        for (int k = 0; k < 3; k++)
+            if (corner & (1 << k))
+                p[axis[k]] = botcorner[axis[k]] + static_cast<float>(high[axis[k]] + 1) * LEN[axis[k]];
+        float x, y;
+        ViewPointIn(square, mask, p, &x, &y);
+        r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x), std::max(r.y1, y)};
+    }
+    return r;
+}
+
+// What the panel leaves in sight: the piece where it enters and the target, in every
+// view (must), and the boards of the views (where it can).
+void Obstacles(const int square[4], std::vector<Rect>* must, std::vector<Rect>* boards)
+{
+    std::vector<LessonCell> cells = entering;
+    if (current >= 1 && current <= static_cast<int>(Lessons().size())) {
+        const std::vector<LessonCell>& target = Lessons()[static_cast<size_t>(current - 1)].target;
+        cells.insert(cells.end(), target.begin(), target.end());
+    }
+    const int top[4] = {DIM[0] - 1, DIM[1] - 1, DIM[2] - 1, DIM[3] - 1};
+    const int floor[4] = {0, 0, 0, 0};
+    for (int mask : {7, 11, 13, 14}) {
+        for (const LessonCell& c : cells)
+            must->push_back(BlockBox(square, mask, c.data(), c.data()));
+        boards->push_back(BlockBox(square, mask, floor, top));
+    }
+}
+
+bool Meets(const Rect& a, const int box[4], int gap)
+{
+    return a.x1 + static_cast<float>(gap) > static_cast<float>(box[0]) &&
+           a.x0 < static_cast<float>(box[2] + gap) && a.y1 + static_cast<float>(gap) > static_cast<float>(box[1]) &&
+           a.y0 < static_cast<float>(box[3] + gap);
+}
+
+// Narrows [x0, x1] to the room between the views of the left and the right half that
+// the boxes leave free from y0 to y1.
+void Between(const std::vector<Rect>& boxes, float middle, int y0, int y1, int* x0, int* x1)
+{
+    for (const Rect& r : boxes) {
+        if (r.y1 <= static_cast<float>(y0) || r.y0 >= static_cast<float>(y1))
+            continue;
+        if ((r.x0 + r.x1) / 2 < middle)
+            *x0 = std::max(*x0, static_cast<int>(std::ceil(r.x1)));
+        else
+            *x1 = std::min(*x1, static_cast<int>(std::floor(r.x0)));
+    }
+}
+
+// The HUD's two lines at the window's foot, and a margin, under a panel there.
+int FootLines(int w, int h)
+{
+    return kMargin + 3 * HudFontFor(w, h).line;
+}
+
+// The panel among the views (the square they take): it hangs from the middle of the
+// window into the bottom views, under the line where the views name their axes; there
+// the views show the room above their boards. Where the piece enters there, or the
+// target lies, it goes into the room between the two bottom views instead: between
+// their boards when that is wide enough, else between the pieces; in the HUD's type
+// or a smaller one. False when none of these leaves the piece and the target in sight.
+bool AmongViews(int w, int h, const int views[4], Layout* out)
+{
+    const int top = views[1] + views[3] / 2 - kMargin - HudFontFor(w, h).line - 4;
+    const int floor = std::max(FootLines(w, h), views[1] + views[3] / 10);
+    const float middle = static_cast<float>(views[0]) + static_cast<float>(views[2]) / 2;
+    std::vector<Rect> must, boards;
+    Obstacles(views, &must, &boards);
+    struct Room {
+        int x0, x1;
+    };
+    std::vector<Room> rooms;
+    int wide = std::min(views[2] - 2 * kMargin, 660);
+    rooms.push_back({views[0] + (views[2] - wide) / 2, views[0] + (views[2] + wide) / 2});
+    std::vector<Rect> all = must;
+    all.insert(all.end(), boards.begin(), boards.end());
+    for (const std::vector<Rect>* boxes : {&all, &must}) {
+        int x0 = rooms.front().x0 - kMargin;
+        int x1 = rooms.front().x1 + kMargin;
+        Between(*boxes, middle, floor, top, &x0, &x1);
+        if (x1 - x0 - 2 * kMargin >= 8 * HudFontFor(w, h).line)
+            rooms.push_back({x0 + kMargin, x1 - kMargin});
+    }
+    std::vector<HudFont> types = {HudFontFor(w, h)};
+    if (types.front().line > 15)
+        types.push_back({GLUT_BITMAP_HELVETICA_12, 15});
+    for (const HudFont& type : types)
+        for (const Room& room : rooms) {
+            SetText(out, type, room.x1 - room.x0);
+            out->box[0] = room.x0;
+            out->box[2] = room.x1;
+            out->box[3] = top;
+            out->box[1] = top - PanelHeight(*out);
+            bool clear = std::none_of(must.begin(), must.end(), [&](const Rect& r) { return Meets(r, out->box, 2); });
+            if (clear && out->box[1] >= floor)
+                return true;
+        }
+    return false;
+}
+
+// The panel in a strip at the window's foot, over the HUD's lines there, as wide as
+// the window lets it be; the views take the rest of the window. Smaller type keeps it
+// whole when even half the window's height is too little.
+Layout AtFoot(int w, int h)
+{
     Layout out;
-    // Under the views' square, which the layer map may have moved from the middle.
-    int views[4];
-    ViewsSquare(w, h, views);
-    int width = std::min(views[2] - 2 * margin, 660);
+    int width = std::min(w - 2 * kMargin, 660);
+    int room = h / 2 - FootLines(w, h) - kMargin;
     SetText(&out, HudFontFor(w, h), width);
-    if (PanelHeight(out) > h - 2 * margin) {
+    if (PanelHeight(out) > room) {
         HudFont font = HudFitting(out.font, w, h, [&](const HudFont& f, int* wide, int* high) {
             Layout trial;
             SetText(&trial, f, width);
             *wide = 0;  // set in lines of the panel's width
-            *high = PanelHeight(trial) + 2 * margin - f.line;
+            *high = PanelHeight(trial) + (h - room) - f.line;
         });
         SetText(&out, font, width);
     }
-    int height = PanelHeight(out);
-    out.box[0] = views[0] + (views[2] - width) / 2;
+    out.box[0] = (w - width) / 2;
     out.box[2] = out.box[0] + width;
-    out.box[3] = std::max(views[1] + views[3] / 2 - margin - out.font.line - 4, margin + height);
-    out.box[1] = out.box[3] - height;
+    out.box[1] = FootLines(w, h);
+    out.box[3] = out.box[1] + PanelHeight(out);
     return out;
+}
+
+bool PanelShown()
+{
+    return LEARN && current >= 1 && !HelpShown();
+}
+
+// The strip the panel needs at the window's foot: none when it has room among the
+// views.
+int FootStrip(int w, int h)
+{
+    if (!PanelShown())
+        return 0;
+    const int window[4] = {0, 0, w, h};
+    MapPlace place = PlaceMap(window, LayerMapShown(), HudFontFor(w, h).line);
+    Layout among;
+    if (AmongViews(w, h, place.views, &among))
+        return 0;
+    return AtFoot(w, h).box[3] + kMargin;
+}
+
+Layout LayOut(int w, int h)
+{
+    const int window[4] = {0, 0, w, h};
+    MapPlace place = PlaceMap(window, LayerMapShown(), HudFontFor(w, h).line);
+    Layout out;
+    if (AmongViews(w, h, place.views, &out))
+        return out;
+    return AtFoot(w, h);
 }
 
 void DrawPanel(int w, int h)
@@ -511,6 +664,7 @@ void StartLessons()
             if (LEARN)
                 DrawLessonPanel();
         });
+        SetFootStrip(FootStrip);
     }
     std::copy(dims, dims + 4, userDims);
     userKinds.assign(mypieces, mypieces + numpieces);
@@ -565,11 +719,30 @@ bool LessonWaiting()
     return state == State::kPassed || state == State::kMissed;
 }
 
+void LeaveLessons()
+{
+    timerChain++;  // a verdict still waiting is forgotten
+    TitleAfterLessons();  // the lessons' game ends while it is still theirs
+    LEARN = 0;
+    GHOST = userGhost;
+    HINT = userHint;
+    AUTOFALL = 0;
+    if (Settings().turnedViews)
+        TurnedStartViews();
+    else
+        FlatStartViews();
+    glutPostRedisplay();
+}
+
 bool LessonKey(unsigned char key)
 {
     Act act = LessonAct(key, false);
-    if (act == Act::kQuit)
-        return false;  // Escape leaves, as in every game
+    if (act == Act::kQuit) {
+        if (!MenusBehindGame())
+            return false;  // -LEARN: Escape leaves, as in every game
+        LeaveLessons();
+        return true;
+    }
     if (state == State::kDone) {
         if (act == Act::kNewGame)
             RealGame();
@@ -684,7 +857,7 @@ void DrawLessonWalls(int axes)
 
 void DrawLessonPanel()
 {
-    if (current < 1 || HelpShown())
+    if (!PanelShown())
         return;  // the chart of keys covers the middle of the window
     DrawInWindowPixels(DrawPanel);
 }
@@ -704,6 +877,7 @@ void ClearLessons()
     brief = false;
     note = "";
     layersDone = 0;
+    entering.clear();
     timerChain++;
     std::fill(userDims, userDims + 4, 0);
     userKinds.clear();

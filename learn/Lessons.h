@@ -48,7 +48,8 @@ bool LessonWaiting();
 
 // From the keyboard callbacks, before -PLAY's and the game's own keys: true when the
 // lessons took the key (Tab, BackSpace, F1 to F12, any key but Escape while a verdict
-// shows, Enter after the last lesson).
+// shows, Enter after the last lesson, and Escape when the title screen started them:
+// back to it).
 bool LessonKey(unsigned char key);
 bool LessonSpecialKey(int key);
 // From the landing, before the cells go to the board: checks the resting place
@@ -69,5 +70,8 @@ void DrawLessonPanel();
 // in window pixels, y from the bottom); for the tests of the layout.
 std::vector<std::string> PanelLines(int width, int height, int box[4]);
 
+// The lessons left for the title screen that started them: their game ended, LEARN
+// off, the ghost, the hint and the start views as before them.
+void LeaveLessons();
 // Back to before the first lesson.
 void ClearLessons();

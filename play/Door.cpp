@@ -470,6 +470,14 @@ void QuitGame()
     EndGame(0);
 }
 
+// The lessons' run ended from its keys: to the title screen, Learn to play highlighted.
+void LessonsLeft()
+{
+    gameBehind = false;
+    LeaveGame();
+    Go(Screen::kTitle, ItemOf(kTitleRows, StartLessons));
+}
+
 // ---- Custom
 
 std::string SizeLine(int axis)
@@ -1103,6 +1111,11 @@ bool MenusBehindGame()
 const char* AwayPause()
 {
     return awayWhy;
+}
+
+void TitleAfterLessons()
+{
+    LessonsLeft();
 }
 
 void ClearDoor()

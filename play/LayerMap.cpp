@@ -151,6 +151,7 @@ Picture Take(int slots, bool withGhost)
 int lastSlots = 0;
 
 bool (*lessonWants)() = nullptr;  // the lessons' choice, lesson by lesson
+int (*footStrip)(int w, int h) = nullptr;  // the lessons' strip under the views
 
 void HoldTimer(int chain)
 {
@@ -418,6 +419,11 @@ void SetLessonMap(bool (*wants)())
     lessonWants = wants;
 }
 
+void SetFootStrip(int (*height)(int w, int h))
+{
+    footStrip = height;
+}
+
 void ToggleLayerMap()
 {
     Settings().layerMap = !Settings().layerMap;
@@ -433,7 +439,12 @@ MapPlace PlaceMapNow(const int window[4])
     glGetIntegerv(GL_VIEWPORT, css);
     HudFont font = HudFontFor(css[2], css[3]);
     int line = css[2] > 0 ? font.line * window[2] / css[2] : font.line;
-    MapPlace place = PlaceMap(window, LayerMapShown(), line);
+    int foot = footStrip ? footStrip(css[2], css[3]) : 0;
+    if (css[3] > 0)
+        foot = foot * window[3] / css[3];
+    foot = std::min(foot, window[3] / 2);
+    const int rest[4] = {window[0], window[1] + foot, window[2], window[3] - foot};
+    MapPlace place = PlaceMap(rest, LayerMapShown(), line);
     std::copy(window, window + 4, lastWindow);
     lastPlace = place;
     float w = static_cast<float>(std::max(1, window[2]));
@@ -454,8 +465,9 @@ void DrawLayerMap(const MapPlace& place, const int window[4])
 
 void ViewsSquare(int w, int h, int out[4])
 {
-    const int window[4] = {0, 0, w, h};
-    MapPlace place = PlaceMap(window, LayerMapShown(), HudFontFor(w, h).line);
+    int foot = std::min(footStrip ? footStrip(w, h) : 0, h / 2);
+    const int rest[4] = {0, foot, w, h - foot};
+    MapPlace place = PlaceMap(rest, LayerMapShown(), HudFontFor(w, h).line);
     std::copy(place.views, place.views + 4, out);
 }
 
@@ -487,6 +499,7 @@ void ClearLayerMap()
     heldUntil = -1;
     holdChain++;
     viewsMiddleX = viewsMiddleY = 0.5f;
+    footStrip = nullptr;
 }
 
 namespace {

@@ -53,6 +53,10 @@ bool LayerMapShown();
 // The lessons show the map only where it helps: wants says whether the lesson now
 // does (null: none does).
 void SetLessonMap(bool (*wants)());
+// The lessons' strip at the foot of the window, under the views and the map: its
+// height in the HUD's pixels (the page's CSS pixels) for a window of w x h, 0 for
+// none (null: never one).
+void SetFootStrip(int (*height)(int w, int h));
 // The key's hide and show, kept in the settings.
 void ToggleLayerMap();
 // The frame's layout for the window now; the views' square is the frame's viewport.

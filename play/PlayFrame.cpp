@@ -347,6 +347,13 @@ void DrawOverlay(bool labels)
 
 void ViewPoint(int mask, const float* point, int width, int height, float* x, float* y)
 {
+    int square[4];
+    ViewsSquare(width, height, square);
+    ViewPointIn(square, mask, point, x, y);
+}
+
+void ViewPointIn(const int square[4], int mask, const float* point, float* x, float* y)
+{
     const ViewPlace* view = kViews;
     while (view->mask != mask && view + 1 < kViews + 4)
         view++;
@@ -366,8 +373,6 @@ void ViewPoint(int mask, const float* point, int width, int height, float* x, fl
     float turned[2];
     for (int row = 0; row < 2; row++)
         turned[row] = m[row] * q[0] + m[4 + row] * q[1] + m[8 + row] * q[2] + m[12 + row];
-    int square[4];
-    ViewsSquare(width, height, square);
     float sx = (view->x + scale * turned[0]) / 5.01f;
     float sy = (view->y + scale * turned[1]) / 5.01f;
     *x = static_cast<float>(square[0]) + (sx + 1) / 2 * static_cast<float>(square[2]);

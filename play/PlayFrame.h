@@ -17,6 +17,8 @@ void NoteGoingLayers();
 // mask, in the pixels of a window of width x height counted from its lower left (as
 // DrawInWindowPixels hands them): for what is said beside a view's contents.
 void ViewPoint(int mask, const float* point, int width, int height, float* x, float* y);
+// The same for views laid out in square (x, y, side, side in those pixels).
+void ViewPointIn(const int square[4], int mask, const float* point, float* x, float* y);
 // No drawing of other units (AddViewMarks, AddFrameOverlay).
 void ClearFrameHooks();
 // No flash, no fade, nothing watched.

@@ -43,6 +43,10 @@ Screen CurrentScreen();
 // The title screen and its menus are behind the game (-PLAY alone): the game-over
 // screen's menu key opens them.
 bool MenusBehindGame();
+// The lessons that the title screen started, left: their game ends as the pause
+// menu's Main menu ends a game (its closing lines), and the title screen shows, with
+// Learn to play highlighted.
+void TitleAfterLessons();
 // Why the game paused itself when the player went away ("The window lost the focus"),
 // while it stays paused; null for any other pause.
 const char* AwayPause();

@@ -1,24 +1,13 @@
+// The table of the best games as a text file of the game's (files/Files.h): the
+// program's on the disk, the page's in the browser's storage, through the same reads
+// and writes.
 #include "ScoreFile.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <utility>
 
 namespace {
-
-std::string Why(int err)
-{
-    return std::strerror(err);
-}
 
 TextFile Slurp(const std::string& path)
 {
@@ -31,11 +20,10 @@ std::string NotPlain(const TextFile& f)
     return f.refused == Refused::kLink ? "a symbolic link" : "not a plain file";
 }
 
-// Moves the file at path to a name of its own beside it, never replacing a file;
-// the new name, or "" with errno set.
-std::string KeepAside(const std::string& path)
+// The table as the file now holds it.
+ParsedScores Parsed(const TextFile& f)
 {
-    return MoveToFreeName(path, path + ".damaged-" + UtcText(static_cast<long long>(std::time(nullptr))), "");
+    return f.what == TextFile::kNotPlain ? DamagedScores(NotPlain(f)) : ParseScores(f.text);
 }
 
 std::vector<ScoreEntry> Joined(std::vector<ScoreEntry> a, const std::vector<ScoreEntry>& b)
@@ -45,28 +33,6 @@ std::vector<ScoreEntry> Joined(std::vector<ScoreEntry> a, const std::vector<Scor
 }
 
 }  // namespace
-
-std::string ScorePath(const char* xdgDataHome, const char* home)
-{
-    std::string folder = DataFolder(xdgDataHome, home);
-    return folder.empty() ? "" : folder + "/scores";
-}
-
-std::string ScorePath()
-{
-    std::string folder = DataFolder();
-    return folder.empty() ? "" : folder + "/scores";
-}
-
-std::string LoginName()
-{
-    char buffer[4096];
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) != 0 || !found || !found->pw_name)
-        return "?";
-    return CleanName(found->pw_name);
-}
 
 ScoreRead ReadScoreFile(const std::string& path)
 {
@@ -78,10 +44,8 @@ ScoreRead ReadScoreFile(const std::string& path)
         r.warning = Printable(path) + ": " + f.problem;
         return r;
     }
-    if (f.what == TextFile::kNotPlain)
-        r.parsed = DamagedScores(NotPlain(f));
-    else if (f.what == TextFile::kRead)
-        r.parsed = ParseScores(f.text);
+    if (f.what != TextFile::kAbsent)
+        r.parsed = Parsed(f);
     if (r.parsed.state == ScoreState::kDamaged)
         r.warning = Printable(path) + ": " + r.parsed.problem + "; no table shown (the next game kept puts it aside)";
     else if (r.parsed.state == ScoreState::kNewer)
@@ -102,51 +66,50 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
         w.warning = where + ": this game is not kept: its figures are out of the table's bounds";
         return w;
     }
-    std::string problem = MakeFolders(FolderOf(path));
-    if (!problem.empty()) {
+    // Decided under the lock, on the file read again there.
+    bool looked = false;
+    std::vector<ScoreEntry> old;
+    std::string aside;
+    auto change = [&](const TextFile& f, std::string* text) {
+        looked = true;
+        if (f.what == TextFile::kUnreadable) {
+            w.warning = where + ": " + f.problem + "; it is left as it is and this game is not kept";
+            return false;
+        }
+        ParsedScores parsed = Parsed(f);
+        if (parsed.state == ScoreState::kNewer) {
+            w.all = Joined(parsed.entries, fresh);
+            w.warning = where + ": " + parsed.problem + "; it is left as it is and this game is not kept";
+            return false;
+        }
+        if (f.what == TextFile::kRead && !f.unwritable.empty()) {
+            w.all = Joined(parsed.entries, fresh);
+            w.warning = where + ": cannot be written (" + f.unwritable + "); it is left as it is and this game is not kept";
+            return false;
+        }
+        if (f.what != TextFile::kAbsent && parsed.state == ScoreState::kDamaged) {
+            std::string kept = MoveAside(path, path + ".damaged-" + UtcText(static_cast<long long>(std::time(nullptr))));
+            if (kept.empty()) {
+                w.warning = where + ": " + parsed.problem + " and cannot be put aside (" + std::strerror(errno) +
+                            "); it is left as it is and this game is not kept";
+                return false;
+            }
+            aside = where + ": " + parsed.problem + "; kept aside as " + Printable(kept) + ", a fresh table started";
+        } else {
+            old = parsed.entries;
+        }
+        *text = FormatScores(Trimmed(Joined(old, fresh)));
+        return true;
+    };
+    std::string problem = ChangeTextFile(path, static_cast<size_t>(kMaxScoreBytes), change);
+    if (!looked) {
+        // No lock, or no folder for it: nothing was written.
+        w.all = Joined(ReadScoreFile(path).parsed.entries, fresh);
         w.warning = where + ": this game is not kept: " + problem;
         return w;
     }
-    FileLock lock(path + ".lock");
-    if (!lock.Locked()) {
-        ScoreRead old = ReadScoreFile(path);
-        w.all = Joined(old.parsed.entries, fresh);
-        w.warning = where + ": this game is not kept: " + lock.Problem();
+    if (!w.warning.empty())
         return w;
-    }
-    TextFile f = Slurp(path);
-    std::vector<ScoreEntry> old;
-    std::string aside;
-    if (f.what == TextFile::kUnreadable) {
-        w.warning = where + ": " + f.problem + "; it is left as it is and this game is not kept";
-        return w;
-    }
-    ParsedScores parsed = f.what == TextFile::kNotPlain ? DamagedScores(NotPlain(f)) : ParseScores(f.text);
-    if (parsed.state == ScoreState::kNewer) {
-        w.all = Joined(parsed.entries, fresh);
-        w.warning = where + ": " + parsed.problem + "; it is left as it is and this game is not kept";
-        return w;
-    }
-    // A table its owner may not write is a read-only one, even where the directory
-    // would let a new file be renamed over it.
-    if (f.what == TextFile::kRead && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-        w.all = Joined(parsed.entries, fresh);
-        w.warning = where + ": cannot be written (" + Why(errno) + "); it is left as it is and this game is not kept";
-        return w;
-    }
-    if (f.what != TextFile::kAbsent && parsed.state == ScoreState::kDamaged) {
-        std::string kept = KeepAside(path);
-        if (kept.empty()) {
-            w.warning = where + ": " + parsed.problem + " and cannot be put aside (" + Why(errno) +
-                        "); it is left as it is and this game is not kept";
-            return w;
-        }
-        aside = where + ": " + parsed.problem + "; kept aside as " + Printable(kept) + ", a fresh table started";
-    } else {
-        old = parsed.entries;
-    }
-    std::vector<ScoreEntry> merged = Trimmed(Joined(old, fresh));
-    problem = ReplaceFile(path, FormatScores(merged), aside.empty() ? f.mode : 0600);
     if (!problem.empty()) {
         w.all = Joined(old, fresh);
         w.warning = aside.empty() ? where + ": this game is not kept, the old table stays: " + problem
@@ -154,7 +117,7 @@ ScoreWrite AddToScoreFile(const std::string& path, const std::vector<ScoreEntry>
         return w;
     }
     w.written = true;
-    w.all = merged;
+    w.all = Trimmed(Joined(old, fresh));
     w.warning = aside;
     return w;
 }
@@ -166,23 +129,24 @@ std::string RenameInScoreFile(const std::string& path, const ScoreEntry& entry, 
     renamed.name = name;
     if (!ValidEntry(renamed))
         return where + ": the name is not kept: it is not a name the table takes";
-    FileLock lock(path + ".lock");
-    if (!lock.Locked())
-        return where + ": the name is not kept: " + lock.Problem();
-    TextFile f = Slurp(path);
-    ParsedScores parsed = f.what == TextFile::kRead ? ParseScores(f.text) : ParsedScores();
-    if (f.what != TextFile::kRead || parsed.state != ScoreState::kGood)
-        return where + ": the name is not kept: the table is not as the game wrote it";
-    bool found = false;
-    for (ScoreEntry& e : parsed.entries)
-        if (!found && e.key == entry.key && e.layers == entry.layers && e.pieces == entry.pieces &&
-            e.level == entry.level && e.millis == entry.millis && e.when == entry.when && e.name == entry.name) {
-            e.name = name;
-            found = true;
+    std::string refused;
+    std::string problem = ChangeTextFile(path, static_cast<size_t>(kMaxScoreBytes), [&](const TextFile& f, std::string* text) {
+        ParsedScores parsed = f.what == TextFile::kRead ? ParseScores(f.text) : ParsedScores();
+        if (f.what != TextFile::kRead || parsed.state != ScoreState::kGood) {
+            refused = "the table is not as the game wrote it";
+            return false;
         }
-    if (!found)
-        return "";
-    std::string problem = ReplaceFile(path, FormatScores(parsed.entries), f.mode);
+        for (ScoreEntry& e : parsed.entries)
+            if (e.key == entry.key && e.layers == entry.layers && e.pieces == entry.pieces && e.level == entry.level &&
+                e.millis == entry.millis && e.when == entry.when && e.name == entry.name) {
+                e.name = name;
+                *text = FormatScores(parsed.entries);
+                return true;
+            }
+        return false;  // not in the table (any more): nothing to rename
+    });
+    if (!refused.empty())
+        problem = refused;
     return problem.empty() ? "" : where + ": the name is not kept: " + problem;
 }
 

@@ -6,7 +6,7 @@
 #     game paused and of a game falling (its tune playing), with sound on and with
 #     sound = off, in percent of one core (the target: within 1 of sound off idle);
 #   - the time from a key (a drop) to its sound's first sample in the file: the key
-#     sent by xdotool, the file watched every millisecond; 12 drops (as many as the board holds), median and max
+#     sent through XTest, the file watched every millisecond; 12 drops (as many as the board holds), median and max
 #     (the device awake: the tune at volume 1, below the threshold of a sound).
 #   scripts/bench_sound.sh   (raw output in build-bench/bench/sound/)
 set -euo pipefail
@@ -75,8 +75,27 @@ kill_at_exit "$game_pid"
 win=$(wait_for_window 30) || { echo "bench_sound: no window (latency)" >&2; exit 1; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 latency=$(python3 - "$out/latency.wav" "$win" <<'PY'
-import array, os, struct, subprocess, sys, time
+import array, ctypes, os, sys, time
 path, win = sys.argv[1], sys.argv[2]
+# The key goes through XTest from this process's own connection, so that the time
+# measured starts when the X server has the key (a new xdotool process a key would
+# add its own start, 10 to 20 ms, to every figure).
+x11 = ctypes.CDLL('libX11.so.6')
+xtst = ctypes.CDLL('libXtst.so.6')
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("bench_sound: no display for XTest")
+space = x11.XKeysymToKeycode(display, 0x20)
+def press_space():
+    xtst.XTestFakeKeyEvent(display, space, 1, 0)
+    xtst.XTestFakeKeyEvent(display, space, 0, 0)
+    x11.XSync(display, 0)
 def size():
     try:
         return max(0, (os.path.getsize(path) - 68) // 8)
@@ -96,12 +115,13 @@ for i in range(12):
     time.sleep(0.6)
     start = size()
     t0 = time.monotonic()
-    subprocess.run(['xdotool', 'key', 'space'], check=True)
+    press_space()
     while time.monotonic() - t0 < 5:
         if audible_after(start):
             times.append((time.monotonic() - t0) * 1000)
             break
         time.sleep(0.001)
+x11.XCloseDisplay(display)
 times.sort()
 if len(times) < 12:
     print("missing")

@@ -227,6 +227,37 @@ TEST_F(DoorTest, GameOverMenuKeyGoesBackToTheTitle)
     EXPECT_EQ(KeyTitle(Kept()[0].key).substr(0, 8), "4x4x4x2,");
 }
 
+// The lessons started from the title screen: Escape after the last one goes back to
+// the title screen (the lessons' game ends with its closing lines, the program goes
+// on: its window still answers), which Up brings back to its first picture; Escape
+// there ends the program.
+TEST_F(DoorTest, EscapeAfterTheLessonsGoesBackToTheTitle)
+{
+    WriteConf("views = flat\npause-when-away = no\n");
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    Key(XK_Down);
+    e2e::Image learn = Changed(title);
+    Key(XK_Return);  // Learn to play
+    ASSERT_TRUE(game_->WaitForStdout("Lesson 1: Along axis 0\n", Millis(15000))) << game_->Stdout();
+    for (int i = 0; i < 9; i++)
+        Key(XK_Tab);
+    ASSERT_TRUE(game_->WaitForStdout("You are ready\n", Millis(15000))) << game_->Stdout();
+    e2e::Image ready = Settled();
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitForStdout("You are ready\nThanks for playing\nLayers removed: 0", Millis(15000)))
+        << game_->Stdout();
+    e2e::Image back = Changed(ready);
+    EXPECT_LE(back.CountDifferent(learn), 40) << "not the title screen, Learn to play highlighted";
+    Key(XK_Up);
+    EXPECT_LE(Changed(back).CountDifferent(title), 40) << "not the title screen";
+    Key(XK_Escape);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+    std::string out = AfterBanner(game_->Stdout());
+    EXPECT_EQ(out.substr(out.size() - 20), "\nThanks for playing\n") << out;
+}
+
 // The names of the replays in folder.
 std::vector<std::string> Replays(const std::string& folder)
 {

@@ -254,6 +254,62 @@ TEST_F(SoundTest, AWatchHeldIsSilentWhileItIsHeld)
     EXPECT_EQ(FirstAudible(f, atHold + kRate / 2), -1);
 }
 
+// Waits until the device sleeps: the file has not grown for 300 ms. False if it was
+// still growing after ten seconds.
+bool WaitDeviceAsleep(const std::string& wav)
+{
+    size_t last = Contents(wav).size();
+    int still = 0;
+    for (int i = 0; i < 100 && still < 3; i++) {
+        Pause(100);
+        size_t now = Contents(wav).size();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return still >= 3;
+}
+
+// While another window has the focus the game is silent, even when it plays on there
+// (pause-when-away = no): its tune stops, the device goes to sleep and stays asleep,
+// and the tune comes back with the player.
+TEST_F(SoundTest, AwayIsSilentWhileItLasts)
+{
+    Settings("pause-when-away = no\n");
+    Launch({"-PLAY", "-NOFALL"});
+    ASSERT_GE(WaitAudible(0), 0) << "no tune while the game runs";
+    ::Display* dpy = x_.Dpy();
+    Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 200, 200, 0, 0, 0);
+    XMapWindow(dpy, other);
+    XSync(dpy, False);
+    XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
+    XSync(dpy, False);
+    EXPECT_TRUE(WaitDeviceAsleep(wav_)) << "the device went on playing while the player was away";
+    size_t asleep = Frames(wav_).size();
+    Pause(1500);  // away a second and a half more
+    EXPECT_EQ(Frames(wav_).size(), asleep) << "a sound while the player was away";
+    XDestroyWindow(dpy, other);
+    x_.Focus(win_);
+    EXPECT_GE(WaitAudible(0), 0) << "no sound once the player was back";
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+// Closing the window ends the game with its device closed: the wave output's writer
+// puts the file's sizes into its header when its device is closed, so a game that
+// ended with its device still open (or still playing) leaves them blank.
+TEST_F(SoundTest, TheWindowClosedClosesTheDevice)
+{
+    Launch({"-PLAY", "-NOFALL"});
+    ASSERT_GE(WaitAudible(0), 0) << "no tune while the game runs";
+    x_.CloseWindow(win_);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_TRUE(game_->Exit().exited && game_->Exit().code == 0) << game_->Exit().Describe();
+    std::string bytes = Contents(wav_);
+    ASSERT_GE(bytes.size(), 68u);
+    uint32_t riff = 0;
+    std::memcpy(&riff, bytes.data() + 4, 4);
+    EXPECT_EQ(riff, bytes.size() - 8) << "the device was not closed with the window";
+}
+
 // The title screen has a tune of its own, before any key.
 TEST_F(SoundTest, TheTitleScreenPlaysItsOwnTune)
 {

@@ -113,6 +113,7 @@ enum class Event {
     kGameEnded,      // the game in play is over, whatever ended it (lost, left, quit,
                      // a new game), before its closing lines: its figures are final
     kWatchHeld,      // a replay watched was held by its watcher (count 1) or goes on (0)
+    kTakenOver,      // a replay watched became the player's game (-PLAY): the keys play
 };
 // Why the board refused a move or a turn: a cell of the piece would leave the board
 // across the fall axis or through the top (kWall), go below layer 0 (kFloor), or meet

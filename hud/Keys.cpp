@@ -24,6 +24,11 @@ Binding Special(int key, Mods mods, Action action)
     return {key, true, mods, action};
 }
 
+Binding Button(int button, Mods mods, Action action)
+{
+    return {button, false, mods, action};
+}
+
 Action Move(int axis, int sign)
 {
     return {Act::kMove, axis, 0, sign};
@@ -42,6 +47,7 @@ Action Do(Act act)
 const Mods kNotAlt = Mods::kNotAlt;
 const Mods kAlt = Mods::kAlt;
 const Mods kAny = Mods::kAny;
+const Mods kNotCtrlOrShift = Mods::kNotCtrlOrShift;
 
 std::vector<KeyRow> MakeTable()
 {
@@ -124,6 +130,8 @@ std::vector<KeyRow> MakeTable()
         {"BackSpace", "the last character typed goes", 0, {Char('\b', kAny, Do(Act::kErase))}, kOnMenus},
         {"Delete", "Keys: the action's first key goes", 0, {Char(127, kAny, Do(Act::kRemove))}, kOnMenus},
         {"F11", "the whole screen, and back", 0, {Special(GLUT_KEY_F11, kAny, Do(Act::kFullscreen))}, kOnMenus},
+        {"left button", "choose the item under the pointer", 0, {}, kOnMenus,
+         {Button(GLUT_LEFT_BUTTON, kAny, Do(Act::kChoose))}},
         // A replay watched.
         {"Escape", "back, or the end", 0, {Char(27, kAny, Do(Act::kBack))}, kOnWatch},
         {"Space", "pause, go on", 0, {Char(' ', kAny, Do(Act::kHold))}, kOnWatch},
@@ -136,13 +144,15 @@ std::vector<KeyRow> MakeTable()
         {". Right", "one event on", 0, {Char('.', kAny, Do(Act::kStep)), Special(GLUT_KEY_RIGHT, kAny, Do(Act::kStep))},
          kOnWatch},
         {"Enter", "take over (-PLAY)", 0, {Char(13, kAny, Do(Act::kTakeOver))}, kOnWatch},
+        {"middle button", "pause, go on", 0, {}, kOnWatch, {Button(GLUT_MIDDLE_BUTTON, kNotCtrlOrShift, Do(Act::kHold))}},
         {"Mouse", "", kEveryGame, {}},
         {"pointer off centre", "the active views turn", kPlainGame, {}},
         {"left, right button", "spin the view under it", kPlainGame, {}},
         {"Shift + button", "spin ten times faster", kPlainGame, {}},
         {"left drag", "turn the view under the pointer", kPlayed, {}},
         {"Shift + left drag, right drag", "spin it about the axis out of the screen", kPlayed, {}},
-        {"middle button", "pause, resume", kEveryGame, {}},
+        {"middle button", "pause, resume", kEveryGame, {}, kInGame,
+         {Button(GLUT_MIDDLE_BUTTON, kNotCtrlOrShift, Do(Act::kPause))}},
         {"Ctrl + left", "only this view turns", kPlainGame, {}},
         {"Ctrl + left", "only this view turns (-MULTITURN: this one too)", kPlayed, {}},
         {"Ctrl + right, middle", "no view, every view turns", kPlainGame, {}},
@@ -157,6 +167,7 @@ bool ModsFit(Mods want, int mods)
     case Mods::kAlt: return mods == GLUT_ACTIVE_ALT;
     case Mods::kNotAlt: return mods != GLUT_ACTIVE_ALT;
     case Mods::kAny: return true;
+    case Mods::kNotCtrlOrShift: return mods != GLUT_ACTIVE_CTRL && mods != GLUT_ACTIVE_SHIFT;
     }
     return false;
 }
@@ -436,6 +447,18 @@ Action FindAction(unsigned game, int key, bool special, int mods, unsigned where
             continue;
         for (const Binding& b : row.bindings)
             if (b.key == key && b.special == special && ModsFit(b.mods, mods))
+                return b.action;
+    }
+    return {};
+}
+
+Action FindPointerAction(unsigned game, int button, int mods, unsigned where)
+{
+    for (const KeyRow& row : KeyTable()) {
+        if (!(BindingGames(row) & game) || !(row.where & where))
+            continue;
+        for (const Binding& b : row.buttons)
+            if (b.key == button && ModsFit(b.mods, mods))
                 return b.action;
     }
     return {};

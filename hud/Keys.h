@@ -55,11 +55,12 @@ struct Action {
     int sign = 0;
 };
 
-// The modifiers a binding asks for: Alt alone, anything but Alt alone, or any.
-enum class Mods { kNotAlt, kAlt, kAny };
+// The modifiers a binding asks for: Alt alone, anything but Alt alone, or any; for a
+// button, neither Ctrl alone nor Shift alone (those pick the views and spin them).
+enum class Mods { kNotAlt, kAlt, kAny, kNotCtrlOrShift };
 
 struct Binding {
-    int key;       // the character, or GLUT's code of a special key
+    int key;       // the character, GLUT's code of a special key, or a button's
     bool special;  // key is a special key (SpecialKeyboard)
     Mods mods;
     Action action;
@@ -87,6 +88,8 @@ struct KeyRow {
                         // act in -PLAY and -LEARN, the other states' in every game)
     std::vector<Binding> bindings;  // under -PLAY and -LEARN: the keys of the row
     unsigned where = kInGame;       // the states it acts in
+    std::vector<Binding> buttons = {};  // the pointer's column: its buttons (a tap is the
+                                        // left one); a gamepad would be a column too
 };
 
 const std::vector<KeyRow>& KeyTable();
@@ -97,6 +100,10 @@ unsigned CurrentGame();
 // What key does in game with the modifiers mods (GLUT's) in the state where (the
 // game itself unless told), kNone for a key it does not bind there.
 Action FindAction(unsigned game, int key, bool special, int mods, unsigned where = kInGame);
+
+// What a button pressed does in game with the modifiers mods in the state where, as
+// FindAction does for a key; a screen's menu then acts on the entry under the pointer.
+Action FindPointerAction(unsigned game, int button, int mods, unsigned where);
 
 // The chart of game: its rows' keys and words, in order.
 struct ChartLine {

@@ -30,13 +30,13 @@
 #include "Scores.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "State.h"
 #include "Stats.h"
 #include "Watch.h"
 #include "WindowInfo.h"
 
 namespace {
 
-Screen screen = Screen::kGame;
 int highlight = 0;
 std::vector<std::string> notes;  // a refusal or a hint under the items
 std::string waitingFor;          // kNewKey: the action whose key comes next
@@ -63,7 +63,7 @@ const char kLocalItem[] = "This computer";
 // The screens that take the keys, the clicks and the frame: all but the game's own.
 bool OnMenus()
 {
-    return screen != Screen::kGame && screen != Screen::kName;
+    return OnScreen(CurrentState());
 }
 
 // One entry of a menu: its words, and what choosing it does (a screen opened, a game
@@ -119,9 +119,9 @@ void ChooseRow(const MenuRow (&rows)[n], int item)
         rows[item].choose();
 }
 
-void Go(Screen next, int item = 0)
+void Go(PlayState next, int item = 0)
 {
-    screen = next;
+    Enter(next);
     highlight = item;
     notes.clear();
     glutPostRedisplay();
@@ -131,20 +131,20 @@ void Go(Screen next, int item = 0)
 
 void CustomPage(ScreenPage* page);
 
-ScreenPage PageOf(Screen s)
+ScreenPage PageOf(PlayState s)
 {
     ScreenPage page;
     switch (s) {
-    case Screen::kTitle:
+    case PlayState::kTitle:
         page.items = WordsOf(kTitleRows);
         break;
-    case Screen::kDifficulty:
+    case PlayState::kDifficulty:
         page.heading = "Play";
         for (const Difficulty& d : Difficulties())
             page.items.push_back(d.words);
         break;
-    case Screen::kCustom: CustomPage(&page); break;
-    case Screen::kBest:
+    case PlayState::kCustom: CustomPage(&page); break;
+    case PlayState::kBest:
         page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(DifficultyIndex(bestOf))].name);
         page.notes.push_back(GameInWords());
         if (bestOnline) {
@@ -195,7 +195,7 @@ ScreenPage PageOf(Screen s)
         page.items.push_back("Back");
         page.shownOnly.push_back(false);
         break;
-    case Screen::kAskOnline:
+    case PlayState::kAskOnline:
         page.heading = "Online";
         page.notes = {"Send each game you play to " + OnlineAddress() + ",",
                       Settings().name.empty() ? "under a name you give in Settings (your login is never sent)?"
@@ -203,15 +203,15 @@ ScreenPage PageOf(Screen s)
                       "Its replay goes when the game ends. Settings can change this."};
         page.items = {"Yes", "No"};
         break;
-    case Screen::kSettings:
+    case PlayState::kSettings:
         page.heading = "Settings";
         page.items = {"Keys"};
         for (int i = 0; const SettingRow* row = SettingOnLine(i); i++)
             page.items.push_back(SettingShown(*row));
         page.items.push_back("Back");
         break;
-    case Screen::kKeys:
-    case Screen::kNewKey:
+    case PlayState::kKeys:
+    case PlayState::kNewKey:
         page.heading = "Keys";
         for (const std::string& action : ActionNames()) {
             std::string keys;
@@ -223,13 +223,12 @@ ScreenPage PageOf(Screen s)
         page.items.push_back("Back to the defaults");
         page.items.push_back("Back");
         break;
-    case Screen::kPause:
+    case PlayState::kPauseMenu:
         page.heading = "Paused";
         page.items = WordsOf(kPauseRows);
         page.notes = {FirstKeyText(kPlayGame, Act::kBack, kOnMenus) + ": go on"};
         break;
-    case Screen::kGame:
-    case Screen::kName: break;
+    default: break;  // the game's own states
     }
     page.notes.insert(page.notes.end(), notes.begin(), notes.end());
     page.shownOnly.resize(page.items.size(), false);
@@ -307,7 +306,7 @@ int FirstWatchable()
     for (size_t i = 0; i < bestReplays.size(); i++)
         if (!bestReplays[i].empty())
             return static_cast<int>(i) + 1;  // after the heading's row
-    return static_cast<int>(PageOf(Screen::kBest).items.size()) - 1;  // Back
+    return static_cast<int>(PageOf(PlayState::kBest).items.size()) - 1;  // Back
 }
 
 int bestWatched = 0;  // the item of the game being watched
@@ -316,7 +315,7 @@ void BackToBest()
 {
     SetUpDifficulty(bestOf);
     LoadBest();
-    Go(Screen::kBest, bestWatched);
+    Go(PlayState::kBest, bestWatched);
 }
 
 // Best games of difficulty id, set up as its game; Practice has no table: Gentle's.
@@ -327,7 +326,7 @@ void ShowBest(const std::string& id)
     LoadBest();
     if (bestOnline)
         AskOnlineTable(KeyText(KeyFromSettings()));  // the server's table of this one
-    Go(Screen::kBest, FirstWatchable());
+    Go(PlayState::kBest, FirstWatchable());
 }
 
 // Left or Right on Best games: the table of the difficulty before or after, round.
@@ -349,11 +348,9 @@ void WatchBest(int item)
     std::string problem = f.ok ? "" : f.error;
     if (problem.empty()) {
         bestWatched = item;
-        screen = Screen::kGame;
-        problem = WatchFromScreen(f.text, BackToBest, "Best games");
+        problem = WatchFromScreen(f.text, BackToBest, PlayState::kBest, "Best games");
     }
     if (!problem.empty()) {
-        screen = Screen::kBest;
         notes = {"*That replay cannot be watched: " + problem};
         glutPostRedisplay();
     }
@@ -369,29 +366,27 @@ std::string Heading()
 
 void OpenMenu()
 {
-    Go(Screen::kTitle);
+    Go(PlayState::kTitle);
 }
 
 // Escape in a game that the title screen started: the game waits behind the pause menu.
 void OpenPause()
 {
-    PauseGame();
     gameBehind = true;
-    Go(Screen::kPause);
+    PauseGame(PlayState::kPauseMenu);
+    Go(PlayState::kPauseMenu);
 }
 
 // The pause menu left for the game: Go on, or Start again's new game.
 void BackToGame()
 {
     gameBehind = false;
-    screen = Screen::kGame;
     notes.clear();
     glutPostRedisplay();
 }
 
 void StartGame()
 {
-    screen = Screen::kGame;
     NewGame(nullptr, 0, true);
 }
 
@@ -402,8 +397,8 @@ void StartLessons()
     SetGivenOptions(DifficultyOptions());
     KeepScores();
     SetGameStart(fallsec, fallusec, AUTOFALL);
-    screen = Screen::kGame;
     LEARN = 1;
+    Enter(PlayState::kLesson);
     TellChosen();
 }
 
@@ -421,9 +416,9 @@ void StartLessons()
 void OpenPlay()
 {
     if (OnlineSet() && Settings().onlineSend == "ask")
-        Go(Screen::kAskOnline, 0);  // once: the answer is kept
+        Go(PlayState::kAskOnline, 0);  // once: the answer is kept
     else
-        Go(Screen::kDifficulty, DifficultyIndex(Settings().difficulty));
+        Go(PlayState::kDifficulty, DifficultyIndex(Settings().difficulty));
 }
 
 void OpenBest()
@@ -434,16 +429,16 @@ void OpenBest()
 
 void OpenSettings()
 {
-    Go(Screen::kSettings);
+    Go(PlayState::kSettings);
 }
 
 // Settings' Back: to the menu it was opened from.
 void LeaveSettings()
 {
     if (gameBehind)
-        Go(Screen::kPause, ItemOf(kPauseRows, OpenSettings));
+        Go(PlayState::kPauseMenu, ItemOf(kPauseRows, OpenSettings));
     else
-        Go(Screen::kTitle, ItemOf(kTitleRows, OpenSettings));
+        Go(PlayState::kTitle, ItemOf(kTitleRows, OpenSettings));
 }
 
 void GoOn()
@@ -461,8 +456,8 @@ void StartAgain()
 void MainMenu()
 {
     gameBehind = false;
-    LeaveGame();
-    Go(Screen::kTitle);
+    LeaveGame(PlayState::kTitle);
+    Go(PlayState::kTitle);
 }
 
 void QuitGame()
@@ -474,8 +469,8 @@ void QuitGame()
 void LessonsLeft()
 {
     gameBehind = false;
-    LeaveGame();
-    Go(Screen::kTitle, ItemOf(kTitleRows, StartLessons));
+    LeaveGame(PlayState::kTitle);
+    Go(PlayState::kTitle, ItemOf(kTitleRows, StartLessons));
 }
 
 // ---- Custom
@@ -610,15 +605,15 @@ void OpenCustom()
     int play = 0;
     while (kCustomRows[play].choose != PlayCustom)
         play++;
-    Go(Screen::kCustom, play);
+    Go(PlayState::kCustom, play);
 }
 
 void Choose(int item)
 {
     PlayerSettings& set = Settings();
-    switch (screen) {
-    case Screen::kTitle: ChooseRow(kTitleRows, item); break;
-    case Screen::kDifficulty:
+    switch (CurrentState()) {
+    case PlayState::kTitle: ChooseRow(kTitleRows, item); break;
+    case PlayState::kDifficulty:
         if (std::strcmp(Difficulties()[static_cast<size_t>(item)].id, "custom") == 0) {
             OpenCustom();
             break;
@@ -628,34 +623,34 @@ void Choose(int item)
         SetUpDifficulty();
         StartGame();
         break;
-    case Screen::kCustom:
+    case PlayState::kCustom:
         if (item >= 0 && static_cast<size_t>(item) < std::size(kCustomRows) && kCustomRows[item].choose)
             kCustomRows[item].choose(kCustomRows[item].n);
         break;
-    case Screen::kPause: ChooseRow(kPauseRows, item); break;
-    case Screen::kBest: {
-        std::vector<std::string> items = PageOf(Screen::kBest).items;
+    case PlayState::kPauseMenu: ChooseRow(kPauseRows, item); break;
+    case PlayState::kBest: {
+        std::vector<std::string> items = PageOf(PlayState::kBest).items;
         const std::string chosen = item >= 0 && static_cast<size_t>(item) < items.size() ? items[item] : "";
         if (chosen == kOnlineItem || chosen == kLocalItem) {
             bestOnline = chosen == kOnlineItem;
             if (bestOnline)
                 AskOnlineTable(KeyText(KeyFromSettings()));  // drawn again when it comes
-            Go(Screen::kBest, static_cast<int>(PageOf(Screen::kBest).items.size()) - 2);
+            Go(PlayState::kBest, static_cast<int>(PageOf(PlayState::kBest).items.size()) - 2);
         } else if (!bestOnline && item >= 1 && static_cast<size_t>(item) <= best.size()) {
             WatchBest(item);
         } else {
-            Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest));
+            Go(PlayState::kTitle, ItemOf(kTitleRows, OpenBest));
         }
         break;
     }
-    case Screen::kAskOnline:
+    case PlayState::kAskOnline:
         set.onlineSend = item == 0 ? "yes" : "no";
         SaveSettings();
-        Go(Screen::kDifficulty, DifficultyIndex(set.difficulty));
+        Go(PlayState::kDifficulty, DifficultyIndex(set.difficulty));
         break;
-    case Screen::kSettings:
+    case PlayState::kSettings:
         if (item == 0) {
-            Go(Screen::kKeys);
+            Go(PlayState::kKeys);
         } else if (const SettingRow* row = SettingOnLine(item - 1)) {
             if (row->typed)
                 notes = {row->typed == &PlayerSettings::online ? "Type the server's address; Enter keeps it."
@@ -667,36 +662,34 @@ void Choose(int item)
             LeaveSettings();
         }
         break;
-    case Screen::kKeys: {
+    case PlayState::kKeys: {
         std::vector<std::string> actions = ActionNames();
         if (item < static_cast<int>(actions.size())) {
             waitingFor = actions[static_cast<size_t>(item)];
-            screen = Screen::kNewKey;
+            Enter(PlayState::kNewKey);
             notes = {"*Press a key to add to " + ActionWords(waitingFor) + " (Escape: none)"};
         } else if (item == static_cast<int>(actions.size())) {
             DefaultKeys();
             SaveSettings();
             notes = {"Every key is back to its default."};
         } else {
-            Go(Screen::kSettings);
+            Go(PlayState::kSettings);
             return;
         }
         glutPostRedisplay();
         break;
     }
-    case Screen::kNewKey:
-    case Screen::kName:
-    case Screen::kGame: break;
+    default: break;
     }
 }
 
 // Escape in a running game of the title screen's (not the lessons', not a replay
 // watched) opens the pause menu.
-bool PauseKey(unsigned char key)
+bool PauseKey(const Input& in)
 {
     if (!behind || LEARN || gameon == 0 || Watching())
         return false;
-    if (FindAction(CurrentGame(), key, false, glutGetModifiers()).act != Act::kQuit)
+    if (in.action.act != Act::kQuit)
         return false;
     OpenPause();
     return true;
@@ -705,18 +698,17 @@ bool PauseKey(unsigned char key)
 // Escape: one screen back; on the title screen, the end.
 void Back()
 {
-    switch (screen) {
-    case Screen::kTitle: Quit();
-    case Screen::kDifficulty: Go(Screen::kTitle, ItemOf(kTitleRows, OpenPlay)); break;
-    case Screen::kCustom: Go(Screen::kDifficulty, DifficultyIndex("custom")); break;
-    case Screen::kBest: Go(Screen::kTitle, ItemOf(kTitleRows, OpenBest)); break;
-    case Screen::kSettings: LeaveSettings(); break;
-    case Screen::kPause: GoOn(); break;
-    case Screen::kAskOnline: Go(Screen::kTitle, ItemOf(kTitleRows, OpenPlay)); break;  // asked again next time
-    case Screen::kKeys: Go(Screen::kSettings, 0); break;
-    case Screen::kNewKey: screen = Screen::kKeys; notes.clear(); glutPostRedisplay(); break;
-    case Screen::kName:
-    case Screen::kGame: break;
+    switch (CurrentState()) {
+    case PlayState::kTitle: Quit();
+    case PlayState::kDifficulty: Go(PlayState::kTitle, ItemOf(kTitleRows, OpenPlay)); break;
+    case PlayState::kCustom: Go(PlayState::kDifficulty, DifficultyIndex("custom")); break;
+    case PlayState::kBest: Go(PlayState::kTitle, ItemOf(kTitleRows, OpenBest)); break;
+    case PlayState::kSettings: LeaveSettings(); break;
+    case PlayState::kPauseMenu: GoOn(); break;
+    case PlayState::kAskOnline: Go(PlayState::kTitle, ItemOf(kTitleRows, OpenPlay)); break;  // asked again next time
+    case PlayState::kKeys: Go(PlayState::kSettings, 0); break;
+    case PlayState::kNewKey: Enter(PlayState::kKeys); notes.clear(); glutPostRedisplay(); break;
+    default: break;
     }
 }
 
@@ -740,7 +732,7 @@ void ChangeKeys(const std::string& action, const std::vector<std::string>& keys)
 void TakeNewKey(int key, bool special)
 {
     std::string name = XKeyName(key, special);
-    screen = Screen::kKeys;
+    Enter(PlayState::kKeys);
     if (name.empty()) {
         notes = {"*Refused: that key has no name the game knows"};
         glutPostRedisplay();
@@ -772,11 +764,12 @@ void RemoveKey()
 // takes ("" for any printable one); null for none.
 std::string* Field(std::string* allowed)
 {
-    if (screen == Screen::kCustom) {
+    PlayState screen = CurrentState();
+    if (screen == PlayState::kCustom) {
         const CustomRow& row = kCustomRows[highlight];
         return row.typed ? row.typed(row.n, allowed) : nullptr;
     }
-    const SettingRow* row = screen == Screen::kSettings ? SettingOnLine(highlight - 1) : nullptr;
+    const SettingRow* row = screen == PlayState::kSettings ? SettingOnLine(highlight - 1) : nullptr;
     if (row && row->typed)
         return &(Settings().*(row->typed));
     return nullptr;
@@ -791,7 +784,7 @@ void Erase()
         return;
     if (!field->empty())
         field->pop_back();
-    if (screen == Screen::kSettings)
+    if (CurrentState() == PlayState::kSettings)
         SaveSettings();
     glutPostRedisplay();
 }
@@ -810,7 +803,7 @@ bool Type(unsigned char key)
     } else {
         return false;
     }
-    if (screen == Screen::kSettings)
+    if (CurrentState() == PlayState::kSettings)
         SaveSettings();
     glutPostRedisplay();
     return true;
@@ -821,6 +814,7 @@ bool Type(unsigned char key)
 // What an action of the menus' keys does on the screen shown.
 void DoOnMenus(Action action)
 {
+    PlayState screen = CurrentState();
     ScreenPage page = PageOf(screen);
     int count = static_cast<int>(page.items.size());
     switch (action.act) {
@@ -830,7 +824,7 @@ void DoOnMenus(Action action)
         return;
     case Act::kBack: Back(); return;
     case Act::kRemove:
-        if (screen == Screen::kKeys)
+        if (screen == PlayState::kKeys)
             RemoveKey();
         else
             Erase();
@@ -839,7 +833,7 @@ void DoOnMenus(Action action)
     case Act::kFullscreen: ToggleFullscreen(); break;
     case Act::kLeft:
     case Act::kRight:
-        if (screen == Screen::kBest) {
+        if (screen == PlayState::kBest) {
             Post({Event::kMenuMoved});
             StepBest(action.act == Act::kLeft ? -1 : 1);
         }
@@ -874,58 +868,28 @@ bool GameOverKey(unsigned char key)
     }
     if (FindAction(kPlayGame, key, false, 0, kOnGameOver).act != Act::kMenu)
         return false;
-    LeaveGame();
+    LeaveGame(PlayState::kTitle);
     OpenMenu();
     return true;
 }
 
+// The door's keys, buttons and frame: the answers of the table of states.
 bool DoorKey(unsigned char key, int, int)
 {
-    if (PlayGameIsOver())
-        return GameOverKey(key);
-    if (!OnMenus())
-        return screen == Screen::kGame && PauseKey(key);
-    Action action = FindAction(CurrentGame(), key, false, 0, kOnMenus);
-    if (screen == Screen::kNewKey) {
-        if (action.act == Act::kBack)
-            Back();
-        else
-            TakeNewKey(key, false);
-        return true;
-    }
-    if (action.act == Act::kNone)
-        Type(key);
-    else
-        DoOnMenus(action);
-    return true;
+    return StateInput(KeyInput(key, false));
 }
 
 bool DoorSpecialKey(int key, int, int)
 {
-    if (!OnMenus())
-        return false;
-    if (screen == Screen::kNewKey) {
-        TakeNewKey(key, true);
-        return true;
-    }
-    DoOnMenus(FindAction(CurrentGame(), key, true, 0, kOnMenus));
-    return true;
+    return StateInput(KeyInput(key, true));
 }
 
+// A button pressed is an input of the table's; its release is the screens', unused.
 bool DoorMouse(int button, int state, int x, int y)
 {
-    if (!OnMenus())
-        return false;
-    if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN || screen == Screen::kNewKey)
-        return true;
-    ScreenPage page = PageOf(screen);
-    int item = ScreenItemAt(page, highlight, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), x, y);
-    if (item >= 0 && !page.shownOnly[static_cast<size_t>(item)]) {
-        highlight = item;
-        Post({Event::kMenuChosen});
-        Choose(item);
-    }
-    return true;
+    if (state != GLUT_DOWN)
+        return OnMenus();
+    return StateInput(ButtonInput(button, x, y));
 }
 
 bool DoorMotion(int, int)
@@ -933,17 +897,13 @@ bool DoorMotion(int, int)
     return OnMenus();
 }
 
-void DrawPage(int w, int h)
-{
-    DrawScreenPage(PageOf(screen), highlight, w, h);
-}
-
 bool DoorDisplay()
 {
-    if (!OnMenus())
+    void (*frame)(int, int) = RowOf(CurrentState()).frame;
+    if (!frame)
         return false;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawInWindowPixels(DrawPage);
+    DrawInWindowPixels(frame);
     glutSwapBuffers();
     return true;
 }
@@ -968,12 +928,12 @@ void DoorHeard(const GameEvent& e)
     if (!PlayGameIsOver() || Watching() || !LastGameIsNewBest())
         return;
     offered = Settings().name.empty() ? LoginName() : Settings().name;
-    screen = Screen::kName;
+    Enter(PlayState::kName);
 }
 
 void NameLines(std::vector<std::string>& lines)
 {
-    if (screen != Screen::kName)
+    if (CurrentState() != PlayState::kName)
         return;
     lines.push_back("*Your name: " + offered + "_");
     lines.push_back("Enter keeps it");
@@ -983,18 +943,18 @@ void NameLines(std::vector<std::string>& lines)
 // leave the name as it was entered.
 bool NameKey(unsigned char key)
 {
-    if (screen != Screen::kName)
+    if (CurrentState() != PlayState::kName)
         return false;
     Act act = FindAction(CurrentGame(), key, false, 0, kOnMenus).act;
     if (act == Act::kChoose) {
-        screen = Screen::kGame;
+        Enter(PlayState::kGameOver);
         if (!offered.empty() && RenameLastGame(offered).empty()) {
             Settings().name = offered;
             SetEntryName(offered);
             SaveSettings();
         }
     } else if (act == Act::kBack) {
-        screen = Screen::kGame;
+        Enter(PlayState::kGameOver);
     } else if (act == Act::kErase || act == Act::kRemove) {
         if (!offered.empty())
             offered.pop_back();
@@ -1006,15 +966,11 @@ bool NameKey(unsigned char key)
 
 // ---- away
 
-// The pause when away, and why, which the paused picture says while it lasts.
+// The window lost the player, for why: the state says what follows.
 void AwayFor(const char* why)
 {
-    if (!Settings().pauseWhenAway || screen != Screen::kGame)
-        return;
-    bool was = PlayPaused();
-    PauseGame();
-    if (!was && PlayPaused())
-        awayWhy = why;
+    if (void (*away)(const char*) = RowOf(CurrentState()).away)
+        away(why);
 }
 
 void Away()
@@ -1051,7 +1007,7 @@ void DoorReady()
 void DoorArguments(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "-PLAY") == 0 && TitleScreenHere()) {
-        screen = Screen::kTitle;
+        Enter(PlayState::kTitle);
         behind = true;
         // The board behind the screens is no game: a replay begins with the game.
         DropGameInPlay();
@@ -1068,11 +1024,11 @@ void DoorStart()
     glutTimerFunc(kFocusMs, FocusTimer, 0);
     if (Settings().fullscreen)
         ToggleFullscreen();
-    if (screen == Screen::kGame)
+    if (!OnMenus())
         return;
     SetTableHeading(Heading);
     HookPractice();
-    HoldGame();
+    HoldGame(CurrentState());
     glutPostRedisplay();
 }
 
@@ -1098,11 +1054,6 @@ Capability MakeCapability()
 
 }  // namespace
 
-Screen CurrentScreen()
-{
-    return screen;
-}
-
 bool MenusBehindGame()
 {
     return behind;
@@ -1120,7 +1071,7 @@ void TitleAfterLessons()
 
 void ClearDoor()
 {
-    screen = Screen::kGame;
+    ClearState();
     highlight = 0;
     notes.clear();
     waitingFor.clear();
@@ -1138,6 +1089,70 @@ void ClearDoor()
         size.clear();
     customKinds.clear();
     customFall.clear();
+}
+
+// ---- the door's rows of the table of states
+
+// A screen's menu: the action of a key, the entry under a click chosen as Enter
+// chooses the highlighted one, a character no key binds typed into its field.
+bool MenuInput(const Input& in)
+{
+    if (in.button) {
+        if (in.action.act != Act::kChoose)
+            return true;
+        ScreenPage page = PageOf(CurrentState());
+        int item = ScreenItemAt(page, highlight, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), in.x, in.y);
+        if (item >= 0 && !page.shownOnly[static_cast<size_t>(item)]) {
+            highlight = item;
+            DoOnMenus(in.action);
+        }
+        return true;
+    }
+    if (in.action.act == Act::kNone && !in.special)
+        Type(static_cast<unsigned char>(in.key));
+    else
+        DoOnMenus(in.action);
+    return true;
+}
+
+// Any key but Escape is the new key; a click is nothing.
+bool NewKeyInput(const Input& in)
+{
+    if (in.button)
+        return true;
+    if (!in.special && in.action.act == Act::kBack)
+        Back();
+    else
+        TakeNewKey(in.key, in.special);
+    return true;
+}
+
+bool GameOverInput(const Input& in)
+{
+    if (in.button || in.special)
+        return false;
+    return GameOverKey(static_cast<unsigned char>(in.key));
+}
+
+bool GameInput(const Input& in)
+{
+    return !in.button && !in.special && PauseKey(in);
+}
+
+void DrawScreen(int w, int h)
+{
+    DrawScreenPage(PageOf(CurrentState()), highlight, w, h);
+}
+
+// The pause when away, and why, which the paused picture says while it lasts.
+void AwayFromGame(const char* why)
+{
+    if (!Settings().pauseWhenAway)
+        return;
+    bool was = PlayPaused();
+    PauseGame(PlayState::kAway);
+    if (!was && PlayPaused())
+        awayWhy = why;
 }
 
 extern const Capability doorCapability = MakeCapability();

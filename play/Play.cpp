@@ -29,6 +29,7 @@
 #include "ScoreKeeper.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "State.h"
 #include "Stats.h"
 #include "Watch.h"
 #include "WindowInfo.h"
@@ -42,8 +43,7 @@ int startFallsec = 4;
 int startFallusec = 0;
 int startAutofall = 1;
 
-bool userPaused = false;  // the pause key or the middle button
-bool over = false;        // the game-over screen is up
+// Paused, over, behind a screen: the one state (State.h).
 int overAt = 0;           // GLUT_ELAPSED_TIME when it came up
 bool ended = false;       // this game's end has been told
 bool checkPending = false;  // a landing or "p" left idle work to do
@@ -64,7 +64,8 @@ int lastX = 0;
 int lastY = 0;
 
 void (*watchBack)() = nullptr;  // a replay watched from a screen: the way back there
-std::string watchWhere;         // that screen's name
+PlayState watchFrom = PlayState::kTitle;  // that screen
+std::string watchWhere;         // its name
 
 int Now()
 {
@@ -75,10 +76,11 @@ void ScheduleIdleWork();
 
 // ---- pause
 
-// gameon follows the player's pause and the chart: -1 while either holds, 1 otherwise.
+// gameon follows the state and the chart: -1 while the game is held or the chart
+// shown, 1 otherwise.
 void FollowPause()
 {
-    bool want = userPaused || HelpShown();
+    bool want = HeldState(CurrentState()) || HelpShown();
     if ((want && gameon == 1) || (!want && gameon == -1)) {
         TogglePause();
         // Back in play: the idle work that the pause held back (a speed-up that "p"
@@ -197,7 +199,7 @@ void LeaveWatched()
 {
     void (*back)() = watchBack;
     WatchEndTime();
-    LeaveGame();
+    LeaveGame(watchFrom);
     LeaveWatching();
     watchBack = nullptr;
     back();
@@ -304,7 +306,7 @@ bool Perform(const Action& action)
 {
     switch (action.act) {
     case Act::kPause:
-        userPaused = !userPaused;
+        Enter(HeldState(CurrentState()) ? RunningState() : PlayState::kPaused);
         FollowPause();
         return true;
     case Act::kViews:
@@ -447,6 +449,9 @@ void StartPlay()
     ArmClock();
     if (AUTOPLAY > 0)
         glutTimerFunc(static_cast<unsigned int>(AUTOPLAY), AutoplayTimer, 0);
+    // A game from the command line: a lesson, a replay watched, or the player's.
+    if (!OnScreen(CurrentState()))
+        Enter(RunningState());
     SetWindowInfo();
     // The table's configuration is the command line's, taken before the lessons
     // change the board.
@@ -464,7 +469,7 @@ void StartPlay()
 // The game-over screen takes every key, click and motion: its own keys act.
 bool PlayKey(unsigned char key, int x, int y)
 {
-    if (over) {
+    if (OverState(CurrentState())) {
         OverKey(key, x, y);
         return true;
     }
@@ -509,10 +514,9 @@ void Button(int button, int state, int x, int y)
         return;
     }
     if (button == GLUT_MIDDLE_BUTTON) {
-        if (mods != GLUT_ACTIVE_SHIFT) {
-            userPaused = !userPaused;
-            FollowPause();
-        }
+        Action action = FindPointerAction(CurrentGame(), button, mods, kInGame);
+        if (action.act == Act::kPause)
+            Perform(action);
         return;
     }
     if (button == GLUT_LEFT_BUTTON || button == GLUT_RIGHT_BUTTON) {
@@ -545,7 +549,7 @@ void Drag(int x, int y)
 
 bool PlayMouse(int button, int state, int x, int y)
 {
-    if (over)
+    if (OverState(CurrentState()))
         return true;
     Button(button, state, x, y);
     return true;
@@ -553,7 +557,7 @@ bool PlayMouse(int button, int state, int x, int y)
 
 bool PlayMotion(int x, int y)
 {
-    if (over)
+    if (OverState(CurrentState()))
         return true;
     Drag(x, y);
     return true;
@@ -591,7 +595,7 @@ void PlayLanded()
 bool PlayGameOver()
 {
     TickClock();
-    over = true;
+    Enter(PlayState::kGameOver);
     overAt = Now();
     dragQuad = -1;
     ClearFeedback();
@@ -659,8 +663,7 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
         dude = NewPiece(numpieces, mypieces);
     }
 
-    userPaused = false;
-    over = false;
+    Enter(RunningState());
     ended = false;
     checkPending = false;
     dragQuad = -1;
@@ -685,12 +688,12 @@ bool PlayPaused()
 
 bool PlayGameIsOver()
 {
-    return over;
+    return OverState(CurrentState());
 }
 
 bool GameOverKeysReady()
 {
-    return over && Now() - overAt >= 1000;
+    return PlayGameIsOver() && Now() - overAt >= 1000;
 }
 
 bool WatchedFromScreen()
@@ -698,20 +701,19 @@ bool WatchedFromScreen()
     return watchBack && Watching();
 }
 
-void HoldGame()
+void HoldGame(PlayState screen)
 {
     gameon = -1;
-    userPaused = false;
-    over = false;
+    Enter(screen);
     IdleOn(false);
     Post({Event::kGameHeld});
 }
 
-void LeaveGame()
+void LeaveGame(PlayState screen)
 {
     RunEndHooks();
     PrintClosingLines();
-    HoldGame();
+    HoldGame(screen);
     dragQuad = -1;
     ClearFeedback();
     glutPostRedisplay();
@@ -724,28 +726,32 @@ void SetGameStart(int sec, int usec, int autofall)
     startAutofall = autofall;
 }
 
-void PauseGame()
+void PauseGame(PlayState as)
 {
-    if (over || gameon == 0 || userPaused)
+    PlayState now = CurrentState();
+    bool pausable = now == PlayState::kPaused || now == PlayState::kAway || now == RunningState();
+    if (!pausable || gameon == 0 || (as == PlayState::kAway && now != RunningState()))
         return;
-    userPaused = true;
+    Enter(as);
     FollowPause();
 }
 
 void ResumeGame()
 {
-    if (over || gameon == 0 || !userPaused)
+    PlayState now = CurrentState();
+    if (now != PlayState::kPaused && now != PlayState::kAway && now != PlayState::kPauseMenu)
         return;
-    userPaused = false;
+    Enter(RunningState());
     FollowPause();
 }
 
-std::string WatchFromScreen(const std::string& text, void (*back)(), const std::string& where)
+std::string WatchFromScreen(const std::string& text, void (*back)(), PlayState from, const std::string& where)
 {
     std::string error;
     if (!WatchInstead(text, &error, LeaveWatched))
         return error;
     watchBack = back;
+    watchFrom = from;
     watchWhere = where;
     NewGame(nullptr, 0, true);
     return "";
@@ -754,7 +760,9 @@ std::string WatchFromScreen(const std::string& text, void (*back)(), const std::
 void ClearPlay()
 {
     watchBack = nullptr;
+    watchFrom = PlayState::kTitle;
     watchWhere.clear();
+    ClearState();
     PLAY = 0;
     SetGameOverScreen(nullptr);
     ClearFrameHooks();
@@ -763,8 +771,6 @@ void ClearPlay()
     startFallsec = 4;
     startFallusec = 0;
     startAutofall = 1;
-    userPaused = false;
-    over = false;
     overAt = 0;
     ended = false;
     checkPending = false;
@@ -789,6 +795,14 @@ const Option kOptions[] = {
     {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr},
 };
 
+// The rules' outcomes: a refusal said over the piece; a replay taken over is played.
+void PlayHeard(const GameEvent& e)
+{
+    NoteRefusal(e);
+    if (e.what == Event::kTakenOver && CurrentState() == PlayState::kWatching)
+        Enter(PlayState::kPlaying);
+}
+
 Capability MakeCapability()
 {
     Capability c{};
@@ -807,7 +821,7 @@ Capability MakeCapability()
     c.gameOver = PlayGameOver;
     c.ending = PlayEnding;
     c.idleCall = PlayIdle;
-    c.event = NoteRefusal;
+    c.event = PlayHeard;
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "State.h"
 #include "Stats.h"
 
 class GenPiece;
@@ -80,23 +81,26 @@ void AddFrameOverlay(void (*draw)());
 
 // ---- for the screens before a game (the title screen and its menus)
 
-// The game waits unseen: no fall, no clock, nothing moves; a new game ends the wait.
-void HoldGame();
+// The game waits unseen behind screen: no fall, no clock, nothing moves; a new game
+// ends the wait.
+void HoldGame(PlayState screen);
 // Ends the game in play as a new game would (its end told, its closing and summary
-// lines) and holds the next one.
-void LeaveGame();
+// lines) and holds the next one behind screen.
+void LeaveGame(PlayState screen);
 // The fall period and automatic falling that every new game starts with from now on.
 void SetGameStart(int fallsec, int fallusec, int autofall);
-// Paused as the pause key pauses (the window has lost the player, the pause menu).
-void PauseGame();
+// Paused as the pause key pauses, into state as: kAway (the window has lost the
+// player; only a running game), kPauseMenu (Escape; a paused game too), kPaused.
+void PauseGame(PlayState as = PlayState::kPaused);
 // ... and on again as the pause key resumes it (the pause menu's Go on).
 void ResumeGame();
 // A replay watched from a screen before the game (Best games): text (a whole replay)
 // plays in the window with the watching keys of R, recorded nowhere; Escape, and at
 // its end Escape or Enter on the game-over screen, leave it (its closing and summary
-// lines, as the game's) and call back. The game-over screen says "back to " where.
-// "" or why text cannot be watched (nothing changes then).
-std::string WatchFromScreen(const std::string& text, void (*back)(), const std::string& where);
+// lines, as the game's, the game held behind the screen from) and call back. The
+// game-over screen says "back to " where. "" or why text cannot be watched (nothing
+// changes then).
+std::string WatchFromScreen(const std::string& text, void (*back)(), PlayState from, const std::string& where);
 
 // Back to the start, for the tests: no state kept.
 void ClearPlay();

@@ -3,22 +3,7 @@
 #include <string>
 #include <vector>
 
-// The screens of -PLAY before and between games, as one state: the title screen and
-// its menus, the settings, the choice of a key. kGame is the game itself, which -PLAY's
-// own handlers run; every other screen takes the keys, the clicks and the frame.
-enum class Screen {
-    kGame,
-    kTitle,       // Play, Learn to play, Best games, Settings, Quit
-    kDifficulty,  // Gentle, Classic, Deep, Custom
-    kCustom,      // Custom's board, kinds and fall period
-    kBest,        // the best games of the difficulty played last
-    kSettings,    // keys, pause when away, start views, fullscreen, name
-    kKeys,        // every action and its keys
-    kNewKey,      // waiting for the key of one action
-    kName,        // the game-over screen of a new best, asking for the player's name
-    kPause,       // a game paused by Escape: Go on, Start again, Settings, Main menu, Quit
-    kAskOnline,   // once, before a game, with a server set: may the games be sent?
-};
+#include "State.h"
 
 // What a screen shows: its heading, its items (the highlighted one chosen by Enter
 // or a click), and lines of text under them (a refusal, a hint). Items with tabs are
@@ -38,8 +23,19 @@ void DrawScreenPage(const ScreenPage& page, int highlight, int w, int h);
 // The item at window pixel (x, y) (y down, as GLUT gives it), -1 for none.
 int ScreenItemAt(const ScreenPage& page, int highlight, int w, int h, int x, int y);
 
-// The screen shown now.
-Screen CurrentScreen();
+// The door's answers in the table of states (State.cpp): a screen's menu takes an
+// action or a click on an entry, the new key's screen any key, the game-over screen its
+// menu key and a new best's name, the game Escape for the pause menu. Each is true
+// when it took the input.
+bool MenuInput(const Input& in);
+bool NewKeyInput(const Input& in);
+bool GameOverInput(const Input& in);
+bool GameInput(const Input& in);
+// The page of the screen shown, filling a window of w x h pixels.
+void DrawScreen(int w, int h);
+// The window lost the player while the game runs: it pauses if the settings say so.
+void AwayFromGame(const char* why);
+
 // The title screen and its menus are behind the game (-PLAY alone): the game-over
 // screen's menu key opens them.
 bool MenusBehindGame();

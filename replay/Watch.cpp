@@ -228,6 +228,7 @@ void TakeOver()
     chain++;
     escape = nullptr;  // the game is the player's now: Escape is its own
     SetHeld(false);    // and it runs
+    Post({Event::kTakenOver});
     SetClock(static_cast<long>(at), false);
     std::string folder = ReplayFolder();
     if (!folder.empty() && MakeFolder(folder).empty()) {
@@ -470,12 +471,12 @@ bool SpecialKey(int key, int, int)
     return true;  // no special key reaches the game
 }
 
+// The watching buttons are the key table's (its pointer column): the middle one holds.
 bool Mouse(int button, int state, int, int)
 {
-    if (button != GLUT_MIDDLE_BUTTON || OverElsewhere())
+    if (OverElsewhere())
         return false;
-    int mods = glutGetModifiers();
-    if (mods == GLUT_ACTIVE_CTRL || mods == GLUT_ACTIVE_SHIFT)
+    if (FindPointerAction(CurrentGame(), button, glutGetModifiers(), kOnWatch).act != Act::kHold)
         return false;
     if (state == GLUT_DOWN)
         Hold();

@@ -202,6 +202,7 @@ void SoundEvent(const GameEvent& e)
     case Event::kMenuMoved: Play(Sfx::kMenuMove); break;
     case Event::kMenuChosen: Play(Sfx::kMenuChoose); break;
     case Event::kNearTop: Play(Sfx::kNearTop); break;
+    case Event::kTakenOver: break;  // the game's tune goes on
     }
 }
 

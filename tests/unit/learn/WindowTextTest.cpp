@@ -112,13 +112,13 @@ TEST_F(WindowTextTest, TheTitleScreenAndItsMenus)
 {
     ASSERT_NO_FATAL_FAILURE(WidestTable());
     StartUp({"-PLAY"});
-    ASSERT_EQ(CurrentScreen(), Screen::kTitle);
+    ASSERT_EQ(CurrentState(), PlayState::kTitle);
     Small();
     ExpectFits("the title screen");
     Special(GLUT_KEY_DOWN);
     Special(GLUT_KEY_DOWN);
     Key(13);
-    ASSERT_EQ(CurrentScreen(), Screen::kBest);
+    ASSERT_EQ(CurrentState(), PlayState::kBest);
     ExpectFits("Best games");
     for (int i = 0; i < 6; i++) {
         Special(GLUT_KEY_DOWN);
@@ -127,7 +127,7 @@ TEST_F(WindowTextTest, TheTitleScreenAndItsMenus)
     Key(27);
     Special(GLUT_KEY_DOWN);
     Key(13);
-    ASSERT_EQ(CurrentScreen(), Screen::kSettings);
+    ASSERT_EQ(CurrentState(), PlayState::kSettings);
     for (int i = 0; i < 4; i++)
         Special(GLUT_KEY_DOWN);
     for (int i = 0; i < 32; i++)
@@ -136,7 +136,7 @@ TEST_F(WindowTextTest, TheTitleScreenAndItsMenus)
     for (int i = 0; i < 4; i++)
         Special(GLUT_KEY_UP);
     Key(13);
-    ASSERT_EQ(CurrentScreen(), Screen::kKeys);
+    ASSERT_EQ(CurrentState(), PlayState::kKeys);
     for (int i = 0; i < 40; i++) {
         ExpectFits("Keys, item " + std::to_string(i));
         Special(GLUT_KEY_DOWN);
@@ -152,12 +152,12 @@ TEST_F(WindowTextTest, TheTitleScreenAndItsMenus)
     for (int i = 0; i < 3; i++)
         Special(GLUT_KEY_UP);
     Key(13);
-    ASSERT_EQ(CurrentScreen(), Screen::kDifficulty);
+    ASSERT_EQ(CurrentState(), PlayState::kDifficulty);
     ExpectFits("the difficulties");
     Special(GLUT_KEY_DOWN);
     Special(GLUT_KEY_DOWN);
     Key(13);
-    ASSERT_EQ(CurrentScreen(), Screen::kCustom);
+    ASSERT_EQ(CurrentState(), PlayState::kCustom);
     ExpectFits("Custom");
     // From Play up past the fall period and the twelve kinds to the layers: 10999 of them.
     for (int i = 0; i < 14; i++)
@@ -167,7 +167,7 @@ TEST_F(WindowTextTest, TheTitleScreenAndItsMenus)
     for (int i = 0; i < 14; i++)
         Special(GLUT_KEY_DOWN);
     Key(13);
-    ASSERT_EQ(CurrentScreen(), Screen::kCustom) << "refused";
+    ASSERT_EQ(CurrentState(), PlayState::kCustom) << "refused";
     ExpectFits("Custom, a refusal");
 }
 
@@ -198,7 +198,7 @@ TEST_F(WindowTextTest, TheGameItsChartItsEndAndItsReplay)
     Small();
     Key(13);
     Key(13);  // Classic, whose table has the widest rows
-    ASSERT_EQ(CurrentScreen(), Screen::kGame);
+    ASSERT_EQ(CurrentState(), PlayState::kPlaying);
     ExpectFits("the HUD");
     Key('b');
     ExpectFits("paused");
@@ -209,11 +209,11 @@ TEST_F(WindowTextTest, TheGameItsChartItsEndAndItsReplay)
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
     ExpectFits("the game-over screen, the widest table");
     OverKey('m');
-    ASSERT_EQ(CurrentScreen(), Screen::kTitle);
+    ASSERT_EQ(CurrentState(), PlayState::kTitle);
     Key(13);
     Special(GLUT_KEY_DOWN);
     Key(13);  // Deep, whose table this game heads
-    ASSERT_EQ(CurrentScreen(), Screen::kGame);
+    ASSERT_EQ(CurrentState(), PlayState::kPlaying);
     ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
     for (int i = 0; i < 40; i++)
         OverKey(8);
@@ -226,9 +226,9 @@ TEST_F(WindowTextTest, TheGameItsChartItsEndAndItsReplay)
     Special(GLUT_KEY_DOWN);
     Special(GLUT_KEY_DOWN);
     Key(13);
-    ASSERT_EQ(CurrentScreen(), Screen::kBest);
+    ASSERT_EQ(CurrentState(), PlayState::kBest);
     Key(13);  // Deep's best game, watched
-    ASSERT_EQ(CurrentScreen(), Screen::kGame);
+    ASSERT_EQ(CurrentState(), PlayState::kWatching);
     ExpectFits("watching");
     Key('-');
     Key('-');

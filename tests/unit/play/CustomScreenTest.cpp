@@ -83,7 +83,7 @@ TEST_F(CustomScreenTest, TheKindsTakenAreSaidOfBeforeTheGame)
     StartUp({"-PLAY"});
     Keyboard(13, 0, 0);  // Play
     Keyboard(13, 0, 0);  // Custom, remembered
-    ASSERT_EQ(CurrentScreen(), Screen::kCustom);
+    ASSERT_EQ(CurrentState(), PlayState::kCustom);
     std::vector<std::string> texts = Shown();
     for (const char* line : {"Cells along axis 0: 1", "Layers along the fall axis 3: 10",
                              "StraightPiece (kind 4): in the game", "LPiece (kind 2): left out",
@@ -104,7 +104,7 @@ TEST_F(CustomScreenTest, TheKindsTakenAreSaidOfBeforeTheGame)
     for (int i = KindLine(2); i < kPlayLine; i++)
         SpecialKeyboard(GLUT_KEY_DOWN, 0, 0);
     Keyboard(13, 0, 0);
-    ASSERT_EQ(CurrentScreen(), Screen::kCustom) << "refused";
+    ASSERT_EQ(CurrentState(), PlayState::kCustom) << "refused";
     EXPECT_TRUE(Has(Shown(), "The LPiece (kind 2) does not fit on this board: it needs 3 cells along axis 0"));
 
     // Left out again: the single cube's game on the column.
@@ -113,7 +113,7 @@ TEST_F(CustomScreenTest, TheKindsTakenAreSaidOfBeforeTheGame)
     for (int i = KindLine(2); i < kPlayLine; i++)
         SpecialKeyboard(GLUT_KEY_DOWN, 0, 0);
     Keyboard(13, 0, 0);
-    EXPECT_EQ(CurrentScreen(), Screen::kGame);
+    EXPECT_EQ(CurrentState(), PlayState::kPlaying);
     EXPECT_EQ(numpieces, 1);
     EXPECT_EQ(mypieces[0], 12);
 }

@@ -46,7 +46,7 @@ TEST_F(TitleLessonsTest, EscapeInTheLessonsGoesBackToTheTitleScreen)
         testing::internal::CaptureStdout();
         Keyboard(27, 0, 0);  // the process goes on
         std::string left = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(CurrentScreen(), Screen::kTitle);
+        EXPECT_EQ(CurrentState(), PlayState::kTitle);
         EXPECT_EQ(LEARN, 0);
         EXPECT_EQ(left.find("Thanks for playing\nLayers removed: 0, level: 0, pieces: 0, time: 0:0"), 0u) << left;
     }

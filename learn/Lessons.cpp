@@ -149,8 +149,9 @@ std::vector<Lesson> MakeLessons()
                  0,
                  "2 8: along axis 1.   1 9: along axis 2.   space: drop",
                  "A layer with every cell filled goes, and what lies above it comes down. Fill the "
-                 "last gap of the bottom layer.",
-                 "21 "});
+                 "last gap of the bottom layer. The layer map shows the layers flat: a hole is an outlined square.",
+                 "21 ",
+                 true});
     l.push_back({"Falling on",
                  {2, 2, 2, 6},
                  {11},
@@ -163,7 +164,8 @@ std::vector<Lesson> MakeLessons()
                  "Now the pieces fall by themselves. The white outline shows where a drop would "
                  "put the piece. Remove two layers. In a real game, -HINT also marks the place "
                  "the computer would choose.",
-                 "421 42 41 4 21 2 1  "});
+                 "421 42 41 4 21 2 1  ",
+                 true});
     return l;
 }
 
@@ -665,6 +667,11 @@ void StartLessons()
                 DrawLessonPanel();
         });
         SetFootStrip(FootStrip);
+        // From the lessons of layers on, the map shows the layers flat.
+        SetLessonMap([] {
+            return current >= 1 && current <= static_cast<int>(Lessons().size()) &&
+                   Lessons()[static_cast<size_t>(current - 1)].map;
+        });
     }
     std::copy(dims, dims + 4, userDims);
     userKinds.assign(mypieces, mypieces + numpieces);

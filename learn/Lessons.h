@@ -25,6 +25,7 @@ struct Lesson {
     const char* keys;                // the keys line of the panel
     const char* text;                // what the lesson is about
     const char* solution;            // keys that pass it (as the keyboard callback gets them)
+    bool map = false;                // the layer map beside the views (the setting's)
 };
 
 const std::vector<Lesson>& Lessons();

@@ -142,8 +142,8 @@ void Extent(const Cells& cells, size_t axis, int* low, int* high)
 
 // The turn fits somewhere on the empty board: at a place where the piece lies inside
 // the board across the layers both before the turn and after it. (Above the board the
-// fall axis has room for any turn. The turns that forgive add no place: where a turn
-// shifted across the layer fits, the piece moved there first turns as well.)
+// fall axis has room for any turn; on an empty board the turns that forgive find no
+// turn that this misses.)
 bool TurnFitsSomewhere(const Cells& entering, const Cells& turned, const int* board)
 {
     for (size_t a = 0; a < 3; a++) {
@@ -248,7 +248,8 @@ std::string UseDifficulty(const std::string& id, const std::string& board, const
     std::copy(dims, dims + 4, oldDims);
     int oldSec = fallsec, oldUsec = fallusec;
     std::vector<int> oldKinds(mypieces, mypieces + numpieces);
-    // What is refused above the command line's readers would refuse too: these set the game.
+    // The command line's readers set the game; what they would refuse is refused above,
+    // in a player's words.
     std::string sec, usec;
     if (error.empty() && FallTime(fall, &sec, &usec)) {
         kindList.insert(kindList.begin(), std::to_string(kindList.size()));

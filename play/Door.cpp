@@ -766,6 +766,8 @@ std::string* Field(std::string* allowed)
 {
     PlayState screen = CurrentState();
     if (screen == PlayState::kCustom) {
+        if (highlight < 0 || static_cast<size_t>(highlight) >= std::size(kCustomRows))
+            return nullptr;
         const CustomRow& row = kCustomRows[highlight];
         return row.typed ? row.typed(row.n, allowed) : nullptr;
     }

@@ -205,9 +205,13 @@ TEST_F(LessonsTest, APileToTheTopStartsTheLastLessonAgain)
     EXPECT_EQ(Press(" "), "");
     EXPECT_TRUE(LessonWaiting());
     EXPECT_EQ(gameon, 1);
+    // The panel's lines as one text: beside the layer map the panel is narrower, and
+    // the verdict may take two lines.
     int box[4];
-    std::vector<std::string> lines = PanelLines(985, 985, box);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "The pile reached the top: once more."), lines.end());
+    std::string text;
+    for (const std::string& line : PanelLines(985, 985, box))
+        text += line + " ";
+    EXPECT_NE(text.find("The pile reached the top: once more. "), std::string::npos) << text;
     EXPECT_EQ(RunVerdictTimer(), Started(9));
 }
 

@@ -1,6 +1,6 @@
 // The lesson's panel covers no part of the piece as it enters, in any of the four
-// views, in a window of 985 and of 400 pixels, with the lesson's text full and brief,
-// and for each new piece of the lesson that falls.
+// views, in a window of 985 and of 400 pixels, with the lesson's text full and brief;
+// nor the layer map where a lesson shows it.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "FakeGL.h"
 #include "GenPiece.h"
 #include "Hyper.h"
+#include "LayerMap.h"
 #include "Lessons.h"
 #include "Main.h"
 #include "PlayFrame.h"
@@ -79,6 +80,45 @@ TEST_F(PanelClearTest, NoPanelCoversTheEnteringPiece)
             // The lessons' part of a move key, which shrinks the text, without the move.
             ASSERT_FALSE(LessonKey('4'));
             ExpectClear(side, "lesson " + std::to_string(n) + " brief");
+        }
+    }
+}
+
+// The layer map shows in the lessons of layers (8 and 9) and in no other, beside the
+// views and clear of the panel, full and brief, at 985 and 400 pixels; the panel still
+// leaves the entering piece in sight with the map taking room from the views.
+TEST_F(PanelClearTest, TheMapInTheLessonsOfLayersBesideThePanel)
+{
+    StartUp({"-LEARN"});
+    const int count = static_cast<int>(Lessons().size());
+    for (int side : {985, 400}) {
+        fakegl::windowWidth = side;
+        fakegl::windowHeight = side;
+        Reshape(side, side);
+        for (int n = 1; n <= count; n++) {
+            StartLesson(n);
+            SCOPED_TRACE("lesson " + std::to_string(n) + " at " + std::to_string(side));
+            EXPECT_EQ(LayerMapShown(), n >= 8);
+            if (!LayerMapShown())
+                continue;
+            for (bool brief : {false, true}) {
+                if (brief) {
+                    ASSERT_FALSE(LessonKey('4'));
+                }
+                const int window[4] = {0, 0, side, side};
+                MapPlace place = PlaceMapNow(window);
+                int panel[4];
+                PanelLines(side, side, panel);
+                const int* map = place.map;
+                ASSERT_GT(map[2], 0);
+                ASSERT_GT(map[3], 0);
+                bool apart = map[0] + map[2] <= panel[0] || map[0] >= panel[2] || map[1] + map[3] <= panel[1] ||
+                             map[1] >= panel[3];
+                EXPECT_TRUE(apart) << (brief ? "brief: " : "full: ") << "the map " << map[0] << " " << map[1] << " "
+                                   << map[2] << " x " << map[3] << ", the panel " << panel[0] << ".." << panel[2]
+                                   << " x " << panel[1] << ".." << panel[3];
+                ExpectClear(side, brief ? "brief" : "full");
+            }
         }
     }
 }

@@ -63,16 +63,14 @@ void Click(int button, int x, int y, int modifiers = 0)
     fakegl::modifiers = 0;
 }
 
-// The changes since the last look, as "from>to" words.
-std::vector<std::string> Changes()
+// The changes after the first seen ones (a start clears them), as "from>to" words;
+// seen then counts them all.
+std::vector<std::string> Changes(size_t* seen)
 {
-    static size_t seen = 0;
     const std::vector<StateChange>& all = StateChanges();
-    if (seen > all.size())
-        seen = 0;  // cleared by a new start
     std::vector<std::string> words;
-    for (; seen < all.size(); seen++)
-        words.push_back(std::string(StateName(all[seen].from)) + ">" + StateName(all[seen].to));
+    for (; *seen < all.size(); ++*seen)
+        words.push_back(std::string(StateName(all[*seen].from)) + ">" + StateName(all[*seen].to));
     return words;
 }
 
@@ -105,18 +103,18 @@ TEST_F(StateTest, TheTableHasOneRowPerStateInItsOrder)
 // with gameon following the state.
 TEST_F(StateTest, APathThroughTheScreensAndAGame)
 {
-    Changes();
     StartUp({"-PLAY"});
-    EXPECT_EQ(Changes(), Strings({"playing>title"}));
+    size_t seen = 0;
+    EXPECT_EQ(Changes(&seen), Strings({"playing>title"}));
     Key(13);
     Key(13);  // the settings' difficulty
-    EXPECT_EQ(Changes(), Strings({"title>difficulty", "difficulty>playing"}));
+    EXPECT_EQ(Changes(&seen), Strings({"title>difficulty", "difficulty>playing"}));
     EXPECT_EQ(gameon, 1);
     Key('b');
     EXPECT_EQ(gameon, -1);
     Key('b');
     EXPECT_EQ(gameon, 1);
-    EXPECT_EQ(Changes(), Strings({"playing>paused", "paused>playing"}));
+    EXPECT_EQ(Changes(&seen), Strings({"playing>paused", "paused>playing"}));
     Key(27);
     EXPECT_EQ(gameon, -1);
     Special(GLUT_KEY_DOWN);
@@ -125,12 +123,12 @@ TEST_F(StateTest, APathThroughTheScreensAndAGame)
     Key(27);  // back to the pause menu
     Key(27);  // go on
     EXPECT_EQ(gameon, 1);
-    EXPECT_EQ(Changes(), Strings({"playing>pause menu", "pause menu>settings", "settings>pause menu",
+    EXPECT_EQ(Changes(&seen), Strings({"playing>pause menu", "pause menu>settings", "settings>pause menu",
                                   "pause menu>playing"}));
     ASSERT_NO_FATAL_FAILURE(Lose());
     Key(13);  // the name offered, kept
     Key('m');
-    EXPECT_EQ(Changes(), Strings({"playing>game over", "game over>name", "name>game over", "game over>title"}));
+    EXPECT_EQ(Changes(&seen), Strings({"playing>game over", "game over>name", "name>game over", "game over>title"}));
     EXPECT_EQ(gameon, -1);
 }
 
@@ -152,6 +150,20 @@ TEST_F(StateTest, AwayPausesOnlyARunningGame)
     Key('b');
     fakegl::Registered().windowStatus(GLUT_HIDDEN);
     EXPECT_EQ(CurrentState(), PlayState::kPaused) << "a paused game stays paused by the player";
+}
+
+// A pause in the lessons goes back to the lesson, not to a game of the player's.
+TEST_F(StateTest, ALessonPausedResumesAsALesson)
+{
+    StartUp({"-PLAY"});
+    Special(GLUT_KEY_DOWN);
+    Key(13);  // Learn to play
+    ASSERT_EQ(CurrentState(), PlayState::kLesson);
+    Key('b');
+    EXPECT_EQ(CurrentState(), PlayState::kPaused);
+    Key('b');
+    EXPECT_EQ(CurrentState(), PlayState::kLesson);
+    EXPECT_EQ(gameon, 1);
 }
 
 // The centre of the first text drawn that is words, in GLUT's window pixels (y down).

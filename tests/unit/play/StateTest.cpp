@@ -7,6 +7,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,21 @@ TEST_F(StateTest, ALessonPausedResumesAsALesson)
     Key('b');
     EXPECT_EQ(CurrentState(), PlayState::kLesson);
     EXPECT_EQ(gameon, 1);
+}
+
+// A replay watched from the command line is watching; taken over (Enter), it is the
+// player's game, whose pause resumes it as such.
+TEST_F(StateTest, AReplayTakenOverIsPlaying)
+{
+    std::string path = dir_.Path() + "/watched";
+    std::ofstream(path) << "vierfall-replay 1\noption -PLAY -DIM 4 4 4 10\n0 deal 1 2\n";
+    StartUp({"-PLAY", "-REPLAY", path});
+    ASSERT_EQ(CurrentState(), PlayState::kWatching);
+    Key(13);
+    EXPECT_EQ(CurrentState(), PlayState::kPlaying);
+    Key('b');
+    Key('b');
+    EXPECT_EQ(CurrentState(), PlayState::kPlaying);
 }
 
 // The centre of the first text drawn that is words, in GLUT's window pixels (y down).

@@ -1,5 +1,6 @@
 #include "Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -260,6 +261,29 @@ std::string MoveToFreeName(const std::string& from, const std::string& stem, con
     }
     errno = EEXIST;
     return "";
+}
+
+std::vector<std::string> PlainFilesIn(const std::string& dir, const std::string& ext)
+{
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return names;
+    while (struct dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() <= ext.size() || n.compare(n.size() - ext.size(), ext.size(), ext) != 0)
+            continue;
+        struct stat st;
+        if (lstat((dir + "/" + n).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            names.push_back(n);
+    }
+    closedir(d);
+    return names;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 void FailFileStep(FileStep step, int err)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The game's own files, every one of them through here: where they live (the XDG
 // folders), how one is opened (never blocking, never through a symbolic link, only a
@@ -90,6 +91,12 @@ std::string MoveAside(const std::string& path, const std::string& stem);
 // stem-2 + ext, stem-3 + ext and on, never replacing a file, also another process's
 // taken at the same moment; the new path, or "" with errno set (from then as it was).
 std::string MoveToFreeName(const std::string& from, const std::string& stem, const std::string& ext);
+
+// The names of the plain files in dir whose names end in ext (none when dir cannot be
+// read), in no particular order.
+std::vector<std::string> PlainFilesIn(const std::string& dir, const std::string& ext);
+// Removes the file at path; true when it is gone (also when it was not there).
+bool RemoveFile(const std::string& path);
 
 // For tests: the next time a write reaches step it fails there with errno err.
 enum class FileStep { kNone, kOpenRead, kLock, kOpenNew, kWrite, kFsync, kRename };

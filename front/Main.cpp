@@ -81,6 +81,7 @@ extern const Capability autoplayCapability;
 extern const Capability seedCapability;
 extern const Capability scoresCapability;
 extern const Capability recordCapability;
+extern const Capability onlineCapability;
 extern const Capability soundCapability;
 #ifdef VIERFALL_TESTS_CAPABILITY
 extern const Capability testsCapability;  // the unit tests' own, in their build only
@@ -90,12 +91,13 @@ namespace {
 
 // The sound takes no key and starts last, once the screens have held the game or not;
 // the replay's watching comes next (it takes the keys and the deal from the others);
-// the recorder last (its end follows the summary line).
+// the recorder last but one (its end follows the summary line), and the online table
+// after it (it sends the replay the recorder has ended).
 const Capability* const kCapabilities[] = {
     &soundCapability,    &doorCapability,     &watchCapability, &learnCapability,  &playCapability,  &kicksCapability,
     &practiceCapability, &layerMapCapability, &hudCapability,      &statsCapability,   &deckCapability,  &ghostCapability,
     &hintCapability,     &autoplayCapability,
-    &seedCapability,     &scoresCapability, &recordCapability,
+    &seedCapability,     &scoresCapability, &recordCapability, &onlineCapability,
 #ifdef VIERFALL_TESTS_CAPABILITY
     &testsCapability,
 #endif

@@ -18,3 +18,21 @@ void DrawAhead(int numpieces, int* mypieces);
 void HoldAhead(int kind);
 // Forgets the kind held ahead: the next deal draws two again.
 void ClearDeck();
+
+// Under -PLAY each game deals from a generator of its own (glibc's random() on a state
+// of the game's), seeded with the game's seed: nothing else that calls random() moves
+// the deal, and the seed alone says every piece the game is dealt, so a replay's deal
+// can be checked against it. The plain game's draws are random()'s.
+
+// From now on the draws come from a generator seeded with seed (a new game's).
+void DealFromSeed(unsigned int seed);
+// The draws are random()'s again.
+void DealFromRandom();
+// True while the draws come from a seeded generator; its seed.
+bool DealsFromSeed();
+unsigned int DealSeed();
+// The seeded generator as it stands after the game's first `deals` deals (the first
+// draws two kinds, each one after it one): a game taken back deals on as it had.
+void RedealFromSeed(int deals);
+// The seed of a new game of -PLAY: -SEED's when given, else one chosen now.
+unsigned int NewGameSeed();

@@ -19,6 +19,7 @@
 #include "Hud.h"
 #include "Keys.h"
 #include "Main.h"
+#include "Online.h"
 #include "Play.h"
 #include "Practice.h"
 #include "Recorder.h"
@@ -55,6 +56,9 @@ const size_t kBestShown = 10;
 std::vector<ScoreEntry> best;
 std::vector<std::string> bestReplays;
 std::string bestOf;  // the difficulty whose table is shown
+bool bestOnline = false;  // kBest shows the server's table, not this computer's
+const char kOnlineItem[] = "Online";
+const char kLocalItem[] = "This computer";
 
 // The screens that take the keys, the clicks and the frame: all but the game's own.
 bool OnMenus()
@@ -143,6 +147,25 @@ ScreenPage PageOf(PlayState s)
     case PlayState::kBest:
         page.heading = "Best games: " + std::string(Difficulties()[static_cast<size_t>(DifficultyIndex(bestOf))].name);
         page.notes.push_back(GameInWords());
+        if (bestOnline) {
+            OnlineTable table = OnlineTableOf(KeyText(KeyFromSettings()));
+            page.heading += ", online";
+            if (table.state == OnlineTable::kReady && !table.rows.empty()) {
+                page.items.push_back("Rank\tLayers\tLevel\tPieces\tTime\tDate\tName");
+                for (const std::string& row : OnlineRows(table))
+                    page.items.push_back(row);
+                page.shownOnly.assign(page.items.size(), true);
+            }
+            page.notes.push_back(table.state == OnlineTable::kNotReachable ? "*" + table.why
+                                 : table.state == OnlineTable::kReady
+                                     ? (table.rows.empty() ? "No games in " + OnlineAddress() + "'s table yet."
+                                                           : "The top 10 of " + OnlineAddress() + ".")
+                                     : "Asking " + OnlineAddress() + "...");
+            page.items.push_back(kLocalItem);
+            page.items.push_back("Back");
+            page.shownOnly.resize(page.items.size(), false);
+            break;
+        }
         if (best.empty()) {
             page.notes.push_back("No games kept yet.");
         } else {
@@ -162,11 +185,23 @@ ScreenPage PageOf(PlayState s)
             page.notes.push_back(any ? "Enter or a click on a game with a replay watches it."
                                      : "None of these games has its replay kept.");
         }
+        if (OnlineSet()) {
+            page.items.push_back(kOnlineItem);
+            page.shownOnly.push_back(false);
+        }
         page.notes.push_back(KeysText(kPlayGame, Act::kLeft, kOnMenus) + ", " +
                              KeysText(kPlayGame, Act::kRight, kOnMenus) +
                              ": the other difficulties' tables (practice games have none)");
         page.items.push_back("Back");
         page.shownOnly.push_back(false);
+        break;
+    case PlayState::kAskOnline:
+        page.heading = "Online";
+        page.notes = {"Send each game you play to " + OnlineAddress() + ",",
+                      Settings().name.empty() ? "under a name you give in Settings (your login is never sent)?"
+                                       : "for its table of the best games, under the name " + Settings().name + "?",
+                      "Its replay goes when the game ends. Settings can change this."};
+        page.items = {"Yes", "No"};
         break;
     case PlayState::kSettings:
         page.heading = "Settings";
@@ -271,7 +306,7 @@ int FirstWatchable()
     for (size_t i = 0; i < bestReplays.size(); i++)
         if (!bestReplays[i].empty())
             return static_cast<int>(i) + 1;  // after the heading's row
-    return best.empty() ? 0 : static_cast<int>(best.size()) + 1;
+    return static_cast<int>(PageOf(PlayState::kBest).items.size()) - 1;  // Back
 }
 
 int bestWatched = 0;  // the item of the game being watched
@@ -289,6 +324,8 @@ void ShowBest(const std::string& id)
     bestOf = id == "practice" ? "gentle" : id;
     SetUpDifficulty(bestOf);
     LoadBest();
+    if (bestOnline)
+        AskOnlineTable(KeyText(KeyFromSettings()));  // the server's table of this one
     Go(PlayState::kBest, FirstWatchable());
 }
 
@@ -378,11 +415,15 @@ void StartLessons()
 
 void OpenPlay()
 {
-    Go(PlayState::kDifficulty, DifficultyIndex(Settings().difficulty));
+    if (OnlineSet() && Settings().onlineSend == "ask")
+        Go(PlayState::kAskOnline, 0);  // once: the answer is kept
+    else
+        Go(PlayState::kDifficulty, DifficultyIndex(Settings().difficulty));
 }
 
 void OpenBest()
 {
+    bestOnline = false;
     ShowBest(Settings().difficulty);
 }
 
@@ -587,18 +628,33 @@ void Choose(int item)
             kCustomRows[item].choose(kCustomRows[item].n);
         break;
     case PlayState::kPauseMenu: ChooseRow(kPauseRows, item); break;
-    case PlayState::kBest:
-        if (item >= 1 && static_cast<size_t>(item) <= best.size())
+    case PlayState::kBest: {
+        std::vector<std::string> items = PageOf(PlayState::kBest).items;
+        const std::string chosen = item >= 0 && static_cast<size_t>(item) < items.size() ? items[item] : "";
+        if (chosen == kOnlineItem || chosen == kLocalItem) {
+            bestOnline = chosen == kOnlineItem;
+            if (bestOnline)
+                AskOnlineTable(KeyText(KeyFromSettings()));  // drawn again when it comes
+            Go(PlayState::kBest, static_cast<int>(PageOf(PlayState::kBest).items.size()) - 2);
+        } else if (!bestOnline && item >= 1 && static_cast<size_t>(item) <= best.size()) {
             WatchBest(item);
-        else
+        } else {
             Go(PlayState::kTitle, ItemOf(kTitleRows, OpenBest));
+        }
+        break;
+    }
+    case PlayState::kAskOnline:
+        set.onlineSend = item == 0 ? "yes" : "no";
+        SaveSettings();
+        Go(PlayState::kDifficulty, DifficultyIndex(set.difficulty));
         break;
     case PlayState::kSettings:
         if (item == 0) {
             Go(PlayState::kKeys);
         } else if (const SettingRow* row = SettingOnLine(item - 1)) {
             if (row->typed)
-                notes = {"Type the name; Enter keeps it."};
+                notes = {row->typed == &PlayerSettings::online ? "Type the server's address; Enter keeps it."
+                                                               : "Type the name; Enter keeps it."};
             else
                 StepSetting(*row);
             glutPostRedisplay();
@@ -649,6 +705,7 @@ void Back()
     case PlayState::kBest: Go(PlayState::kTitle, ItemOf(kTitleRows, OpenBest)); break;
     case PlayState::kSettings: LeaveSettings(); break;
     case PlayState::kPauseMenu: GoOn(); break;
+    case PlayState::kAskOnline: Go(PlayState::kTitle, ItemOf(kTitleRows, OpenPlay)); break;  // asked again next time
     case PlayState::kKeys: Go(PlayState::kSettings, 0); break;
     case PlayState::kNewKey: Enter(PlayState::kKeys); notes.clear(); glutPostRedisplay(); break;
     default: break;
@@ -741,7 +798,8 @@ bool Type(unsigned char key)
     std::string* field = Field(&allowed);
     if (!field)
         return false;
-    if (allowed.empty() ? (key > ' ' && key <= '~' && field->size() < 32)
+    size_t most = field == &Settings().online ? 200 : 32;  // an address, or a name
+    if (allowed.empty() ? (key > ' ' && key <= '~' && field->size() < most)
                                : allowed.find(static_cast<char>(key)) != std::string::npos && field->size() < 40) {
         field->push_back(static_cast<char>(key));
     } else {
@@ -1028,6 +1086,7 @@ void ClearDoor()
     bestReplays.clear();
     bestOf.clear();
     bestWatched = 0;
+    bestOnline = false;
     for (std::string& size : sizes)
         size.clear();
     customKinds.clear();

@@ -646,6 +646,12 @@ void NewGame(const int* newDims, int firstKind, bool quietly)
     ClearHud();
     ClearAutoplay();
     ClearDeck();
+    // Each game deals from a seed of its own, which its replay names (a replay watched
+    // deals from its file's); the lessons are no games kept and deal from random().
+    if (LEARN)
+        DealFromRandom();
+    else
+        DealFromSeed(NewGameSeed());
     UsePlayersKicks(Settings().kicks);  // the replay asked for plays by its own
     // Recorded from its first deal, or the replay asked for.
     ReplayNewGame(LEARN ? "" : NextFolderPath());

@@ -103,6 +103,9 @@ void TakeBackPiece()
     SetCounts(back.layers, 0, back.pieces);
     numremoved = back.layers;
     HoldAhead(back.ahead);
+    // A seeded deal goes on from where the game now is, so its replay stays the seed's.
+    if (DealsFromSeed())
+        RedealFromSeed(back.deals);
     RecordBackTo(before);
     ClearAutoplay();
     ClearFeedback();

@@ -10,6 +10,7 @@
 #include "Files.h"
 #include "Keys.h"
 #include "Main.h"
+#include "Online.h"
 #include "ScoreFile.h"
 #include "ScoreText.h"
 #include "WindowInfo.h"
@@ -168,6 +169,28 @@ std::string TakeName(const std::string&, const std::string& value, PlayerSetting
     return "";
 }
 
+// A server's address as a browser would take it: http:// or https://, a host, perhaps
+// a port; printable, no space.
+std::string TakeOnline(const std::string&, const std::string& value, PlayerSettings& s)
+{
+    bool plain = value.size() <= 200;
+    for (unsigned char c : value)
+        plain = plain && c > ' ' && c <= '~';
+    bool scheme = value.compare(0, 7, "http://") == 0 || value.compare(0, 8, "https://") == 0;
+    if (!value.empty() && (!plain || !scheme || value.size() <= (value[4] == 's' ? 8u : 7u)))
+        return "online must be a server's address, http://host:port or https://host, or nothing";
+    s.online = value;
+    return "";
+}
+
+std::string TakeSend(const std::string&, const std::string& value, PlayerSettings& s)
+{
+    if (value != "ask" && value != "yes" && value != "no")
+        return "online-send must be ask, yes or no";
+    s.onlineSend = value;
+    return "";
+}
+
 std::string TakeSound(const std::string&, const std::string& value, PlayerSettings& s)
 {
     if (value != "on" && value != "off")
@@ -239,6 +262,15 @@ const SettingRow kRows[] = {
      YesNoText<&PlayerSettings::layerMap>, nullptr, nullptr, nullptr, nullptr},
     {"kicks", "yes or no: a turn that does not fit tries the piece shifted", "yes", "Turns that forgive", "yes no",
      TakeYesNo<&PlayerSettings::kicks>, YesNoText<&PlayerSettings::kicks>, nullptr, nullptr, nullptr, nullptr},
+    {"online", "a server of the best games, http://host:port; empty: none (nothing is sent)", "", "Online",
+     nullptr, TakeOnline, [](const PlayerSettings& s) { return s.online; },
+     [](const PlayerSettings& s) { return s.online.empty() ? std::string("none") : s.online; }, nullptr,
+     &PlayerSettings::online,
+     "# The online table: each game's replay is sent to the server at its end, under the name above\n"
+     "# (never the login), once the player said yes (online-send: ask, yes or no)."},
+    {"online-send", "ask, yes or no: whether each game goes to the online server", "ask", "Send games online",
+     "ask yes no", TakeSend, [](const PlayerSettings& s) { return s.onlineSend; }, nullptr, UseOnlineSettings,
+     nullptr, nullptr},
 };
 
 const SettingRow* RowNamed(const std::string& name)
@@ -415,6 +447,11 @@ std::string SettingShown(const SettingRow& row)
     return std::string(row.line) + ": " + (row.shown ? row.shown(settings) : row.text(settings));
 }
 
+void UseOnlineSettings()
+{
+    UseOnline(settings.online, settings.name, settings.onlineSend == "yes");
+}
+
 void UseSoundSettings()
 {
     SetSound(settings.sound, settings.effectsVolume, settings.musicVolume);
@@ -464,10 +501,12 @@ void LoadSettings()
     for (const std::string& w : warnings)
         Warn(0, w.c_str());
     written = Lines(settings);
+    UseOnlineSettings();
 }
 
 void SaveSettings()
 {
+    UseOnlineSettings();  // a name or an address typed is in force at once
     std::string path = SettingsPath();
     if (path.empty())
         return;
@@ -504,4 +543,5 @@ void ClearSettings()
     written.clear();
     loaded = false;
     DefaultKeys();
+    ClearOnline();
 }

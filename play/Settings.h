@@ -21,6 +21,8 @@ struct PlayerSettings {
     int effectsVolume = 70;  // 0 to 100
     int musicVolume = 40;    // 0 to 100
     bool layerMap = true;    // the layer map beside the views
+    std::string online;      // the address of a server of the best games; "": none
+    std::string onlineSend = "ask";  // ask, yes or no: the player's answer to sending
 };
 
 // The settings in force.
@@ -78,6 +80,8 @@ void SaveSettings();
 
 // The sound's settings in force handed to the sound.
 void UseSoundSettings();
+// The online table's settings in force (address, name, the player's yes) handed to it.
+void UseOnlineSettings();
 
 // Back to the start, for the tests: the defaults, the keys of the table, no file read.
 void ClearSettings();

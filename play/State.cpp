@@ -26,6 +26,7 @@ const std::vector<StateRow> kStates = {
     {PlayState::kKeys, "keys", kOnMenus, MenuInput, DrawScreen, nullptr},
     {PlayState::kNewKey, "new key", kOnMenus, NewKeyInput, DrawScreen, nullptr},
     {PlayState::kPauseMenu, "pause menu", kOnMenus, MenuInput, DrawScreen, nullptr},
+    {PlayState::kAskOnline, "ask online", kOnMenus, MenuInput, DrawScreen, nullptr},
     {PlayState::kPlaying, "playing", kInGame, GameInput, nullptr, AwayFromGame},
     {PlayState::kLesson, "lesson", kInGame, GameInput, nullptr, AwayFromGame},
     {PlayState::kWatching, "watching", kOnWatch, GameInput, nullptr, AwayFromGame},

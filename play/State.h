@@ -16,6 +16,7 @@ enum class PlayState {
     kKeys,        // every action and its keys
     kNewKey,      // waiting for the key of one action
     kPauseMenu,   // a game paused by Escape: Go on, Start again, Settings, Main menu, Quit
+    kAskOnline,   // once, before a game, with a server set: may the games be sent?
     // the game itself
     kPlaying,     // the player's game runs
     kLesson,      // a game of -LEARN runs

@@ -51,6 +51,12 @@ void Line(ReplayEvent e)
     Write(folderFile, line);
 }
 
+// The header of a recording of the game in play: with its seed when it deals from one.
+std::string Head()
+{
+    return DealsFromSeed() ? HeaderText(given, DealSeed()) : HeaderText(given);
+}
+
 ReplayEvent Event(EventKind kind, int a = 0, int b = 0, int sign = 0)
 {
     ReplayEvent e;
@@ -177,10 +183,10 @@ const char* Early(int argc, char** argv)
     // Every game of -PLAY is kept in the folder of replays, from its first deal.
     if (playing && !learning && !replaying) {
         std::string folderPath = NextFolderPath();
-        std::string problem = folderPath.empty() ? "" : Open(folderFile, folderPath, HeaderText(given));
+        std::string problem = folderPath.empty() ? "" : Open(folderFile, folderPath, Head());
         if (!problem.empty())
             Warn(0, ("this game is not kept as a replay: " + problem).c_str());
-        text = HeaderText(given);
+        text = Head();
     }
     if (!path)
         return nullptr;
@@ -256,14 +262,14 @@ void SetGivenOption(const std::string& option, bool on)
     auto at = std::find(given.begin(), given.end(), option);
     if ((at != given.end()) == on)
         return;
-    std::string before = HeaderText(given);
+    std::string before = Head();
     if (on)
         given.push_back(option);
     else
         given.erase(at);
     if (ended || text != before)
         return;  // a game under way keeps the header it began with
-    text = HeaderText(given);
+    text = Head();
     for (ReplayWriter* w : {&recordFile, &folderFile})
         if (w->IsOpen() && !w->StartAgain(text))
             Warn(0, ("the recording " + w->Path() + " stops here: it cannot be written").c_str());
@@ -272,7 +278,7 @@ void SetGivenOption(const std::string& option, bool on)
 std::string RecordInto(const std::string& path)
 {
     ReplayWriter& w = path == recordPath ? recordFile : folderFile;
-    std::string header = HeaderText(given);
+    std::string header = Head();
     std::string problem = Open(w, path, header);
     if (problem.empty() && text.empty())
         text = header;
@@ -325,11 +331,11 @@ void RecordNewGame(const std::string& folderPath)
     if (!problem.empty())
         Warn(0, ("this game is not recorded: " + problem).c_str());
     if (!folderPath.empty()) {
-        problem = Open(folderFile, folderPath, HeaderText(given));
+        problem = Open(folderFile, folderPath, Head());
         if (!problem.empty())
             Warn(0, ("this game is not kept as a replay: " + problem).c_str());
         if (text.empty())
-            text = HeaderText(given);
+            text = Head();
     }
 }
 

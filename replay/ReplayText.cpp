@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "GlibcRandom.h"
 #include "Main.h"
 
 int OptionValue(const std::string& s)
@@ -20,6 +21,7 @@ namespace {
 
 const char kMagic[] = "vierfall-replay";
 const int kVersion = 1;
+const int kSeededVersion = 2;
 const char kLost[] = "Game Over, Man!";
 const char kQuit[] = "Thanks for playing";
 
@@ -265,8 +267,16 @@ ReplayRead ParseReplay(const std::string& text)
             long long version = 0;
             if (!Number(line.substr(magic.size()), 999999, version))
                 return fail(1, "not a replay (no version after \"vierfall-replay\")");
-            if (version != kVersion)
-                return fail(1, "a replay of version " + std::to_string(version) + ", this game reads version 1");
+            if (version != kVersion && version != kSeededVersion)
+                return fail(1, "a replay of version " + std::to_string(version) + ", this game reads versions 1 and 2");
+            r.version = static_cast<int>(version);
+            continue;
+        }
+        if (number == 3 && r.version == kSeededVersion) {
+            long long seed = 0;
+            if (line.compare(0, 5, "seed ") != 0 || !Number(line.substr(5), 4294967295LL, seed))
+                return fail(3, "a replay of version 2 names its seed here (\"seed n\", n from 0 to 4294967295)");
+            r.seed = static_cast<unsigned int>(seed);
             continue;
         }
         if (number == 2) {
@@ -282,6 +292,11 @@ ReplayRead ParseReplay(const std::string& text)
                 }
             }
             std::string problem = Configure(r);
+            bool play = false;
+            for (const std::string& o : r.options)
+                play = play || o == "-PLAY";
+            if (problem.empty() && r.version == kSeededVersion && !play)
+                problem = "a replay of version 2 is a game of -PLAY, whose options name it";
             if (!problem.empty())
                 return fail(2, problem);
             continue;
@@ -303,19 +318,40 @@ ReplayRead ParseReplay(const std::string& text)
     }
     if (number < 2)
         return fail(number + 1, number == 0 ? "not a replay (the file is empty)" : "the options line is missing");
+    if (number < 3 && r.version == kSeededVersion)
+        return fail(3, "a replay of version 2 names its seed here (\"seed n\", n from 0 to 4294967295)");
     if (!r.events.empty() && r.events.front().kind != EventKind::kDeal)
         return fail(r.events.front().line, "a game starts with the deal of its first piece");
     out.ok = true;
     return out;
 }
 
-std::string HeaderText(const std::vector<std::string>& options)
+namespace {
+
+std::string Header(int version, const std::vector<std::string>& options)
 {
-    std::string text = std::string(kMagic) + " " + std::to_string(kVersion) + "\noption";
+    std::string text = std::string(kMagic) + " " + std::to_string(version) + "\noption";
     for (const std::string& o : options)
         if (!o.empty())
             text += " " + Encode(o);
     return text + "\n";
+}
+
+}  // namespace
+
+std::string HeaderText(const std::vector<std::string>& options)
+{
+    return Header(kVersion, options);
+}
+
+std::string HeaderText(const std::vector<std::string>& options, unsigned int seed)
+{
+    return Header(kSeededVersion, options) + "seed " + std::to_string(seed) + "\n";
+}
+
+std::string HeaderText(const Replay& replay)
+{
+    return replay.version == kSeededVersion ? HeaderText(replay.options, replay.seed) : HeaderText(replay.options);
 }
 
 std::string EventWords(const ReplayEvent& e)
@@ -340,4 +376,40 @@ std::string EventWords(const ReplayEvent& e)
 std::string EventText(const ReplayEvent& e)
 {
     return std::to_string(e.ms) + " " + EventWords(e) + "\n";
+}
+
+std::string SeedDealWords(int kind, int next)
+{
+    ReplayEvent e;
+    e.kind = EventKind::kDeal;
+    e.a = kind;
+    e.b = next;
+    return EventWords(e);
+}
+
+std::string SeedDealDifference(const Replay& r)
+{
+    if (r.version != kSeededVersion)
+        return "line 1: a replay of version " + std::to_string(r.version) + " names no seed: its deal cannot be checked";
+    if (r.kinds.empty())
+        return "line 2: the options deal no kinds";
+    auto differs = [](const ReplayEvent& e, const std::string& happened) {
+        return "the replay differs at line " + std::to_string(e.line) + ": " + EventWords(e) + " expected, " + happened;
+    };
+    GlibcRandom generator;
+    generator.Seed(r.seed);
+    long count = static_cast<long>(r.kinds.size());
+    auto draw = [&] { return r.kinds[static_cast<size_t>(generator.Next() % count)]; };
+    int ahead = 0;  // the kind drawn for the next deal, 0 before the first
+    for (const ReplayEvent& e : r.events) {
+        if (e.kind == EventKind::kReplace)
+            return differs(e, "the seed deals every piece (none is put in by hand)");
+        if (e.kind != EventKind::kDeal)
+            continue;
+        int kind = ahead != 0 ? ahead : draw();
+        ahead = draw();
+        if (e.a != kind || e.b != ahead)
+            return differs(e, "the seed deals " + SeedDealWords(kind, ahead).substr(5));
+    }
+    return "";
 }

@@ -5,8 +5,9 @@
 
 // A replay: a game kept as the text of its events, one a line. The first line is
 // "vierfall-replay 1", the second "option" and the command line's options as given
-// (each a word; a byte that is not printable ASCII, a space or '%' written as %HH),
-// then one event a line, "<ms> <event> [values]", ms the game's playing time (pauses
+// (each a word; a byte that is not printable ASCII, a space or '%' written as %HH).
+// A game of -PLAY, which deals from a seed of its own, is "vierfall-replay 2" with a
+// third line "seed <n>" (0 to 4294967295). Then one event a line, "<ms> <event> [values]", ms the game's playing time (pauses
 // left out) when it happened, never going back:
 //   deal <kind> [<next>]   a piece of kind 1 to 12 dealt; next: the kind shown as the
 //                          one after it, when the game shows it (-HUD, -HINT)
@@ -38,6 +39,8 @@ const long long kMaxReplayMs = 999999999999LL;
 const long kMaxReplayBytes = 64L * 1024 * 1024;
 
 struct Replay {
+    int version = 1;
+    unsigned int seed = 0;             // version 2: the seed every deal follows from
     std::vector<std::string> options;  // the words of the option line, decoded
     std::vector<ReplayEvent> events;
     // What those options make of the board and the kinds (the game's defaults where
@@ -58,11 +61,26 @@ struct ReplayRead {
 // disk, a crash): the replay is the events before it.
 ReplayRead ParseReplay(const std::string& text);
 
-// The lines of a replay, each with its newline.
+// The lines of a replay, each with its newline: the header of version 1, and of
+// version 2 with its seed.
 std::string HeaderText(const std::vector<std::string>& options);
+std::string HeaderText(const std::vector<std::string>& options, unsigned int seed);
+// The header a replay has (its version's).
+std::string HeaderText(const Replay& replay);
 std::string EventText(const ReplayEvent& event);
 // An event's line as the file has it, without its time and newline ("deal 3").
 std::string EventWords(const ReplayEvent& event);
+
+// Whether every piece the replay is dealt is its seed's: the kinds the seed draws,
+// each deal drawing the piece after it as well (the first deal draws both), and no
+// piece put in by hand. "" when so, else the first difference in the words of
+// -REPLAY ("the replay differs at line N: deal 3 5 expected, the seed deals 3 7"), or
+// why the replay cannot be checked (it has no seed). Needs no window: a server can
+// call it on a replay it is sent.
+std::string SeedDealDifference(const Replay& replay);
+// What the seed deals at a deal line, in that line's words ("deal 3 7"): for the
+// watching, which deals the same way.
+std::string SeedDealWords(int kind, int next);
 // An option's value as the game's decimal reader takes it: every byte counts its code
 // minus 48, wrapping as the game's does (so a replay's header reads as the game read it).
 int OptionValue(const std::string& s);

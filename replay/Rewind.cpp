@@ -57,6 +57,7 @@ RewoundGame PlayBack(const std::string& text)
             delete dude;
             dude = MakePiece(e.a);
             game.ahead = e.b;
+            game.deals++;
             break;
         case EventKind::kMove: dude->Translate(e.a, e.sign); break;
         case EventKind::kTurn:

@@ -15,6 +15,7 @@ struct RewoundGame {
     std::string error;  // "line N: what is wrong" when not ok
     int layers = 0;     // layers removed
     int pieces = 0;     // pieces laid down
+    int deals = 0;      // deal lines played
     int ahead = 0;      // the kind shown as the next one at the last deal, 0 for none
 };
 

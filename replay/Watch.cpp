@@ -79,6 +79,16 @@ void Finish()
 
 void Schedule();
 
+// A replay with a seed deals from it, as its game did; one without deals as its deal
+// lines say (and a game taken over from it deals from random(), as it did then).
+void SeedTheDeal()
+{
+    if (watched.version >= 2)
+        DealFromSeed(watched.seed);
+    else
+        DealFromRandom();
+}
+
 void Apply(const ReplayEvent& e)
 {
     SetClock(static_cast<long>(e.ms), true);
@@ -202,7 +212,7 @@ void Step()
 
 std::string Header()
 {
-    std::string text = HeaderText(watched.options);
+    std::string text = HeaderText(watched);
     for (size_t i = 0; i < next && i < watched.events.size(); i++)
         text += EventText(watched.events[i]);
     return text;
@@ -333,6 +343,7 @@ void Ready()
         Assert(0, text.c_str());
     }
     AUTOPLAY = -1;
+    SeedTheDeal();
     std::vector<std::string> given(words.begin() + 1, words.end());
     std::vector<char*> kept = {nullptr};
     for (std::string& w : given)
@@ -363,13 +374,21 @@ bool OverElsewhere()
     return gameon == 0 && (PLAY || HUD);
 }
 
-int Deal(int, int* kinds)
+int Deal(int count, int* kinds)
 {
     if (next < watched.events.size() && watched.events[next].kind == EventKind::kDeal) {
         const ReplayEvent& e = watched.events[next++];
         SetClock(static_cast<long>(e.ms), true);
         if (e.ms > at)
             at = e.ms;
+        if (watched.version >= 2) {
+            // The seed deals; the file's line must say what it dealt.
+            int kind = DealKind(count, kinds);
+            int shown = DEALAHEAD ? NextKind() : 0;
+            if (kind != e.a || shown != e.b)
+                Differs(e.line, EventWords(e) + " expected", "the seed deals " + SeedDealWords(kind, shown).substr(5));
+            return kind;
+        }
         if (DEALAHEAD)
             HoldAhead(e.b);
         return e.a;
@@ -547,6 +566,7 @@ void ReplayNewGame(const std::string& folderPath)
     if (pending) {
         pending = false;
         active = true;
+        SeedTheDeal();
         // The turns as the game played them.
         KICKS = std::find(watched.options.begin(), watched.options.end(), "-KICKS") != watched.options.end();
         next = 0;

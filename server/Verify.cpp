@@ -306,6 +306,13 @@ Verdict VerifyReplay(const std::string& text)
         v.reason = "line 2: a board of more than " + std::to_string(kMaxVerifyCells) + " cells is not kept here";
         return v;
     }
+    // A game that names its seed was dealt by it, piece for piece: a deal of its own
+    // choosing is no game that happened.
+    if (r.version >= 2) {
+        v.reason = SeedDealDifference(r);
+        if (!v.reason.empty())
+            return v;
+    }
     ScoreKey& key = v.entry.key;
     key.assisted = s.assisted;
     std::copy(r.dims, r.dims + 4, key.dim);

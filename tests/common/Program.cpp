@@ -93,6 +93,7 @@ void FreeGlobals()
     ClearHud();
     ClearStats();
     ClearDeck();
+    DealFromRandom();
     AUTOPLAY = -1;
     HINT = 0;
     SEEDED = 0;

@@ -306,7 +306,8 @@ TEST_F(DoorTest, OnlyAGamePlayedFromTheTitleScreenLeavesAReplay)
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 1u);
     std::string text = Contents(folder + "/" + kept[0]);
-    const std::string classic = "vierfall-replay 1\noption -PLAY -DIM 4 4 4 10 -KICKS\n";
+    // A game of -PLAY names the seed it was dealt from.
+    const std::string classic = "vierfall-replay 2\noption -PLAY -DIM 4 4 4 10 -KICKS\nseed ";
     EXPECT_EQ(text.compare(0, classic.size(), classic), 0)
         << "the options of Classic, not of the title screen:\n" << text;
     EXPECT_NE(text.find(" drop\n"), std::string::npos) << text;
@@ -359,7 +360,7 @@ TEST_F(DoorTest, EscapeInAGameOfTheTitleScreensOpensThePauseMenu)
     std::vector<std::string> kept = Replays(folder);
     ASSERT_EQ(kept.size(), 2u) << "the new game is recorded too";
     for (const std::string& name : kept)
-        EXPECT_EQ(Contents(folder + "/" + name).find("vierfall-replay 1\noption -PLAY -DIM 4 4 4 10 -KICKS\n"), 0u)
+        EXPECT_EQ(Contents(folder + "/" + name).find("vierfall-replay 2\noption -PLAY -DIM 4 4 4 10 -KICKS\nseed "), 0u)
             << name << ": Classic again";
 
     QuitFromPauseMenu();
@@ -583,7 +584,9 @@ double MovedDown(const e2e::Image& before, const e2e::Image& after, int q)
 TEST_F(DoorTest, TurnedViewsShowAMoveAlongEveryAxisTheyShow)
 {
     WriteConf("pause-when-away = no\n");
-    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-DIM", "5", "5", "5", "10"}));
+    // -SEED 1: each game of -PLAY deals from its own seed; this one's first piece is the
+    // one an unseeded random() deals, whose picture the counts below were made with.
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY", "-NOFALL", "-DIM", "5", "5", "5", "10", "-SEED", "1"}));
     // The quadrants' axes: 3 0 1 top left, 0 1 2 top right, 2 3 0 bottom left, 1 2 3.
     const int kShows[4] = {0xB, 0x7, 0xD, 0xE};
     const struct {

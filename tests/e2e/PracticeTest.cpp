@@ -15,6 +15,7 @@
 
 #include "GameFixture.h"
 #include "HomeFixture.h"
+#include "ReplayText.h"
 #include "ScoreFile.h"
 #include "Screen.h"
 #include "XDriver.h"
@@ -124,6 +125,49 @@ TEST_F(PracticeTest, ThreeDropsTakenBackGiveTheFirstPictureAndNoTableEntry)
     std::string replay = Contents(folder + "/" + kept[0]);
     EXPECT_EQ(replay.find(" drop\n"), std::string::npos) << replay;
     EXPECT_NE(replay.find("option -PLAY -DIM 3 3 3 8 -NOFALL -HINT -KICKS\n"), std::string::npos) << replay;
+}
+
+// A drop taken back and made again, and two more: the game deals on from its seed as
+// it had, so the replay it keeps is its seed's deal by deal (dealt one draw further on,
+// three deals would match only by chance).
+TEST_F(PracticeTest, ADropTakenBackDealsOnAsTheSeedDoes)
+{
+    ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/config/vierfall'").c_str()), 0);
+    std::ofstream(dir_ + "/config/vierfall/vierfall.conf") << "pause-when-away = no\n";
+    ASSERT_NO_FATAL_FAILURE(Launch({"-PLAY"}));
+    e2e::Image title = Settled();
+    Key(XK_Return);
+    e2e::Image list = Changed(title);
+    Key(XK_Up);
+    Key(XK_Up);  // Practice
+    Key(XK_Return);
+    Changed(list);
+    e2e::Image first = WithHint();
+    Key(XK_space);
+    Changed(first);
+    Key(XK_BackSpace);
+    bool met = false;
+    x_.WaitPicture(
+        win_, [&](const e2e::Image& i) { return e2e::OffClock(i, first) == 0; }, Millis(15000), &met);
+    ASSERT_TRUE(met) << "the drop taken back";
+    e2e::Image now = first;
+    for (int drop = 0; drop < 3; drop++) {
+        Key(XK_space);
+        now = Changed(now);
+    }
+    Key(XK_Escape);
+    Key(XK_Up);
+    Key(XK_Return);
+    ASSERT_TRUE(game_->WaitExit(Millis(15000)));
+    EXPECT_EQ(game_->Stderr(), "");
+    const std::string folder = dir_ + "/data/vierfall/replays";
+    std::vector<std::string> kept = Names(folder);
+    ASSERT_EQ(kept.size(), 1u);
+    std::string text = Contents(folder + "/" + kept[0]);
+    ReplayRead read = ParseReplay(text);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(SeedDealDifference(read.replay), "") << text;
+    EXPECT_EQ(read.replay.version, 2) << text;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ void Check(bool ok)
 
 std::string Written(const Replay& r)
 {
-    std::string text = HeaderText(r.options);
+    std::string text = HeaderText(r);
     for (const ReplayEvent& e : r.events)
         text += EventText(e);
     return text;
@@ -42,8 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int d : read.replay.dims)
         Check(d >= 1 && d <= 5962);
+    // The check of the seed's deal reads any replay taken; its difference names a line.
+    std::string deal = SeedDealDifference(read.replay);
+    Check(deal.empty() ? read.replay.version == 2 : deal.find("line ") != std::string::npos);
     std::string again = Written(read.replay);
     ReplayRead back = ParseReplay(again);
-    Check(back.ok && Written(back.replay) == again && back.replay.events.size() == read.replay.events.size());
+    Check(back.ok && Written(back.replay) == again && back.replay.events.size() == read.replay.events.size() &&
+          back.replay.version == read.replay.version && back.replay.seed == read.replay.seed);
     return 0;
 }

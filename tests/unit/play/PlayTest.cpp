@@ -24,6 +24,7 @@
 #include "EventLog.h"
 #include "FakeGL.h"
 #include "GenPiece.h"
+#include "GlibcRandom.h"
 #include "Ghost.h"
 #include "Hud.h"
 #include "Keys.h"
@@ -474,7 +475,7 @@ TEST_F(PlayTest, PausedSaysHowToGoOnWithTheKeyAsBound)
 const std::vector<std::string> kMixed = {"-PLAY", "-FALLTIME", "2",  "0",  "-DIM", "4", "4", "4",
                                          "40",    "-MYPIECES", "4", "12", "11",   "9", "10"};
 
-TEST_F(PlayTest, ANewGameIsAFreshStartDealingOnFromTheSameStream)
+TEST_F(PlayTest, ANewGameIsAFreshStartDealingFromASeedOfItsOwn)
 {
     // A board of one column, where every single cell removes a layer: the speed-up comes.
     StartUp({"-PLAY", "-DIM", "1", "1", "1", "4", "-MYPIECES", "1", "12", "-FALLTIME", "2", "0"});
@@ -503,25 +504,38 @@ TEST_F(PlayTest, ANewGameIsAFreshStartDealingOnFromTheSameStream)
     EXPECT_EQ(PlayedMillis(), 0);
     EXPECT_TRUE(Has(FrameTexts(), "Time: 0:03")) << "the clock starts with the new game";
 
-    // The deals: the new game's kinds are the generator's next draws.
-    std::vector<int> dealt;
-    srandom(1);
-    StartUp(kMixed);
-    Drops(5);
-    testing::internal::CaptureStdout();
-    NewGame();
-    testing::internal::GetCapturedStdout();
-    for (int i = 0; i < 6; i++) {
-        dealt.push_back(KindOf(dude));
-        Drops(1);
+    // The deals: each game draws from a generator of its own, seeded with the game's
+    // seed, whatever random() is asked meanwhile; with -SEED every game has that seed.
+    for (bool given : {false, true}) {
+        SCOPED_TRACE(given ? "-SEED 77" : "a seed chosen");
+        std::vector<std::string> line = kMixed;
+        if (given)
+            line.insert(line.end(), {"-SEED", "77"});
+        StartUp(line);
+        unsigned int first = DealSeed();
+        Drops(5);
+        testing::internal::CaptureStdout();
+        NewGame();
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(DealsFromSeed());
+        unsigned int seed = DealSeed();
+        if (given)
+            EXPECT_EQ(seed, 77u);
+        else
+            EXPECT_NE(seed, first) << "a seed chosen for each game";
+        std::vector<int> dealt;
+        for (int i = 0; i < 6; i++) {
+            dealt.push_back(KindOf(dude));
+            random();  // moves nothing of the deal
+            Drops(1);
+        }
+        GlibcRandom own;
+        own.Seed(seed);
+        std::vector<int> want;
+        for (int i = 0; i < 6; i++)
+            want.push_back(mypieces[own.Next() % numpieces]);
+        EXPECT_EQ(dealt, want);
     }
-    srandom(1);
-    StartUp(kMixed);
-    Drops(5);
-    std::vector<int> want;
-    for (int i = 0; i < 6; i++)
-        want.push_back(mypieces[random() % numpieces]);
-    EXPECT_EQ(dealt, want);
 }
 
 TEST_F(PlayTest, ANewGameTakesABoardSizeAndAFirstKind)

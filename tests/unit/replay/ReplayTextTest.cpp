@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "ReplayText.h"
 
@@ -118,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Empty", "", 1, "not a replay"},
         BadCase{"OtherText", "hello world\n", 1, "not a replay"},
         BadCase{"ScoreFile", "vierfall-scores 1\n", 1, "not a replay"},
-        BadCase{"Newer", "vierfall-replay 2\noption\n", 1, "version 2"},
+        BadCase{"Newer", "vierfall-replay 3\noption\n", 1, "version 3"},
+        BadCase{"SeededNotPlay", "vierfall-replay 2\noption -HUD\nseed 5\n", 2, "-PLAY"},
+        BadCase{"SeedMissing", "vierfall-replay 2\noption -PLAY\n0 deal 1 2\n", 3, "seed"},
+        BadCase{"SeedCut", "vierfall-replay 2\noption -PLAY\n", 3, "seed"},
+        BadCase{"SeedTooLarge", "vierfall-replay 2\noption -PLAY\nseed 4294967296\n", 3, "seed"},
         BadCase{"NoOptionLine", "vierfall-replay 1\n", 2, "options line"},
         BadCase{"OptionLineMissing", "vierfall-replay 1\n0 deal 1\n", 2, "options line"},
         BadCase{"BoardTooWide", "vierfall-replay 1\noption -DIM 0 4 4 10\n", 2, "board"},
@@ -152,5 +158,120 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ControlByte", kHead + "0 deal 1\t\n", 3, "printable"},
         BadCase{"NulByte", kHead + std::string("0 deal 1\0\n", 10), 3, "printable"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// A game of -PLAY on seed 2027 as the game deals it, told by glibc's own random():
+// the first deal draws its kind and the next one, each later deal gives the kind
+// shown and draws the next; a drop and a land line between the deals.
+std::string SeededGame(unsigned int seed, int deals)
+{
+    const std::vector<int> kinds = {2, 5, 9, 12};
+    srandom(seed);
+    auto draw = [&] { return kinds[static_cast<size_t>(random() % 4)]; };
+    std::string text = HeaderText({"-PLAY", "-MYPIECES", "4", "2", "5", "9", "12"}, seed);
+    int ahead = draw();
+    for (int i = 0; i < deals; i++) {
+        int kind = ahead;
+        ahead = draw();
+        text += std::to_string(i * 10) + " deal " + std::to_string(kind) + " " + std::to_string(ahead) + "\n";
+        text += std::to_string(i * 10 + 5) + " drop\n" + std::to_string(i * 10 + 5) + " land 0\n";
+    }
+    srandom(1);  // the cases are made before any test: leave the generator unseeded for them
+    return text;
+}
+
+// The line of deal number n (from 0) of SeededGame: three lines a deal after the header.
+int DealLine(int n)
+{
+    return 4 + 3 * n;
+}
+
+// Replaces the n-th deal line's words by words.
+std::string WithDeal(std::string text, int n, const std::string& words)
+{
+    size_t at = 0;
+    for (int line = 1; line < DealLine(n); line++)
+        at = text.find('\n', at) + 1;
+    size_t deal = text.find(' ', at) + 1;
+    text.replace(deal, text.find('\n', at) - deal, "deal " + words);
+    return text;
+}
+
+TEST(SeedDeal, TheHeaderNamesTheSeedAndReadsBack)
+{
+    ReplayRead r = ParseReplay(SeededGame(4000000000u, 3));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.replay.version, 2);
+    EXPECT_EQ(r.replay.seed, 4000000000u);
+    EXPECT_EQ(HeaderText(r.replay), HeaderText(r.replay.options, 4000000000u));
+    EXPECT_EQ(HeaderText(r.replay).substr(0, 35), "vierfall-replay 2\noption -PLAY -MYP");
+    EXPECT_EQ(r.replay.events.front().line, 4);
+    EXPECT_EQ(SeedDealDifference(r.replay), "");
+}
+
+struct DealCase {
+    const char* name;
+    std::string text;
+    std::string says;  // "" for a deal that is the seed's
+};
+
+std::ostream& operator<<(std::ostream& os, const DealCase& c)
+{
+    return os << c.name;
+}
+
+// Each deal's kinds as the true game has them, for the cases that change one.
+std::string TrueDeal(int n)
+{
+    ReplayRead r = ParseReplay(SeededGame(2027, 8));
+    for (const ReplayEvent& e : r.replay.events)
+        if (e.kind == EventKind::kDeal && n-- == 0)
+            return EventWords(e);
+    return "";
+}
+
+// A kind other than k of the game's kinds.
+std::string Other(const std::string& deal, int which)
+{
+    size_t space = deal.find(' ', 5);
+    std::string a = deal.substr(5, space - 5), b = deal.substr(space + 1);
+    std::string& k = which == 0 ? a : b;
+    k = k == "2" ? "5" : "2";
+    return a + " " + b;
+}
+
+class SeedDealChecks : public testing::TestWithParam<DealCase> {};
+
+TEST_P(SeedDealChecks, TheFirstDifferenceInTheWatchingsWords)
+{
+    ReplayRead r = ParseReplay(GetParam().text);
+    ASSERT_TRUE(r.ok) << r.error;
+    std::string found = SeedDealDifference(r.replay);
+    if (GetParam().says.empty())
+        EXPECT_EQ(found, "");
+    else
+        EXPECT_EQ(found.substr(0, GetParam().says.size()), GetParam().says) << found;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deals, SeedDealChecks,
+    testing::Values(
+        DealCase{"TheSeedsOwn", SeededGame(2027, 8), ""},
+        DealCase{"FirstKindChanged", WithDeal(SeededGame(2027, 8), 0, Other(TrueDeal(0), 0)),
+                 "the replay differs at line 4: deal " + Other(TrueDeal(0), 0) + " expected, the seed deals " +
+                     TrueDeal(0).substr(5)},
+        DealCase{"ALaterNextChanged", WithDeal(SeededGame(2027, 8), 5, Other(TrueDeal(5), 1)),
+                 "the replay differs at line " + std::to_string(DealLine(5)) + ": deal " + Other(TrueDeal(5), 1) +
+                     " expected, the seed deals " + TrueDeal(5).substr(5)},
+        DealCase{"NoNextShown", WithDeal(SeededGame(2027, 8), 2, TrueDeal(2).substr(5, TrueDeal(2).find(' ', 5) - 5)),
+                 "the replay differs at line " + std::to_string(DealLine(2)) + ": deal"},
+        DealCase{"AnotherSeed", [] {
+                     std::string t = SeededGame(2027, 8);
+                     return t.replace(t.find("seed 2027"), 9, "seed 2028");
+                 }(),
+                 "the replay differs at line "},
+        DealCase{"APieceByHand", SeededGame(2027, 3) + "40 replace 9\n",
+                 "the replay differs at line 13: replace 9 expected, the seed deals every piece"},
+        DealCase{"NoSeed", "vierfall-replay 1\noption -PLAY\n0 deal 3\n", "line 1: a replay of version 1 names no seed"}),
+    [](const testing::TestParamInfo<DealCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

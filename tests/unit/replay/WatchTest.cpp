@@ -14,6 +14,7 @@
 
 #include "Board.h"
 #include "ControlFixture.h"
+#include "Deck.h"
 #include "FakeGL.h"
 #include "Main.h"
 #include "Play.h"
@@ -255,6 +256,32 @@ TEST_F(ReplayControlTest, APieceDealtWhereTheFileHasNoneDiffers)
                 "^\\*\\*\\*Error: the replay differs at line 5: land 0 expected, a piece was dealt\n$");
 }
 
+// A replay with a seed deals from it, as its game did, and its deal lines must agree.
+TEST_F(ReplayControlTest, ASeededReplayDealsFromItsSeedAndItsLinesMustAgree)
+{
+    const int kinds[] = {2, 5, 9, 12};
+    srandom(31337);  // glibc's own generator says what the seed deals
+    int first = kinds[random() % 4];
+    int second = kinds[random() % 4];
+    auto file = [&](int next) {
+        return "vierfall-replay 2\noption -PLAY -NOFALL -MYPIECES 4 2 5 9 12\nseed 31337\n100 deal " +
+               std::to_string(first) + " " + std::to_string(next) + "\n";
+    };
+    Put(file(second));
+    srandom(4242);  // random()'s state is not the deal's (the sound's library draws from it too)
+    StartUp({"-REPLAY", file_});
+    EXPECT_EQ(KindOf(dude), first);
+    EXPECT_EQ(NextKind(), second);
+
+    int wrong = second == 12 ? 9 : 12;
+    FreeGlobals();
+    Put(file(wrong));
+    EXPECT_EXIT(StartUp({"-REPLAY", file_}), testing::ExitedWithCode(1),
+                "\\*\\*\\*Error: the replay differs at line 4: deal " + std::to_string(first) + " " +
+                    std::to_string(wrong) + " expected, the seed deals " + std::to_string(first) + " " +
+                    std::to_string(second) + "\n$");
+}
+
 // A board of one layer under -PLAY: the second single cell cannot enter.
 const std::vector<std::string> kLostAtOnce = {"-PLAY", "-NOFALL", "-DIM", "4", "4", "4", "1", "-MYPIECES", "1", "12"};
 
@@ -287,9 +314,12 @@ TEST_F(ReplayControlTest, TheLastRecordingIsTheGamesOwnFileInTheFolderOfReplays)
     const std::string kept = LastRecording();
     EXPECT_NE(kept.find("-L0-P2-T"), std::string::npos) << kept;
     std::ifstream in(kept);
-    std::string header;
+    std::string header, options, seed;
     std::getline(in, header);
-    EXPECT_EQ(header, "vierfall-replay 1");
+    std::getline(in, options);
+    std::getline(in, seed);
+    EXPECT_EQ(header, "vierfall-replay 2");
+    EXPECT_EQ(seed, "seed " + std::to_string(DealSeed())) << "the game's own seed";
     PlayOn();
     EXPECT_NE(LastRecording(), kept) << "the next game is still the last one";
     EXPECT_EQ(LastRecording(), FolderRecording());

@@ -16,6 +16,15 @@
 
 namespace {
 
+// The game as a game that names its seed: version 2 with a seed line after the options
+// (a board of one kind is dealt the same by every seed).
+std::string Seeded(const std::string& text, const std::string& seed = "5")
+{
+    std::string t = Replaced(text, "vierfall-replay 1\n", "vierfall-replay 2\n");
+    size_t options = t.find('\n', t.find("\noption ") + 1);
+    return t.insert(options + 1, "seed " + seed + "\n");
+}
+
 struct TrueGame {
     const char* file;
     const char* table;
@@ -57,6 +66,7 @@ TEST(VerifyTest, TheGamesOwnRulesAreTheOnesPlayedAgain)
     } kCases[] = {
         {"kicked", [](const std::string& t) { return t; }, "player 3x1x1x4 9 4,0 nofall", 1},
         {"kicked", [](const std::string& t) { return Replaced(t, " -KICKS", ""); }, "player 3x1x1x4 9 4,0 nofall", 0},
+        {"kicked", [](const std::string& t) { return Seeded(t); }, "player 3x1x1x4 9 4,0 nofall", 1},
         {"falling-off", [](const std::string& t) { return t; }, "player 3x1x1x4 9 4,0 nofall", 0},
         {"falling-off", [](const std::string& t) { return Replaced(Replaced(t, "150 falling off\n", ""), "200 falling on\n", ""); },
          "player 3x1x1x4 9 4,0 fall", 0},
@@ -106,6 +116,12 @@ const Forgery kForgeries[] = {
      "deal 7 12 expected, a piece of that kind does not fit on the board"},
     {"not a replay the reader takes", "lost", [](const std::string& t) { return Replaced(t, "vierfall-replay 1", "vierfall-replay 9"); },
      "line 1: a replay of version 9"},
+    {"a deal not the seed's", "kicked",
+     [](const std::string& t) { return Replaced(Seeded(t), "-MYPIECES 1 9", "-MYPIECES 2 9 1"); },
+     "the replay differs at line 4: deal 9 9 expected, the seed deals "},
+    {"a piece put in by hand in a game of a seed", "kicked",
+     [](const std::string& t) { return Replaced(Seeded(t), "200 move 0 -", "200 replace 9"); },
+     "the seed deals every piece"},
     {"a piece played after it landed", "autoplay", [](const std::string& t) { return Replaced(t, "2760 deal 6 10\n", ""); },
      "a piece was dealt"},
 };

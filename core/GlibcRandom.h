@@ -7,7 +7,9 @@
 // bytes, seeded by a linear congruential generator and run 310 steps before its
 // first number. A new one is in the state glibc starts from, that of seed 1.
 // The page's random() (web/Random.cpp) is one of these, so that the same options
-// deal the same pieces in the page as in the game's window.
+// deal the same pieces in the page as in the game's window; under -PLAY each game
+// deals from one of its own (hud/Deck), seeded with the game's seed, so that its
+// replay's seed says every piece it was dealt.
 class GlibcRandom {
 public:
     GlibcRandom();

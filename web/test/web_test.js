@@ -2115,9 +2115,12 @@ test('a game played on the page, saved with "Save this game", plays in the windo
       const saved = await saveGame(game.page, dir);
       check(name.test(saved), `${args[0]}: the download is called "${saved}"`);
       const text = fs.readFileSync(path.join(dir, saved), 'utf8');
-      // -PLAY names its turns' rule among the options (the setting kicks, yes by default).
-      const options = args.join(' ') + (args[0] === '-PLAY' ? ' -KICKS' : '');
-      check(text.startsWith(`vierfall-replay 1\noption ${options}\n`) && /end Thanks for playing\n$/.test(text),
+      // -PLAY names its turns' rule among the options (the setting kicks, yes by default),
+      // and deals from a seed of its own, which its replay (version 2) says.
+      const play = args[0] === '-PLAY';
+      const options = args.join(' ') + (play ? ' -KICKS' : '');
+      const head = play ? `vierfall-replay 2\noption ${options}\nseed \\d+\n` : `vierfall-replay 1\noption ${options}\n`;
+      check(new RegExp('^' + head.replace(/[-.]/g, '\\$&')).test(text) && /end Thanks for playing\n$/.test(text),
             `${args[0]}: the saved replay is:\n${text}`);
       const native = await watchNatively(path.join(dir, saved));
       check(native.status === 0 && endLines(native.stdout) === endLines(closing),

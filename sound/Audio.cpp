@@ -78,7 +78,7 @@ bool AudioOpen(const std::vector<std::vector<int16_t>>& effects, int rate)
     if (device)
         return true;
     {
-        QuietStderr quiet;
+        [[maybe_unused]] QuietStderr quiet;  // the page's has nothing to quiet
         device = alcOpenDevice(nullptr);
         if (device) {
             // Mixed in periods of 10 ms, so that an effect starts within one or two of

@@ -188,12 +188,13 @@ play learn "Layers removed: *, level: *, pieces: *, time: *" "-LEARN" \
 
 # The player's game: a cell whose layer goes, the views dragged, spun and put back, the
 # pause holding the space bar back, the chart, then a lost game; Enter twice starts a
-# second and a third game in the same window (the deal is seeded: 12, 11 | 11 | 12, 11).
-# Enter and Escape come a little over a second after each game-over screen is up.
+# second and a third game in the same window (each game deals from the seed: 12, then
+# 11, which has no room to land). Enter and Escape come a little over a second after
+# each game-over screen is up.
 GAMES=3 play player "Layers removed: 1, level: 0, pieces: 2, time: *" \
   "-PLAY -NOFALL -DIM 1 1 1 1 -MYPIECES 2 12 11 -SEED 3" \
   space drag spin v b space b question question F1 F1 space space space over:1 wait:1.2 Return \
-  space over:2 wait:1.2 Return space space over:3 wait:1.2 Escape
+  space space over:2 wait:1.2 Return space space over:3 wait:1.2 Escape
 
 # A game recorded as a replay (drops whose layers go, a replacement, a pause with a
 # move in it, falling switched), then its replay at x8, which ends as the game did.

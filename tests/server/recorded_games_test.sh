@@ -24,8 +24,9 @@ record() {
   "$GAME" "$@" -RECORD "$dir/$name.replay" >"$dir/$name.out" 2>&1 &
   local pid=$!
   kill_at_exit $pid
-  local waited=0
-  until [ "$(grep -Ec -- "$pattern" "$dir/$name.replay" 2>/dev/null || true)" -ge "$lines" ]; do
+  local waited=0 count
+  # No count (no file yet) is none.
+  while count=$(grep -Ec -- "$pattern" "$dir/$name.replay" 2>/dev/null); [ "${count:-0}" -lt "$lines" ]; do
     if [ $waited -ge 600 ]; then
       echo "FAIL: $name: the game did not get to $lines lines of $pattern in 60 s" >&2
       cat "$dir/$name.out" >&2
@@ -46,7 +47,9 @@ record() {
 }
 
 record autoplay 200 ' drop$' -PLAY -AUTOPLAY 0 -SEED 7 -DIM 3 3 3 6 -FALLTIME 0 300000
-record falls 3 ' land ' -PLAY -DIM 3 3 3 8 -FALLTIME 0 50000
+# A deal of its own seed, so that the game lives to its third landing: a seed chosen
+# at the start may deal a pile to the top before it.
+record falls 3 ' land ' -PLAY -SEED 1 -DIM 3 3 3 8 -FALLTIME 0 50000
 
 failed=0
 for name in autoplay falls; do
